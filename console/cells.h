@@ -1,0 +1,14 @@
+// Value cells: the short text right of an option label.
+#pragma once
+#include <cstdint>
+
+#include "console/prompts.h"
+
+namespace yako {
+
+int DisplayYesNo(int line, int x, int8_t flag, int sel, const PromptRow* msg);
+int DisplayYesNo2(int sw, int8_t selected);
+int DisplayColors2(int8_t selected, int clr);
+int RightJustInt(char* dest, int num, int base, int width);
+
+}  // namespace yako

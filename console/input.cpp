@@ -1,0 +1,61 @@
+#include "console/input.h"
+
+#include "console/mouse.h"
+#include "platform/keyboard.h"
+
+namespace yako {
+
+int16_t button = 0;
+int16_t curx = 0;
+int16_t cury = 0;
+
+namespace {
+
+uint8_t fold_upper(int c) {
+  if (c >= 'a' && c <= 'z') c -= 'a' - 'A';
+  return static_cast<uint8_t>(c);
+}
+
+bool button_down(int16_t& bits, int16_t& x, int16_t& y) {
+  get_status(&bits, &x, &y);
+  return bits != 0;
+}
+
+}  // namespace
+
+uint8_t GetInput() {
+  show_cursor();
+  for (;;) {
+    // Wait until a key is waiting or a button is down. The platform wakes us
+    // on every key and mouse report, so the wait uses no processor time.
+    int16_t bits = 0, x = 0, y = 0;
+    for (;;) {
+      if (dos::kbhit()) break;
+      if (mouseon && button_down(bits, x, y)) break;
+      dos::wait_input();
+    }
+
+    if (dos::kbhit()) {  // a key wins over a held button
+      const uint8_t c = fold_upper(dos::getch());
+      if (c == 21) return kCodeF2;  // Ctrl-U
+      if (c != 0) return c;
+      if (!dos::kbhit()) continue;  // a lone 0: dropped
+      const int scan = dos::getch();
+      if (scan <= 83) return static_cast<uint8_t>(scan + 100);
+      continue;  // keys beyond the PC's first 84 give nothing
+    }
+
+    // A click: where the button went down counts.
+    button = bits;
+    curx = static_cast<int16_t>(x / 8);
+    cury = static_cast<int16_t>(y / 8);
+    dos::delay(25);
+    while (button_down(bits, x, y)) {
+      if (dos::input_gone()) break;
+      dos::wait_input();
+    }
+    return button == 2 ? kCodeEsc : kCodeClick;
+  }
+}
+
+}  // namespace yako

@@ -1,0 +1,177 @@
+#include "console/mouse.h"
+
+#include "platform/mousedrv.h"
+
+namespace yako {
+
+mparams mp;
+mparams* tail = nullptr;
+int8_t mouseon = 0;
+
+namespace {
+
+dos::REGS16 regs_of(const mparams& p) {
+  dos::REGS16 r;
+  r.ax = static_cast<uint16_t>(p.m1);
+  r.bx = static_cast<uint16_t>(p.m2);
+  r.cx = static_cast<uint16_t>(p.m3);
+  r.dx = static_cast<uint16_t>(p.m4);
+  return r;
+}
+
+void store_regs(const dos::REGS16& r, mparams& p) {
+  p.m1 = static_cast<int16_t>(r.ax);
+  p.m2 = static_cast<int16_t>(r.bx);
+  p.m3 = static_cast<int16_t>(r.cx);
+  p.m4 = static_cast<int16_t>(r.dx);
+}
+
+void request(int16_t function, int16_t bx = 0, int16_t cx = 0, int16_t dx = 0) {
+  tail->m1 = function;
+  tail->m2 = bx;
+  tail->m3 = cx;
+  tail->m4 = dx;
+  mouse(tail);
+}
+
+}  // namespace
+
+void mouse(mparams* p) {
+  if (!mouseon) return;
+  dos::REGS16 r = regs_of(*p);
+  dos::int33(r);
+  store_regs(r, *p);
+}
+
+int16_t mouse_init() {
+  mouseon = 1;
+  tail = &mp;
+  if (dos::dos_major_version() < 2) {
+    mouseon = 0;
+    return 0;
+  }
+  mp.m1 = mp.m2 = mp.m3 = mp.m4 = 0;
+  if (dos::dos_major_version() >= 3) {
+    mouse(tail);
+  } else {
+    uint16_t es = 0, bx = 0;
+    dos::getvect33(es, bx);
+    if (es == 0 && bx == 0)
+      mp.m1 = 0;
+    else
+      mouse(tail);
+  }
+  mouseon = static_cast<int8_t>(mp.m1 & 0xFF);
+  return mp.m1;
+}
+
+void show_cursor() {
+  if (mouseon) request(1);
+}
+
+void hide_cursor() {
+  if (mouseon) request(2);
+}
+
+void get_status(int16_t* button, int16_t* curx, int16_t* cury) {
+  if (!mouseon) {
+    *button = *curx = *cury = 0;
+    return;
+  }
+  request(3);
+  *button = tail->m2;
+  *curx = tail->m3;
+  *cury = tail->m4;
+}
+
+void pos_mouse(int16_t x, int16_t y) {
+  if (mouseon) request(4, 0, x, y);
+}
+
+void b_press(int16_t btn, int16_t* bnow, int16_t* bcount, int16_t* x, int16_t* y) {
+  if (!mouseon) {
+    *bnow = *bcount = *x = *y = 0;
+    return;
+  }
+  request(5, btn);
+  *bnow = tail->m1;
+  *bcount = tail->m2;
+  *x = tail->m3;
+  *y = tail->m4;
+}
+
+void b_release(int16_t btn, int16_t* bnow, int16_t* bcount, int16_t* x, int16_t* y) {
+  if (!mouseon) return;
+  request(6, btn);
+  *bnow = tail->m1;
+  *bcount = tail->m2;
+  *x = tail->m3;
+  *y = tail->m4;
+}
+
+void sethbounds(int16_t l, int16_t r) {
+  if (mouseon) request(7, 0, l, r);
+}
+
+void setvbounds(int16_t t, int16_t b) {
+  if (mouseon) request(8, 0, t, b);
+}
+
+// These three pass a segment register, SI or DI, so they raise the
+// interrupt themselves rather than through mouse().
+void setgraphics(int16_t hspot, int16_t vspot, const void* cmask) {
+  if (!mouseon) return;
+  dos::REGS16 r;
+  r.ax = 9;
+  r.bx = static_cast<uint16_t>(hspot);
+  r.cx = static_cast<uint16_t>(vspot);
+  r.dx = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(cmask) & 0xFFFF);
+  r.es = static_cast<uint16_t>((reinterpret_cast<uintptr_t>(cmask) >> 16) & 0xFFFF);
+  dos::int33(r);
+}
+
+void settext(int16_t cursor, int16_t scrnmask, int16_t cursmask) {
+  if (mouseon) request(10, cursor, scrnmask, cursmask);
+}
+
+void motion(int16_t* x, int16_t* y) {
+  if (!mouseon) return;
+  request(11);
+  *x = tail->m3;
+  *y = tail->m4;
+}
+
+void set_subroutine(int16_t mask, void (*func)()) {
+  if (!mouseon) return;
+  dos::REGS16 r;
+  r.ax = 12;
+  r.cx = static_cast<uint16_t>(mask);
+  r.dx = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(func) & 0xFFFF);
+  r.es = static_cast<uint16_t>((reinterpret_cast<uintptr_t>(func) >> 16) & 0xFFFF);
+  dos::int33(r);
+}
+
+void light_pen(int16_t sw) {
+  if (mouseon) request(sw ? 13 : 14);
+}
+
+void setspeed(int16_t x, int16_t y) {
+  if (mouseon) request(15, 0, x, y);
+}
+
+void conditional_off(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  if (!mouseon) return;
+  dos::REGS16 r;
+  r.ax = 16;
+  r.cx = static_cast<uint16_t>(x1);
+  r.dx = static_cast<uint16_t>(y1);
+  r.si = static_cast<uint16_t>(x2);
+  r.di = static_cast<uint16_t>(y2);
+  dos::int33(r);
+}
+
+void set_threshold(int16_t x) {
+  if (mouseon) request(19, 0, 0, x);
+}
+
+}  // namespace yako

@@ -1,0 +1,205 @@
+#include "platform/console.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace dos {
+
+int directvideo = 1;
+
+namespace {
+
+Cell cells[kScreenRows][kScreenCols];
+int win_left = 1, win_top = 1, win_right = kScreenCols, win_bottom = kScreenRows;
+int cur_x = 1, cur_y = 1;  // relative to the window
+uint8_t attribute = 0x07;
+uint64_t version = 1;
+
+int clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+void set_cell(int col, int row, uint8_t ch, uint8_t attr) {
+  if (col < 1 || col > kScreenCols || row < 1 || row > kScreenRows) return;
+  Cell& c = cells[row - 1][col - 1];
+  if (c.ch != ch || c.attr != attr) {
+    c.ch = ch;
+    c.attr = attr;
+    ++version;
+  }
+}
+
+void scroll_window_up() {
+  for (int row = win_top; row < win_bottom; ++row)
+    for (int col = win_left; col <= win_right; ++col) {
+      const Cell& below = cells[row][col - 1];
+      set_cell(col, row, below.ch, below.attr);
+    }
+  for (int col = win_left; col <= win_right; ++col) set_cell(col, win_bottom, ' ', attribute);
+}
+
+void line_feed() {
+  if (win_top + cur_y - 1 >= win_bottom)
+    scroll_window_up();
+  else
+    ++cur_y;
+}
+
+}  // namespace
+
+void window(int left, int top, int right, int bottom) {
+  if (left < 1 || top < 1 || right > kScreenCols || bottom > kScreenRows || left > right ||
+      top > bottom)
+    return;
+  win_left = left;
+  win_top = top;
+  win_right = right;
+  win_bottom = bottom;
+  cur_x = 1;
+  cur_y = 1;
+}
+
+void gotoxy(int x, int y) {
+  if (x < 1 || y < 1 || x > win_right - win_left + 1 || y > win_bottom - win_top + 1) return;
+  cur_x = x;
+  cur_y = y;
+}
+
+int wherex() { return cur_x; }
+int wherey() { return cur_y; }
+
+void gettextinfo(text_info* r) {
+  r->winleft = static_cast<uint8_t>(win_left);
+  r->wintop = static_cast<uint8_t>(win_top);
+  r->winright = static_cast<uint8_t>(win_right);
+  r->winbottom = static_cast<uint8_t>(win_bottom);
+  r->attribute = attribute;
+  r->normattr = 0x07;
+  r->currmode = 3;
+  r->screenheight = kScreenRows;
+  r->screenwidth = kScreenCols;
+  r->curx = static_cast<uint8_t>(cur_x);
+  r->cury = static_cast<uint8_t>(cur_y);
+}
+
+void textcolor(int color) { attribute = static_cast<uint8_t>((attribute & 0xF0) | (color & 0x0F)); }
+void textbackground(int color) {
+  attribute = static_cast<uint8_t>((attribute & 0x0F) | ((color & 0x0F) << 4));
+}
+void textattr(int attr) { attribute = static_cast<uint8_t>(attr); }
+
+int putch(int c) {
+  const uint8_t ch = static_cast<uint8_t>(c);
+  switch (ch) {
+    case '\n':
+      line_feed();
+      break;
+    case '\r':
+      cur_x = 1;
+      break;
+    case '\b':
+      if (cur_x > 1) --cur_x;
+      break;
+    case '\a':
+      break;
+    default:
+      set_cell(win_left + cur_x - 1, win_top + cur_y - 1, ch, attribute);
+      if (win_left + cur_x - 1 >= win_right) {
+        cur_x = 1;
+        line_feed();
+      } else {
+        ++cur_x;
+      }
+  }
+  return ch;
+}
+
+int cputs(const char* s) {
+  int last = 0;
+  for (; *s; ++s) last = putch(static_cast<unsigned char>(*s));
+  return last;
+}
+
+int cprintf(const char* fmt, ...) {
+  char small[256];
+  va_list ap;
+  va_start(ap, fmt);
+  va_list ap2;
+  va_copy(ap2, ap);
+  int n = std::vsnprintf(small, sizeof small, fmt, ap);
+  va_end(ap);
+  if (n < 0) {
+    va_end(ap2);
+    return n;
+  }
+  if (static_cast<size_t>(n) < sizeof small) {
+    va_end(ap2);
+    for (int i = 0; i < n; ++i) putch(static_cast<unsigned char>(small[i]));
+    return n;
+  }
+  std::vector<char> big(static_cast<size_t>(n) + 1);
+  std::vsnprintf(big.data(), big.size(), fmt, ap2);
+  va_end(ap2);
+  for (int i = 0; i < n; ++i) putch(static_cast<unsigned char>(big[static_cast<size_t>(i)]));
+  return n;
+}
+
+void clrscr() {
+  for (int row = win_top; row <= win_bottom; ++row)
+    for (int col = win_left; col <= win_right; ++col) set_cell(col, row, ' ', attribute);
+  cur_x = 1;
+  cur_y = 1;
+}
+
+void clreol() {
+  const int row = win_top + cur_y - 1;
+  for (int col = win_left + cur_x - 1; col <= win_right; ++col) set_cell(col, row, ' ', attribute);
+}
+
+int gettext(int left, int top, int right, int bottom, void* dest) {
+  if (left < 1 || top < 1 || right > kScreenCols || bottom > kScreenRows || left > right ||
+      top > bottom)
+    return 0;
+  auto* out = static_cast<uint8_t*>(dest);
+  for (int row = top; row <= bottom; ++row)
+    for (int col = left; col <= right; ++col) {
+      *out++ = cells[row - 1][col - 1].ch;
+      *out++ = cells[row - 1][col - 1].attr;
+    }
+  return 1;
+}
+
+int puttext(int left, int top, int right, int bottom, const void* src) {
+  if (left < 1 || top < 1 || right > kScreenCols || bottom > kScreenRows || left > right ||
+      top > bottom)
+    return 0;
+  const auto* in = static_cast<const uint8_t*>(src);
+  for (int row = top; row <= bottom; ++row)
+    for (int col = left; col <= right; ++col) {
+      set_cell(col, row, in[0], in[1]);
+      in += 2;
+    }
+  return 1;
+}
+
+const Cell& screen_cell(int col, int row) {
+  return cells[clamp(row, 0, kScreenRows - 1)][clamp(col, 0, kScreenCols - 1)];
+}
+int cursor_col() { return win_left + cur_x - 2; }
+int cursor_row() { return win_top + cur_y - 2; }
+uint64_t screen_version() { return version; }
+
+void reset_console() {
+  for (auto& row : cells)
+    for (auto& c : row) c = Cell{};
+  win_left = 1;
+  win_top = 1;
+  win_right = kScreenCols;
+  win_bottom = kScreenRows;
+  cur_x = cur_y = 1;
+  attribute = 0x07;
+  directvideo = 1;
+  ++version;
+}
+
+}  // namespace dos

@@ -1,0 +1,32 @@
+// The terminal: the screen model shown through ncurses, keys and mouse
+// reports read from the terminal. Started at the first full screen.
+#pragma once
+#include <string>
+
+#include "platform/backend.h"
+
+namespace dos {
+
+// Whether the program has a terminal to run its screens on.
+bool have_terminal();
+
+// The terminal backend; created on first use, started (full screen, raw keys,
+// mouse reporting) by start_screen.
+Backend* terminal_backend();
+
+// Starts the full screen if it is not running yet. Safe to call often.
+void start_screen();
+// Gives the terminal back as it was (on every way out). Safe to call often.
+void end_screen();
+bool screen_running();
+
+// Printing on the normal terminal before or after the full screen: leaves the
+// full screen first when it is running, so the text stays readable.
+void console_print(const std::string& text);
+void console_error(const std::string& text);
+
+// Waits for one key on the normal terminal (raw, any key); continues at once
+// when there is no terminal to read from.
+void console_wait_key();
+
+}  // namespace dos

@@ -1,0 +1,21 @@
+// The program's life cycle: command line, start-up, the main menu, shutdown.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace yako {
+
+extern int8_t updateonly;
+// Directory of the program's own file, ending in a backslash (host form);
+// "VOVEVID.ORE" is looked for there.
+extern std::string YCHelpPath;
+
+// Exit codes.
+constexpr int kExitDone = 1;          // after every run that found CONFIG.SL2
+constexpr int kExitNoHostConfig = 0;  // CONFIG.SL2 not found
+constexpr int kExitFailed = 2;        // -U could not read or write YAKO.CFG; no terminal
+
+// The whole run; returns the exit code.
+int yako_main(int argc, char** argv);
+
+}  // namespace yako

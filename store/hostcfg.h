@@ -1,0 +1,28 @@
+// The host's configuration, "CONFIG.SL2": where the host keeps its data, its
+// highest node number and the colour chart every screen is drawn in.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace yako {
+
+struct configtype {
+  char systemname[31];
+  int16_t node;
+  int16_t maxnode;
+  char datapath[46];
+  uint8_t Colorchart[12];
+};
+
+// The host directory from "SLBBS", with a trailing backslash; empty when unset.
+// Not cut at the DOS width: it is held only in memory.
+extern std::string environment;
+// The directory given with -D<dir>; empty when the option is absent.
+extern std::string cfgpath;
+extern configtype config;
+
+int MakeEnvironment();
+// 1 when "CONFIG.SL2" was found and read, 0 when it was found in neither place.
+int getconfigdata(const std::string& cfgpath);
+
+}  // namespace yako

@@ -1,0 +1,48 @@
+// Drives the program's screens through the scripted backend and reads the
+// 80x25 cells back. Columns and lines are counted from 1, as on the screen.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/scripted.h"
+
+namespace yako::test {
+
+// A colour chart that gives every entry the editor uses its own colour, none
+// of them one of the fixed colours (10, 12, 8, 13, 14).
+inline constexpr uint8_t kTestChart[12] = {2, 7, 15, 1, 2, 2, 11, 2, 9, 2, 3, 6};
+enum : int {
+  kNormal = 7,       // entry 1
+  kHiFg = 15,        // entry 2
+  kHiBg = 1,         // entry 3
+  kTitle = 11,       // entry 6
+  kMenuTitle = 9,    // entry 8
+  kMenuVersion = 3,  // entry 10
+  kLetter = 6,       // entry 11
+};
+
+// The characters of `len` cells from (col, line).
+std::string Text(int col, int line, int len);
+// The whole line, 80 characters.
+std::string Line(int line);
+int Fg(int col, int line);
+int Bg(int col, int line);
+// True when every cell from col to col + len - 1 has this foreground and background.
+bool ColorsAre(int col, int line, int len, int fg, int bg);
+// True when the line is blanks on black from col to the end.
+bool BlankFrom(int col, int line);
+
+// Every test of the screens starts from the program's starting state: blank
+// screen, no keys waiting, a mouse driver, the starting image, the test chart.
+class ScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The script the screen under test reads; use it before calling the screen.
+  dos::ScriptedBackend input;
+};
+
+}  // namespace yako::test

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Checks that the Debian packages the build and the tests need are present.
+# As root with apt-get at hand (a fresh CI machine) it installs what is missing;
+# otherwise it names the packages and the command that installs them.
+set -u
+need=()
+have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
+command -v cmake >/dev/null 2>&1 || need+=(cmake)
+command -v g++ >/dev/null 2>&1 || need+=(g++)
+command -v make >/dev/null 2>&1 || need+=(make)
+command -v tmux >/dev/null 2>&1 || need+=(tmux)
+[ -e /usr/include/ncursesw/curses.h ] || [ -e /usr/include/ncurses.h ] || need+=(libncurses-dev)
+[ -e /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
+if [ ${#need[@]} -eq 0 ]; then exit 0; fi
+if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then
+  echo "Installing missing Debian packages: ${need[*]}"
+  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}" && exit 0
+fi
+echo "Missing Debian packages: ${need[*]}" >&2
+echo "Install them with:  sudo apt-get install ${need[*]}" >&2
+exit 1
