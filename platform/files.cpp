@@ -1,19 +1,189 @@
-// Placeholder until the file layer lands.
 #include "platform/files.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <strings.h>
+#include <vector>
 
 namespace dos {
-std::string native_path(const std::string& hostpath) { return hostpath; }
-int open_file(const std::string&, OpenMode) { return -1; }
-long file_length(int) { return -1; }
-int change_size(int, long) { return -1; }
-long seek_to(int, long) { return -1; }
-int read_file(int, void*, unsigned) { return -1; }
-int write_file(int, const void*, unsigned) { return -1; }
-int at_eof(int) { return -1; }
-int close_file(int) { return -1; }
-void report_error(const char*) {}
+
+namespace {
+
+int last_error = 0;
+
+int fail() {
+  last_error = errno;
+  return -1;
+}
+
+// The entry of `dir` whose name matches `name` without regard to case, the
+// first in name order; `name` itself when there is none.
+std::string match_case(const std::string& dir, const std::string& name) {
+  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return name;
+  std::vector<std::string> found;
+  while (dirent* e = readdir(d))
+    if (strcasecmp(e->d_name, name.c_str()) == 0) found.emplace_back(e->d_name);
+  closedir(d);
+  if (found.empty()) return name;
+  std::sort(found.begin(), found.end());
+  return found.front();
+}
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+std::string native_path(const std::string& hostpath) {
+  std::string p = hostpath;
+  std::replace(p.begin(), p.end(), '\\', '/');
+  std::string root;
+  if (p.size() >= 2 && p[1] == ':' && std::isalpha(static_cast<unsigned char>(p[0]))) {
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(p[0])));
+    const std::string var = std::string("DOSDRIVE_") + letter;
+    const char* mapped = std::getenv(var.c_str());
+    if (!mapped || !*mapped) return std::string();
+    root = mapped;
+    p.erase(0, 2);
+    if (!root.empty() && root.back() != '/') root += '/';
+    if (!p.empty() && p[0] == '/') p.erase(0, 1);
+  } else if (!p.empty() && p[0] == '/') {
+    root = "/";
+    p.erase(0, 1);
+  }
+  // Walk the components, matching each that does not exist as written.
+  std::string out = root;
+  size_t start = 0;
+  while (start <= p.size()) {
+    size_t slash = p.find('/', start);
+    if (slash == std::string::npos) slash = p.size();
+    std::string comp = p.substr(start, slash - start);
+    if (!comp.empty()) {
+      const std::string dir = out.empty() ? std::string() : out;
+      std::string candidate = dir + comp;
+      if (comp != "." && comp != ".." && !exists(candidate))
+        candidate = dir + match_case(dir.empty() ? "." : dir, comp);
+      out = candidate;
+    }
+    if (slash < p.size()) {
+      if (out.empty() || out.back() != '/') out += '/';
+    }
+    start = slash + 1;
+  }
+  if (out.empty()) out = ".";
+  return out;
+}
+
+int open_file(const std::string& hostpath, OpenMode mode) {
+  const std::string path = native_path(hostpath);
+  if (path.empty()) {
+    last_error = ENOENT;
+    return -1;
+  }
+  const int flags = mode == kOpenReadOnly ? O_RDONLY : (O_RDWR | O_CREAT);
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+  if (fd < 0) return fail();
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    last_error = EISDIR;
+    return -1;
+  }
+  return fd;
+}
+
+long file_length(int handle) {
+  struct stat st;
+  if (fstat(handle, &st) != 0) return fail();
+  return static_cast<long>(st.st_size);
+}
+
+int change_size(int handle, long length) {
+  if (ftruncate(handle, length) != 0) return fail();
+  return 0;
+}
+
+long seek_to(int handle, long offset) {
+  const off_t r = lseek(handle, offset, SEEK_SET);
+  if (r < 0) return fail();
+  return static_cast<long>(r);
+}
+
+int read_file(int handle, void* buf, unsigned n) {
+  size_t done = 0;
+  while (done < n) {
+    const ssize_t r = ::read(handle, static_cast<char*>(buf) + done, n - done);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return fail();
+    }
+    if (r == 0) break;
+    done += static_cast<size_t>(r);
+  }
+  return static_cast<int>(done);
+}
+
+int write_file(int handle, const void* buf, unsigned n) {
+  size_t done = 0;
+  while (done < n) {
+    const ssize_t r = ::write(handle, static_cast<const char*>(buf) + done, n - done);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return fail();
+    }
+    done += static_cast<size_t>(r);
+  }
+  return static_cast<int>(done);
+}
+
+int at_eof(int handle) {
+  const off_t here = lseek(handle, 0, SEEK_CUR);
+  struct stat st;
+  if (here < 0 || fstat(handle, &st) != 0) return fail();
+  return here >= st.st_size ? 1 : 0;
+}
+
+int close_file(int handle) {
+  if (::close(handle) != 0) return fail();
+  return 0;
+}
+
+void report_error(const char* prefix) {
+  std::fprintf(stderr, "%s: %s\n", prefix, std::strerror(last_error ? last_error : EIO));
+  std::fflush(stderr);
+}
+
 const char* get_env(const char* name) { return std::getenv(name); }
-std::string program_path(const char* argv0) { return argv0 ? argv0 : ""; }
+
+std::string program_path(const char* argv0) {
+  std::string p;
+  char buf[4096];
+  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n > 0) {
+    p.assign(buf, static_cast<size_t>(n));
+  } else if (argv0) {
+    p = argv0;
+    if (p.find('/') != std::string::npos) {
+      if (char* real = realpath(argv0, nullptr)) {
+        p = real;
+        std::free(real);
+      }
+    }
+  }
+  std::replace(p.begin(), p.end(), '/', '\\');
+  return p;
+}
+
 }  // namespace dos
