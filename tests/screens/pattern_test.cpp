@@ -11,7 +11,7 @@ TEST(StepWrapped, StepsWithinTheRangeBothWaysAndPullsStrayValuesIn) {
   const Case cases[] = {
       {0, 1, 2, 1}, {1, 1, 2, 0}, {0, -1, 2, 1}, {9, 1, 10, 0}, {0, -1, 10, 9},
       {15, 1, 16, 0}, {0, -1, 16, 15}, {5, 1, 2, 0}, {5, -1, 2, 0}, {-3, 1, 7, 5},
-      {-128, -1, 16, 7}, {127, 1, 16, 0}, {6, 1, 7, 0}, {0, -1, 7, 6},
+      {-128, -1, 16, 15}, {127, 1, 16, 0}, {6, 1, 7, 0}, {0, -1, 7, 6},
   };
   for (const auto& c : cases)
     EXPECT_EQ(StepWrapped(c.value, c.change, c.count), c.expected)
