@@ -1,6 +1,191 @@
-// Placeholder until this screen lands.
+// The club room preferences screen. Row 0 chooses the record, row 1 is the
+// room type, row 2 the use-default switch; while a club room uses the default
+// settings only these three rows are shown and can be selected.
+#include "screens/clubprefs.h"
+
+#include "console/cells.h"
+#include "console/frame.h"
+#include "console/help.h"
+#include "console/input.h"
+#include "platform/console.h"
+#include "screens/pattern.h"
 #include "screens/screens.h"
+#include "store/image.h"
 
 namespace yako {
-int DoClubYAKOPrefs() { return 0; }
+namespace {
+
+constexpr int kRows = 14;        // rows of prompt11
+constexpr int kRecords = 9;      // default record and club rooms 1 to 8
+constexpr int kRoomTypes = 7;    // entries of roomtypestr
+constexpr int kColours = 16;
+constexpr int kLastShownRow = 2;  // rows below this one hide with use-default
+
+// Row positions of prompt11.
+enum : int {
+  kRowRecord = 0,
+  kRowRoomType = 1,
+  kRowUseDefault = 2,
+  kRowExpressExit = 3,
+  kRowAllowReplies = 4,
+  kRowAllowWhisper = 5,
+  kRowAllowInvite = 6,
+  kRowFirstColour = 7,
+  kRowLastColour = 13,
+};
+
+// The yes/no member a row of positions 3 to 6 shows and toggles.
+int8_t* FlagOfRow(ClubYAKOPrefs& prefs, int row) {
+  switch (row) {
+    case kRowExpressExit: return &prefs.express_exit;
+    case kRowAllowReplies: return &prefs.allow_replies;
+    case kRowAllowWhisper: return &prefs.allow_whisper;
+    case kRowAllowInvite: return &prefs.allow_invite;
+    default: return nullptr;
+  }
+}
+
+// The room type cell. A type without a name (a damaged file) shows its
+// number in the same width.
+void DrawRoomType(int8_t roomtype) {
+  if (roomtype >= 0 && roomtype < kRoomTypes)
+    dos::cprintf(" %s ", roomtypestr[roomtype].label);
+  else
+    dos::cprintf(" %-*d ", LabelLength(roomtypestr[0]), roomtype);
+}
+
+void DrawValue(int row, int roomno, int selected) { DisplayYakoPrefs(row, roomno, prompt11, selected); }
+
+// What a change (+1 forwards, -1 backwards) does on the selected row.
+// Returns the record in hand, which row 0 steps.
+int ActOnRow(int row, int roomno, int change) {
+  ClubYAKOPrefs& prefs = yakoroomprefs[roomno];
+  if (row == kRowRecord) {
+    roomno = StepWrapped(roomno, change, kRecords);
+    DisplayAllYakoPrefs(roomno, row);
+  } else if (row == kRowRoomType) {
+    if (roomno != 0) prefs.roomtype = static_cast<int8_t>(StepWrapped(prefs.roomtype, change, kRoomTypes));
+  } else if (row == kRowUseDefault) {
+    if (roomno != 0) {
+      prefs.usedefault = Toggled(prefs.usedefault);
+      DisplayAllYakoPrefs(roomno, row);
+    }
+  } else if (int8_t* flag = FlagOfRow(prefs, row)) {
+    *flag = Toggled(*flag);
+  } else if (row >= kRowFirstColour && row <= kRowLastColour) {
+    int8_t& colour = prefs.colors[row - kRowFirstColour];
+    colour = static_cast<int8_t>(StepWrapped(colour, change, kColours));
+  }
+  return roomno;
+}
+
+}  // namespace
+
+int DisplayYakoPrefs(int x, int roomno, const PromptRow* msg, int selected) {
+  const ClubYAKOPrefs& prefs = yakoroomprefs[roomno];
+  const int8_t highlighted = x == selected ? 1 : 0;
+  dos::gotoxy(ValueColumn(msg), LineOfRow(x));
+  if (x == kRowRecord) {
+    dos::cprintf("%s", prompt9[roomno].label);
+  } else if (x == kRowRoomType) {
+    if (roomno == 0)
+      dos::cputs(" n/a ");
+    else
+      DrawRoomType(prefs.roomtype);
+  } else if (x == kRowUseDefault) {
+    if (roomno == 0)
+      dos::cputs(" n/a ");
+    else
+      DisplayYesNo2(prefs.usedefault, highlighted);
+  } else if (const int8_t* flag = FlagOfRow(yakoroomprefs[roomno], x)) {
+    DisplayYesNo2(*flag, highlighted);
+  } else if (x >= kRowFirstColour && x <= kRowLastColour) {
+    DisplayColors2(highlighted, prefs.colors[x - kRowFirstColour]);
+  }
+  dos::textbackground(0);
+  dos::clreol();
+  return 0;
+}
+
+int DisplayYakoPrefsLine(int roomno, int line, int selected) {
+  const bool hidden = RowsHidden(roomno, yakoroomprefs[roomno].usedefault) && line > kLastShownRow;
+  DrawRecordRow(prompt11, line, selected, hidden, DrawValue, roomno);
+  return roomno;
+}
+
+int DisplayAllYakoPrefs(int roomno, int selected) {
+  DrawAllRows(kRows, roomno, selected, DisplayYakoPrefsLine);
+  return roomno;
+}
+
+int DoClubYAKOPrefs() {
+  ClubYAKOPrefs oldprefs[12];
+  for (int r = 0; r < kRecords; ++r) oldprefs[r] = yakoroomprefs[r];
+  int roomno = 0;
+  int selected = 0;
+  int change = 0;
+  DisplayMenu(5);
+  DisplayAllYakoPrefs(roomno, selected);
+  int x = selected;
+
+  for (;;) {
+    uint8_t ch = GetInput();
+    change = 0;
+    if (ch == kCodeClick) {
+      // The whole bottom line leaves this screen, the restore hint included.
+      if (ClassifyBottomClick() != BottomClick::kNotBottom) return 0;
+      ch = LetterOfClickedLine();
+    }
+
+    const int letterRow = RowOfLetter(ch, kRows);
+    if (letterRow >= 0) {
+      selected = letterRow;
+      change = 1;
+    } else {
+      switch (ch) {
+        case kCodeBackspace:
+        case kCodeLeft: change = -1; break;
+        case kCodeSpace:
+        case kCodeRight: change = 1; break;
+        case kCodeEnter:
+        case kCodeDown: selected = StepWrapped(selected, 1, kRows); break;
+        case kCodeUp: selected = StepWrapped(selected, -1, kRows); break;
+        case kCodeEsc: return 0;
+        case kCodeF1: HelpMe(prompt11[selected].help); break;
+        case kCodeF2:
+          yakoroomprefs[roomno] = oldprefs[roomno];
+          DisplayAllYakoPrefs(roomno, selected);
+          break;
+        case kCodeF3: {
+          const int8_t temp = yakoroomprefs[roomno].roomtype;
+          CopyDefaultRecord(yakoroomprefs, roomno);
+          yakoroomprefs[roomno].roomtype = temp;
+          DisplayAllYakoPrefs(roomno, selected);
+          break;
+        }
+        default: break;
+      }
+    }
+
+    // While the room uses the default settings only rows 0 to 2 exist: a
+    // move past row 2 wraps to row 0, anything further down lands on row 2.
+    if (RowsHidden(roomno, yakoroomprefs[roomno].usedefault)) {
+      if (selected > kLastShownRow + 1) {
+        selected = kLastShownRow;
+        change = 0;
+      }
+      if (selected > kLastShownRow) {
+        selected = kRowRecord;
+        change = 0;
+      }
+    }
+
+    if (selected >= 1 && selected < kRows) DisplayYakoPrefsLine(roomno, x, selected);
+    if (change != 0) roomno = ActOnRow(selected, roomno, change);
+    DisplayYakoPrefsLine(roomno, x, selected);
+    x = selected;
+    DisplayYakoPrefsLine(roomno, x, selected);
+  }
+}
+
 }  // namespace yako
