@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 DEMO := $(BUILD)/demo
 
-.PHONY: all deps configure run test clean
+.PHONY: all deps configure run test clean install uninstall
 
 all: configure
 	@cmake --build $(BUILD) -j $(JOBS) -- --no-print-directory
@@ -25,3 +25,22 @@ test: all
 
 clean:
 	rm -rf $(BUILD)
+
+# Installs the editor and its help file together, so the help is found beside
+# the real executable, with a link on the PATH and the manual page.
+PREFIX ?= /usr/local
+DESTDIR ?=
+LIBDIR := $(DESTDIR)$(PREFIX)/lib/yakocfg
+BINDIR := $(DESTDIR)$(PREFIX)/bin
+MANDIR := $(DESTDIR)$(PREFIX)/share/man/man1
+
+install: all
+	install -d $(LIBDIR) $(BINDIR) $(MANDIR)
+	install -m 755 $(BUILD)/yakocfg $(LIBDIR)/yakocfg
+	install -m 644 $(BUILD)/VOVEVID.ORE $(LIBDIR)/VOVEVID.ORE
+	ln -sf ../lib/yakocfg/yakocfg $(BINDIR)/yakocfg
+	install -m 644 man/yakocfg.1 $(MANDIR)/yakocfg.1
+
+uninstall:
+	rm -f $(BINDIR)/yakocfg $(MANDIR)/yakocfg.1 $(LIBDIR)/yakocfg $(LIBDIR)/VOVEVID.ORE
+	-rmdir $(LIBDIR) 2>/dev/null
