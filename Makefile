@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 DEMO := $(BUILD)/demo
 
-.PHONY: all deps configure run test clean install uninstall
+.PHONY: all deps configure run test check-sanitize clean install uninstall
 
 all: configure
 	@cmake --build $(BUILD) -j $(JOBS) -- --no-print-directory
@@ -22,9 +22,18 @@ run: all
 
 test: all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory check-sanitize
+
+# The unit and screen tests again, built with AddressSanitizer and
+# UndefinedBehaviorSanitizer (the terminal runs are left to the plain build).
+SAN_BUILD ?= build-asan
+check-sanitize: deps
+	@[ -f $(SAN_BUILD)/CMakeCache.txt ] || cmake -S . -B $(SAN_BUILD) -DYAKO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
+	@cmake --build $(SAN_BUILD) -j $(JOBS) -- --no-print-directory
+	cd $(SAN_BUILD) && ctest --output-on-failure -j $(JOBS) -E '^e2e[.]'
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD)
 
 # Installs the editor and its help file together, so the help is found beside
 # the real executable, with a link on the PATH and the manual page.
