@@ -46,12 +46,12 @@ int8_t* FlagOfRow(ClubYAKOPrefs& prefs, int row) {
 }
 
 // The room type cell. A type without a name (a damaged file) shows its
-// number in the same width.
+// number where the names show theirs, in the same width.
 void DrawRoomType(int8_t roomtype) {
   if (roomtype >= 0 && roomtype < kRoomTypes)
     dos::cprintf(" %s ", roomtypestr[roomtype].label);
   else
-    dos::cprintf(" %-*d ", LabelLength(roomtypestr[0]), roomtype);
+    dos::cprintf("  %-*d ", LabelLength(roomtypestr[0]) - 1, roomtype);
 }
 
 void DrawValue(int row, int roomno, int selected) { DisplayYakoPrefs(row, roomno, prompt11, selected); }
