@@ -119,7 +119,7 @@ int DisplayAllYakoPrefs(int roomno, int selected) {
 }
 
 int DoClubYAKOPrefs() {
-  ClubYAKOPrefs oldprefs[12];
+  ClubYAKOPrefs oldprefs[12] = {};
   for (int r = 0; r < kRecords; ++r) oldprefs[r] = yakoroomprefs[r];
   int roomno = 0;
   int selected = 0;
