@@ -108,7 +108,7 @@ TEST_F(MainMenuTest, ClickOnAnItemSelectsAndOpensIt) {
   EXPECT_EQ(Highlighted(), 3);
   // A following Up moves from the clicked item: selected and x agree.
   SetUp();
-  input.click(30, 8).keys("\x1b[A");
+  input.click(30, 8).key("Esc").keys("\x1b[A");  // Esc leaves the club screen D opened
   DoProgram();
   EXPECT_EQ(Highlighted(), 2);
 }
