@@ -111,6 +111,9 @@ TEST_F(CellsTest, RowAShowsOrHidesRowsBAndCInTheSameRedraw) {
   Draw(0, 1);
   EXPECT_EQ(Text(kValueColumn, 3, 5), " Yes ");
   EXPECT_TRUE(ColorsAre(kValueColumn, 3, 5, 10, 0));
+  // The cursor ends after row A's own cell, where the screen parks it.
+  EXPECT_EQ(dos::cursor_col(), kValueColumn + 5 - 1);
+  EXPECT_EQ(dos::cursor_row(), 3 - 1);
   EXPECT_EQ(Text(kValueColumn, 4, 4), " B  ");
   EXPECT_TRUE(ColorsAre(kValueColumn, 4, 4, kHiFg, kHiBg));
   EXPECT_TRUE(BlankFrom(kValueColumn + 4, 4));

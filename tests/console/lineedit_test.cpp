@@ -146,6 +146,14 @@ TEST_F(LineEditTest, ClickOnTheBottomLineLeavesOrRestoresByHalf) {
   EXPECT_EQ(std::string(r.string), "Q");
 }
 
+TEST_F(LineEditTest, RightClickAnywhereLeavesAsEsc) {
+  input.key("End").text("D").click(kXbase, kLine - 1, 2);
+  const stringinput r = Edit("ABC", "", 40);
+  EXPECT_EQ(std::string(r.string), "ABCD");
+  EXPECT_EQ(r.nextline, 100);
+  EXPECT_EQ(r.lastchar, 27);
+}
+
 TEST_F(LineEditTest, ClickOnTheFieldLineMovesTheCursorWithinTheText) {
   struct {
     int curx;
