@@ -1,8 +1,10 @@
 // "YAKO.CFG": the record layouts, the lengthening of older files, the
 // transfer ranges, and what happens when the file cannot be used.
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -396,6 +398,45 @@ TEST_F(ImageTest, FileThatCannotBeOpenedOrSizedIsReportedAndNothingChanges) {
       EXPECT_FALSE(fs::exists(d / "NODIR"));
     }
   }
+}
+
+// A write that fails part way (here: the file may not grow past a limit) is
+// reported like a failed open, and the image keeps what it held.
+TEST_F(ImageTest, FailedWriteIsReportedAndTheImageKept) {
+  struct Case {
+    const char* name;
+    size_t size;  // of the file before the call
+    int8_t direction;
+    rlim_t limit;
+  };
+  const Case cases[] = {
+      {"lengthening for a read", 700, 'R', 2048},
+      {"lengthening for a write", 700, 'W', 2048},
+      {"writing the tables", 4096, 'W', 1024},
+  };
+  signal(SIGXFSZ, SIG_IGN);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Cfg(), Lengthened(std::nullopt));
+    ASSERT_EQ(TransferData('R'), 'R');
+    fs::resize_file(Cfg(), c.size);
+    MakeImageDistinct();
+    const Bytes before = ImageSnapshot();
+
+    rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limited = saved;
+    limited.rlim_cur = c.limit;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const Outcome o = Transfer(c.direction);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+
+    EXPECT_EQ(o.result, 0);
+    EXPECT_EQ(o.err, "Error: File too large\n");
+    EXPECT_EQ(o.out, "Filespec = D:\\YAKO.CFG\n\r");
+    EXPECT_EQ(FirstDifference(ImageSnapshot(), before), "");
+  }
+  signal(SIGXFSZ, SIG_DFL);
 }
 
 TEST_F(ImageTest, ReadOnlyFileIsReportedAndLeftAlone) {
