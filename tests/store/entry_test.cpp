@@ -202,6 +202,42 @@ TEST_F(EntryTest, WithoutATerminalTheEditorTouchesNoFile) {
   EXPECT_TRUE(fs::is_empty(board / "DATA"));
 }
 
+TEST_F(EntryTest, DemoBoardIsUsableAndNeverOverwritten) {
+  const fs::path demo = dir / "demo";
+  const std::string mkdemo = Quoted(YAKO_BUILD_DIR "/tools/mkdemo") + " " +
+                             Quoted(demo.string()) + " >/dev/null";
+  ASSERT_EQ(std::system(mkdemo.c_str()), 0);
+  EXPECT_TRUE(fs::is_directory(demo / "DATA"));
+
+  std::memset(&config, 0, sizeof config);
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(getconfigdata("C:\\DEMO"), 1);
+  testing::internal::GetCapturedStdout();
+  EXPECT_GT(std::strlen(config.systemname), 0u);
+  EXPECT_EQ(config.node, 1);
+  EXPECT_EQ(config.maxnode, 4);
+  EXPECT_STREQ(config.datapath, "DATA\\");
+  // The entries the screens use differ from each other, and the ones drawn
+  // on black are not black.
+  const int used[] = {1, 2, 3, 6, 8, 10, 11};
+  for (int a : used)
+    for (int b : used)
+      if (a < b) {
+        EXPECT_NE(config.Colorchart[a], config.Colorchart[b]) << a << " and " << b;
+      }
+  for (int e : {1, 2, 6, 8, 10, 11}) EXPECT_NE(config.Colorchart[e], 0) << "entry " << e;
+  EXPECT_LT(config.Colorchart[3], 8) << "highlight background";
+  EXPECT_GE(config.Colorchart[2], 8) << "highlight foreground";
+
+  const ProgramRun r = RunYako(demo, {"-U", "-D."}, scratch.path);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(fs::file_size(demo / "DATA" / "YAKO.CFG"), 4096u);
+
+  WriteBytes(demo / "CONFIG.SL2", Bytes{9, 9, 9});
+  ASSERT_EQ(std::system(mkdemo.c_str()), 0);
+  EXPECT_EQ(ReadBytes(demo / "CONFIG.SL2"), (Bytes{9, 9, 9}));
+}
+
 TEST(HelpDirectory, FromTheProgramPath) {
   struct Case {
     const char* program;
