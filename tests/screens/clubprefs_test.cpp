@@ -336,6 +336,8 @@ TEST_F(ClubPrefsTest, KeysAndClicksChangeExactlyTheirFields) {
          r[2].roomtype = 0;
        },
        {{4, "  1: 6 users (1Hx1W) "}}, 1},
+      {"a colour beyond 15 shows its number", [](Records& r) { r[1].colors[3] = 99; }, {"Space"}, kNothing,
+       {{13, " 99         "}}, 0},
       {"a colour beyond 15 steps into range", [](Records& r) {
          r[1].colors[1] = 99;
          r[1].colors[2] = -1;
