@@ -408,6 +408,8 @@ TEST_F(MainMenuHelpTest, F1OnEachItemShowsItsEntryFromTheBuiltFile) {
       return false;
     });
     ASSERT_NE(open, snap.shots.end()) << "the pop-up was shown";
+    ASSERT_NE(open, snap.shots.begin()) << "the menu waited before F1";
+    ASSERT_NE(open + 1, snap.shots.end()) << "the menu waited again after it";
     EXPECT_EQ(ShotText(*open, 1, 4, static_cast<int>(title.size())), title);
     EXPECT_TRUE(ShotColors(*open, 1, 4, static_cast<int>(title.size()), kTitleColor, 0));
     // The title lines of the menu stay while the pop-up is open.
