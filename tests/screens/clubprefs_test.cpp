@@ -3,14 +3,18 @@
 // afterwards, and reads the cells the screen left.
 #include "screens/clubprefs.h"
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/console.h"
 #include "screens/pattern.h"
 #include "screens/screens.h"
+#include "store/entry.h"
 #include "store/image.h"
 #include "tests/support/harness.h"
 
@@ -414,6 +418,62 @@ TEST_F(ClubPrefsTest, RowsDrawnOnTheirOwnFollowTheHiddenRowRule) {
   EXPECT_EQ(DisplayAllYakoPrefs(3, 4), 3);
   EXPECT_EQ(Text(kValueCol, 3, 20), " Club YAKO Room \"3\" ");
   EXPECT_TRUE(ColorsAre(kValueCol, 7, 5, kHiFg, kHiBg));
+}
+
+// Keeps line 4 of the screen each time the program renders before it waits.
+class LineFourBackend : public dos::ScriptedBackend {
+ public:
+  std::vector<std::string> shots;
+  void present() override {
+    ScriptedBackend::present();
+    shots.push_back(Line(4));
+  }
+};
+
+// The first line (the title) of entry n of the help file the build makes.
+std::string BuiltHelpTitle(int n) {
+  std::ifstream in(YAKO_BUILD_DIR "/VOVEVID.ORE", std::ios::binary);
+  const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (file.size() < static_cast<size_t>(4 * n + 4)) return std::string();
+  uint32_t off = 0;
+  for (int i = 3; i >= 0; --i) off = off << 8 | static_cast<uint8_t>(file[static_cast<size_t>(4 * n + i)]);
+  if (off == 0 || off >= file.size()) return std::string();
+  return file.substr(off, file.find('\n', off) - off);
+}
+
+TEST_F(ClubPrefsTest, F1ShowsTheHelpOfTheSelectedRowAndChangesNothing) {
+  const std::string saved_help_path = YCHelpPath;
+  std::string dir = YAKO_BUILD_DIR "/";
+  std::replace(dir.begin(), dir.end(), '/', '\\');
+  const struct { std::vector<std::string> moves; int entry; } cases[] = {
+      {{}, 71}, {{"Space", "Down"}, 72}, {{"Space", "Down", "Down"}, 73}, {{"Up"}, 84}, {{"Space", "Up", "Up"}, 83},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    const std::string title = BuiltHelpTitle(c.entry);
+    ASSERT_FALSE(title.empty());
+    Fresh();
+    YCHelpPath = dir;
+    LineFourBackend snap;
+    dos::set_backend(&snap);
+    Records recs;
+    Seed(recs);
+    std::memcpy(yakoroomprefs, recs, sizeof recs);
+    Play(snap, c.moves);
+    Play(snap, {"F1", "Right", "Esc"});
+
+    DoClubYAKOPrefs();
+
+    EXPECT_EQ(snap.remaining(), 0u);
+    const auto open = std::find_if(snap.shots.begin(), snap.shots.end(),
+                                   [&](const std::string& l) { return l.rfind(title, 0) == 0; });
+    ASSERT_NE(open, snap.shots.end()) << "the help of the row was shown";
+    ASSERT_NE(open, snap.shots.begin());
+    ASSERT_NE(open + 1, snap.shots.end());
+    EXPECT_EQ(*(open + 1), *(open - 1)) << "line 4 came back as it was";
+    EXPECT_EQ(std::memcmp(yakoroomprefs, recs, sizeof recs), 0);
+  }
+  YCHelpPath = saved_help_path;
 }
 
 }  // namespace
