@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "console/input.h"
 #include "console/mouse.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
@@ -43,6 +44,7 @@ void ScreenTest::SetUp() {
   std::memset(&config, 0, sizeof config);
   std::memcpy(config.Colorchart, kTestChart, sizeof kTestChart);
   dos::textbackground(0);
+  button = curx = cury = 0;
   mouse_init();
 }
 

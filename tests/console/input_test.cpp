@@ -1,0 +1,231 @@
+// The input reader over the terminal's byte stream: every key sequence and
+// mouse report ends as one code.
+#include "console/input.h"
+
+#include <string>
+#include <vector>
+
+#include "console/mouse.h"
+#include "platform/keyboard.h"
+#include "tests/support/harness.h"
+
+namespace yako::test {
+namespace {
+
+class InputTest : public ScreenTest {};
+
+struct KeyCase {
+  const char* name;
+  std::string bytes;
+  int code;
+};
+
+// Each sequence as one burst, followed by a plain "z" so that a sequence
+// that gives no code shows as the next real key coming through.
+TEST_F(InputTest, KeySequencesGiveTheirCodes) {
+  const std::vector<KeyCase> cases = {
+      {"lower a", "a", 'A'},
+      {"upper A", "A", 'A'},
+      {"digit", "7", '7'},
+      {"Enter CR", "\r", 13},
+      {"Enter LF", "\n", 13},
+      {"Backspace DEL", "\x7f", 8},
+      {"Backspace BS", "\x08", 8},
+      {"Tab", "\t", 9},
+      {"Ctrl-U", "\x15", 160},
+      {"Ctrl-E", "\x05", 5},
+      {"Esc alone", "\x1b", 27},
+      {"Up", "\x1b[A", 172},
+      {"Down", "\x1b[B", 180},
+      {"Right", "\x1b[C", 177},
+      {"Left", "\x1b[D", 175},
+      {"Up SS3", "\x1bOA", 172},
+      {"Home CSI H", "\x1b[H", 171},
+      {"Home 1~", "\x1b[1~", 171},
+      {"Home 7~ (rxvt)", "\x1b[7~", 171},
+      {"End CSI F", "\x1b[F", 179},
+      {"End 4~ (linux)", "\x1b[4~", 179},
+      {"Home SS3", "\x1bOH", 171},
+      {"Ins", "\x1b[2~", 182},
+      {"Del", "\x1b[3~", 183},
+      {"PgUp", "\x1b[5~", 173},
+      {"PgDn", "\x1b[6~", 181},
+      {"F1 xterm", "\x1bOP", 159},
+      {"F2 xterm", "\x1bOQ", 160},
+      {"F3 xterm", "\x1bOR", 161},
+      {"F4 xterm", "\x1bOS", 162},
+      {"F1 vt220", "\x1b[11~", 159},
+      {"F1 linux", "\x1b[[A", 159},
+      {"F5 linux", "\x1b[[E", 163},
+      {"F5", "\x1b[15~", 163},
+      {"F6", "\x1b[17~", 164},
+      {"F7", "\x1b[18~", 165},
+      {"F10", "\x1b[21~", 168},
+      {"Shift-Tab", "\x1b[Z", 115},
+      {"Alt-Q", "\x1bq", 116},
+      {"Alt-P", "\x1bp", 125},
+      {"Alt-A", "\x1b" "a", 130},
+      {"Alt-L", "\x1bL", 138},
+      {"Alt-Z", "\x1bz", 144},
+      {"Alt-M", "\x1bm", 150},
+      {"Shift-Up gives Up", "\x1b[1;2A", 172},
+      {"keypad Enter", "\x1bOM", 13},
+      {"u umlaut in UTF-8", "\xc3\xbc", 0x81},
+      {"block in UTF-8", "\xe2\x96\x88", 0xDB},
+      {"dropped: F11", "\x1b[23~", 'Z'},
+      {"dropped: F12", "\x1b[24~", 'Z'},
+      {"dropped: Shift-F1", "\x1b[1;2P", 'Z'},
+      {"dropped: Ctrl-F5", "\x1b[15;5~", 'Z'},
+      {"dropped: Alt-F1", "\x1b[1;3P", 'Z'},
+      {"dropped: Ctrl-Right", "\x1b[1;5C", 'Z'},
+      {"dropped: Ctrl-Left", "\x1b[1;5D", 'Z'},
+      {"dropped: Alt-1", "\x1b" "1", 'Z'},
+      {"dropped: Ctrl-Home", "\x1b[1;5H", 'Z'},
+      {"dropped: Alt-Up", "\x1b[1;3A", 'Z'},
+      {"dropped: unknown CSI", "\x1b[99x", 'Z'},
+      {"dropped: wheel", "\x1b[<64;5;5M", 'Z'},
+      {"dropped: character outside the code page", "\xe2\x82\xac", 'Z'},
+  };
+  for (const auto& c : cases) {
+    dos::reset_keyboard();
+    input.keys(c.bytes).keys("z");
+    EXPECT_EQ(GetInput(), c.code) << c.name;
+    if (c.code != 'Z') {
+      EXPECT_EQ(GetInput(), 'Z') << c.name << ": left something behind";
+    }
+  }
+}
+
+TEST_F(InputTest, EscFollowedByLetterInOneBurstIsAltButInTwoBurstsIsEscThenLetter) {
+  input.keys("\x1bx").keys("\x1b").keys("x");
+  EXPECT_EQ(GetInput(), 145);  // Alt-X, scan 45
+  EXPECT_EQ(GetInput(), 27);
+  EXPECT_EQ(GetInput(), 'X');
+}
+
+TEST_F(InputTest, SeveralKeysInOneBurstArriveOneByOne) {
+  input.keys("ab\x1b[A\r");
+  EXPECT_EQ(GetInput(), 'A');
+  EXPECT_EQ(GetInput(), 'B');
+  EXPECT_EQ(GetInput(), 172);
+  EXPECT_EQ(GetInput(), 13);
+}
+
+TEST_F(InputTest, PushedBackCodeComesFirst) {
+  input.keys("q");
+  dos::ungetch(255);
+  EXPECT_EQ(GetInput(), 255);
+  EXPECT_EQ(GetInput(), 'Q');
+}
+
+TEST_F(InputTest, LoneZeroIsDropped) {
+  dos::ungetch(0);
+  input.keys("k");
+  EXPECT_EQ(GetInput(), 'K');
+}
+
+TEST_F(InputTest, AnExtendedKeyBeyond83PushedBackIsDroppedWhole) {
+  dos::ungetch(133);
+  dos::ungetch(0);
+  input.keys("k");
+  EXPECT_EQ(GetInput(), 'K');
+}
+
+struct ClickCase {
+  const char* name;
+  int button;  // SGR button number: 0 left, 1 middle, 2 right
+  int code;
+};
+
+TEST_F(InputTest, ClicksGiveFiveOrEscWithTheCell) {
+  const std::vector<ClickCase> cases = {{"left", 0, 5}, {"middle", 1, 5}, {"right", 2, 27}};
+  for (const auto& c : cases) {
+    input.click(12, 7, c.button);
+    EXPECT_EQ(GetInput(), c.code) << c.name;
+    EXPECT_EQ(curx, 12) << c.name;
+    EXPECT_EQ(cury, 7) << c.name;
+  }
+}
+
+TEST_F(InputTest, LeftAndRightTogetherGiveFive) {
+  input.keys("\x1b[<2;4;5M\x1b[<0;4;5M").release(3, 4, 0).release(3, 4, 2);
+  EXPECT_EQ(GetInput(), 5);
+  EXPECT_EQ(button, 3);
+}
+
+TEST_F(InputTest, ClassicMouseReportsWorkToo) {
+  input.click_x10(40, 23, 0);
+  EXPECT_EQ(GetInput(), 5);
+  EXPECT_EQ(curx, 40);
+  EXPECT_EQ(cury, 23);
+}
+
+TEST_F(InputTest, ClickCountsWhereTheButtonWentDown) {
+  input.press(10, 5).move(30, 9).release(30, 9);
+  EXPECT_EQ(GetInput(), 5);
+  EXPECT_EQ(curx, 10);
+  EXPECT_EQ(cury, 5);
+}
+
+TEST_F(InputTest, ClickIsReportedOnceAfterRelease) {
+  input.press(1, 1).release(1, 1).keys("q");
+  EXPECT_EQ(GetInput(), 5);
+  EXPECT_EQ(GetInput(), 'Q');
+  EXPECT_GE(input.paused_ms, 25);  // the settle pause after the press
+}
+
+TEST_F(InputTest, KeyTypedWhileButtonHeldComesFirst) {
+  input.keys("\x1b[<0;5;6Mq").release(4, 5);
+  EXPECT_EQ(GetInput(), 'Q');
+  EXPECT_EQ(GetInput(), 5);
+  EXPECT_EQ(curx, 4);
+  EXPECT_EQ(cury, 5);
+}
+
+TEST_F(InputTest, KeysLeaveTheLastClickCellAndCtrlEActsOnIt) {
+  input.click(20, 9).keys("x").keys("\x05");
+  EXPECT_EQ(GetInput(), 5);
+  EXPECT_EQ(GetInput(), 'X');
+  EXPECT_EQ(curx, 20);
+  EXPECT_EQ(GetInput(), 5);
+  EXPECT_EQ(curx, 20);
+  EXPECT_EQ(cury, 9);
+}
+
+TEST_F(InputTest, ClickOutsideTheScreenIsNotReported) {
+  input.click(85, 3).click(3, 30).keys("w");
+  EXPECT_EQ(GetInput(), 'W');
+}
+
+TEST_F(InputTest, WithoutADriverOnlyKeysEndTheWait) {
+  input.mouse = false;
+  mouse_init();
+  ASSERT_EQ(mouseon, 0);
+  input.click(3, 3).keys("w");
+  EXPECT_EQ(GetInput(), 'W');
+  EXPECT_EQ(curx, 0);
+  EXPECT_EQ(cury, 0);
+}
+
+TEST_F(InputTest, OnceTheInputIsGoneEveryCodeIsEsc) {
+  input.keys("a");
+  EXPECT_EQ(GetInput(), 'A');
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(GetInput(), 27);
+  EXPECT_TRUE(dos::input_gone());
+}
+
+TEST_F(InputTest, HangUpWhileAButtonIsHeldStillEndsTheWait) {
+  input.press(2, 2);
+  EXPECT_EQ(GetInput(), 5);  // the release never comes, the input goes
+  EXPECT_EQ(GetInput(), 27);
+}
+
+TEST_F(InputTest, TypeAheadIsWaitingAtOnce) {
+  input.type_ahead("xy");
+  EXPECT_TRUE(dos::kbhit());
+  EXPECT_EQ(GetInput(), 'X');
+  EXPECT_EQ(GetInput(), 'Y');
+}
+
+}  // namespace
+}  // namespace yako::test
