@@ -8,6 +8,7 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -96,6 +97,19 @@ void put_cell(int col, int row, const Cell& c) {
   mvwadd_wch(stdscr, row, col, &cc);
 }
 
+// Typed characters beyond ASCII arrive whole (UTF-8): no stripping of the
+// eighth bit. Done on the line modes directly: ncurses' meta() would also
+// switch xterm to sending Alt with a letter as one 8-bit byte, where the
+// keyboard decoder reads Esc and the letter.
+void eight_bit_input() {
+  termios modes{};
+  if (tcgetattr(0, &modes) != 0) return;
+  modes.c_iflag &= ~static_cast<tcflag_t>(ISTRIP);
+  modes.c_cflag = (modes.c_cflag & ~static_cast<tcflag_t>(CSIZE)) | CS8;
+  tcsetattr(0, TCSANOW, &modes);
+  def_prog_mode();
+}
+
 bool too_small() { return LINES < kScreenRows || COLS < kScreenCols; }
 
 void draw_notice() {
@@ -142,8 +156,8 @@ bool open_screen(bool mouse, bool utf8) {
   raw();
   noecho();
   nonl();
+  eight_bit_input();
   keypad(stdscr, FALSE);
-  meta(stdscr, TRUE);
   intrflush(stdscr, FALSE);
   typeahead(-1);
   scrollok(stdscr, FALSE);
