@@ -146,16 +146,17 @@ int main(int argc, char** argv) {
       std::printf("idle: %d ms, processor %.3f ms, %ld bytes\n", ms, (cpu_us() - cpu0) / 1000.0,
                   t.bytes);
     } else if (!std::strcmp(step, "end")) {
-      for (int k = 0; k < 1000; ++k) {
-        take_output(10, false);
-        if (waitpid(child, &status, WNOHANG) == child) {
-          if (WIFEXITED(status))
-            std::printf("end: exit %d\n", WEXITSTATUS(status));
-          else
-            std::printf("end: signal %d\n", WTERMSIG(status));
-          child = -1;
-          break;
-        }
+      // The output may end (the terminal closed) a little before the
+      // program does: wait by the clock, not by the output.
+      const long until = now_ms() + 10000;
+      while (child > 0 && now_ms() < until) {
+        if (take_output(10, false).bytes == 0) usleep(10000);
+        if (waitpid(child, &status, WNOHANG) != child) continue;
+        if (WIFEXITED(status))
+          std::printf("end: exit %d\n", WEXITSTATUS(status));
+        else
+          std::printf("end: signal %d\n", WTERMSIG(status));
+        child = -1;
       }
       if (child > 0) std::printf("end: still running after 10 s\n");
     } else {
