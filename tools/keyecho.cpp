@@ -47,6 +47,11 @@ void frame() {
     dos::putch("0123456789ABCDEF"[i]);
   }
   dos::textattr(0x07);
+  // The screen's last cell, set without scrolling: the terminal must not
+  // scroll either when it is drawn.
+  const uint8_t corner[2] = {0xFE, 0x0C};
+  dos::puttext(80, 25, 80, 25, corner);
+  dos::gotoxy(17, 23);
   dos::cprintf("  mouse: %s  utf8: %s", yako::mouseon ? "yes" : "no",
                dos::utf8_terminal() ? "yes" : "no");
 }

@@ -9,6 +9,8 @@ start 80 25 "$BUILD/tools/keyecho" 100
 wait_for "utf8: yes"
 [ "$(line 1)" = " keyecho ☺⌂ß the input code of every key and click" ] || fail "title: '$(line 1)'"
 [ "$(line 22)" = "└$(printf '─%.0s' $(seq 78))┘" ] || fail "box bottom: '$(line 22)'"
+# The last cell of an 80 x 25 terminal is drawn without scrolling it.
+[ "$(line 25)" = "$(printf '%79s■' '')" ] || fail "last cell: '$(line 25)'"
 # keyecho's strip on line 23: background i under foreground 15 - i, so the
 # bright backgrounds (100-107) and the dark foregrounds must all be there.
 strip=$(screen_colours | sed -n 23p)
@@ -34,4 +36,9 @@ wait_for "mouse: yes"
 strip=$(screen_colours | sed -n 23p)
 printf '%s' "$strip" | grep -q $'\033\\[\\(9[0-7]\\|10[0-7]\\)m' && fail "bright colour codes on 8 colours"
 printf '%s' "$strip" | grep -qF $'\033[1m' || fail "no bold on 8 colours"
+# No colours at all (vt100): bright text bold, coloured backgrounds reversed.
+start 80 25 env TERM=vt100 "$BUILD/tools/keyecho" 100
+wait_for "utf8: yes"
+[ "$(line 1)" = " keyecho ☺⌂ß the input code of every key and click" ] || fail "vt100 title: '$(line 1)'"
+screen_colours | sed -n 1p | grep -qF $'\033[1;7m' || fail "vt100: title not bold and reversed"
 echo "ok: glyphs and colours"
