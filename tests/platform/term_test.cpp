@@ -262,6 +262,9 @@ TEST_F(TermWait, TerminationEndsTheWaitAndTheInput) {
     reset_keyboard();
     UsePipe();
     Backend* term = terminal_backend();
+    struct sigaction now {};
+    sigaction(sig, nullptr, &now);
+    if (now.sa_handler == SIG_IGN) continue;  // run under nohup: left ignored, as it should be
     set_backend(term);
     raise(sig);  // caught: the wait ends at once, not after the 5 s
     uint8_t buf[16];
