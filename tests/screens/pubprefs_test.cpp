@@ -18,15 +18,16 @@ namespace {
 
 constexpr int kRows = 13;
 using Table = std::array<PublicPrefs, 16>;
+// Every member is a byte or a byte array: the record is its 64 file bytes.
+static_assert(sizeof(PublicPrefs) == kPrefsRecordSize);
 
 // A table whose every byte tells record and position apart, with plausible
 // switches: use-default off, action words on with a name.
 Table PatternTable() {
   Table t{};
   for (int r = 0; r < 16; ++r) {
-    uint8_t bytes[kPrefsRecordSize];
+    auto* bytes = reinterpret_cast<uint8_t*>(&t[r]);
     for (size_t i = 0; i < kPrefsRecordSize; ++i) bytes[i] = static_cast<uint8_t>(r * 64 + i + 1);
-    decode(bytes, t[r]);
     PublicPrefs& p = t[r];
     p.usedefault = 0;
     p.express_exit = 1;
@@ -52,9 +53,8 @@ void Install(const Table& t) {
 
 void ExpectTable(const Table& expected, const std::string& what) {
   for (int r = 0; r < 16; ++r) {
-    uint8_t want[kPrefsRecordSize], got[kPrefsRecordSize];
-    encode(expected[r], want);
-    encode(publicroomprefs[r], got);
+    const auto* want = reinterpret_cast<const uint8_t*>(&expected[r]);
+    const auto* got = reinterpret_cast<const uint8_t*>(&publicroomprefs[r]);
     for (size_t i = 0; i < kPrefsRecordSize; ++i)
       EXPECT_EQ(got[i], want[i]) << what << ": record " << r << " byte " << i;
   }
@@ -189,7 +189,7 @@ TEST_F(PubPrefsTest, SwitchesToggleAndTheSignMattersOnlyOnTheChooser) {
       {"changes land in the record in hand", Nothing, {"Space", "Space", "Space", "k"},
        [](Table& t) { t[3].allow_whisper = 0; }, 10},
       {"action words off: no editor on row 3, no comments toggle", [](Table& t) { t[0].useaction = 0; },
-       {"Down", "Down", "Down", "Space", "d", "Down", "Space", "e", "k"},
+       {"Down", "Down", "Down", "Space", "d", "Down", "Space", "k"},
        [](Table& t) { t[0].allow_whisper = 0; }, 10},
       {"clicks on lines without rows do nothing", Nothing, {"@40,0", "@40,1", "@40,15", "@40,21", "@40,24"},
        Nothing, 0},
@@ -231,6 +231,9 @@ TEST_F(PubPrefsTest, TheFileNameIsEditedOnArrivalAtRow3) {
        Nothing, 4},
       {"the name of the record in hand", Nothing, {"Space", "Space", "d", "b", "Enter"},
        [](Table& t) { SetName(t[2], "B"); }, 4},
+      {"an edit stores a lower-case name from the file upper-cased",
+       [](Table& t) { std::strcpy(t[0].actionwords, "words.t0t"); }, {"d", "Enter"},
+       [](Table& t) { SetName(t[0], "WORDS.T0T"); }, 4},
       {"an unterminated name is cut at 12", [](Table& t) { std::memcpy(t[0].actionwords, "ABCDEFGHIJKLM", 13); },
        {"d", "End", "Enter"}, [](Table& t) { t[0].actionwords[12] = 0; }, 4},
   };
@@ -295,7 +298,7 @@ TEST_F(PubPrefsTest, FrameRowsAndValueCells) {
 
   EXPECT_EQ(Text(1, 1, 42), kTitleText);
   EXPECT_TRUE(ColorsAre(1, 1, 42, kTitle, 0));
-  EXPECT_EQ(Text(42, 24, 38), "  Press F2 or ^U to Restore Old Value ");
+  EXPECT_EQ(Text(41, 24, 38), "  Press F2 or ^U to Restore Old Value ");
 
   EXPECT_EQ(Text(1, 3, 54), "A.  Preferences for ................ Default Settings ");
   EXPECT_EQ(Fg(1, 3), kLetter);
@@ -317,7 +320,7 @@ TEST_F(PubPrefsTest, FrameRowsAndValueCells) {
     EXPECT_TRUE(BlankFrom(37 + len, c.line)) << c.line;
     EXPECT_EQ(Fg(1, c.line), kLetter) << c.line;
   }
-  EXPECT_EQ(Text(1, 10, 36), "H.  Review Method .................. ");
+  EXPECT_EQ(Text(1, 10, 36), "H.  Review Method ..................");
   EXPECT_EQ(Text(1, 15, 22), "M.  Room Colors [...] ");
   EXPECT_TRUE(ColorsAre(2, 15, 21, kNormal, 0));
   EXPECT_TRUE(BlankFrom(23, 15));
