@@ -396,3 +396,24 @@ TEST_F(PubPrefsTest, ActionWordsOffShowsNotApplicableAndADamagedNameIsCut) {
 
 }  // namespace
 }  // namespace yako::test
+
+namespace yako::test {
+namespace {
+
+// From the main menu: C opens the screen; Space steps to public room A, B
+// turns its use-default off and a click on line 13 toggles whispering.
+TEST_F(PubPrefsTest, MenuItemCOpensTheScreenForOneChange) {
+  Table start = PatternTable();
+  start[1].usedefault = 1;
+  Install(start);
+  Play({"c", "Space", "b", "@40,12"});
+  DoProgram();
+  Table expected = start;
+  expected[1].usedefault = 0;
+  expected[1].allow_whisper = 0;
+  ExpectTable(expected, "one change");
+  EXPECT_EQ(input.remaining(), 0u);
+}
+
+}  // namespace
+}  // namespace yako::test
