@@ -394,12 +394,6 @@ TEST_F(PubPrefsTest, ActionWordsOffShowsNotApplicableAndADamagedNameIsCut) {
   EXPECT_EQ(Text(37, 6, 15), " ABCDEFGHIJKL  ");
 }
 
-}  // namespace
-}  // namespace yako::test
-
-namespace yako::test {
-namespace {
-
 // From the main menu: C opens the screen; Space steps to public room A, B
 // turns its use-default off and a click on line 13 toggles whispering.
 TEST_F(PubPrefsTest, MenuItemCOpensTheScreenForOneChange) {
