@@ -571,21 +571,35 @@ TEST_F(SecurityTest, DamagedLevelsAreShownWholeAndClampedWhenEdited) {
   EXPECT_TRUE(Shows(3, " 32767"));
   EXPECT_EQ(access[0].minlevel, -32768) << "only shown, not changed";
 
-  // Offered to the editor as stored; what is stored after the edit is clamped.
-  struct Case { const char* name; Script steps; int16_t min, max; };
+  // Offered to the editor whole; what is stored after the edit is clamped.
+  struct Case {
+    const char* name;
+    int16_t min, max;  // on entry
+    Script steps;
+    int16_t minAfter, maxAfter;
+    int line;           // where the editor was left open, and
+    const char* field;  // its text from column 39 (null: not checked)
+  };
   const std::vector<Case> cases = {
-      {"Enter through both", {"C", "Enter", "Esc"}, 0, 255},
-      {"F2 restores the stored text", {"C", "5", "F2", "Enter", "Esc"}, 0, 255},
-      {"typed over", {"C", "12", "Enter", "34", "Esc"}, 12, 34},
-      {"End then digit", {"D", "End", "9", "Esc"}, -32768, 255},
+      {"offered whole", -32768, 32767, {"C", "Esc"}, 0, 32767, 5, "-32768 "},
+      {"Enter through both", -32768, 32767, {"C", "Enter", "Esc"}, 0, 255, 6, nullptr},
+      {"second editor offered whole", -32768, 32767, {"C", "Enter"}, 0, 255, 6, "32767 "},
+      {"F2 restores the stored text", -32768, 32767, {"C", "5", "F2", "Esc"}, 0, 32767, 5, "-32768 "},
+      {"typed over", -32768, 32767, {"C", "12", "Enter", "34", "Esc"}, 12, 34, 6, nullptr},
+      {"no room for more digits", -32768, 32767, {"D", "End", "9", "Esc"}, -32768, 255, 6, "32767 "},
+      {"last digit taken off", 1000, 2000, {"C", "End", "Backspace", "Esc"}, 100, 2000, 5, "100  "},
+      {"exchanged after clamping", 1000, 2000, {"D", "Enter"}, 255, 1000, 6, nullptr},
   };
   for (const auto& c : cases) {
     Fresh();
-    access[0].minlevel = -32768;
-    access[0].maxlevel = 32767;
+    access[0].minlevel = c.min;
+    access[0].maxlevel = c.max;
     Play(c.steps);
-    EXPECT_EQ(access[0].minlevel, c.min) << c.name;
-    EXPECT_EQ(access[0].maxlevel, c.max) << c.name;
+    EXPECT_EQ(access[0].minlevel, c.minAfter) << c.name;
+    EXPECT_EQ(access[0].maxlevel, c.maxAfter) << c.name;
+    if (c.field) {
+      EXPECT_EQ(Text(39, c.line, static_cast<int>(std::strlen(c.field))), c.field) << c.name;
+    }
   }
 }
 
