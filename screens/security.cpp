@@ -103,12 +103,14 @@ bool EditLevel(SecurityState& s) {
 
   const stringinput e = EditRow(s);
   record.*field = ClampedLevel(e.string ? e.string : "");
+  // The range stays in order however the edit ended, leaving included.
+  const bool exchanged = record.maxlevel < record.minlevel;
+  if (exchanged) std::swap(record.minlevel, record.maxlevel);
   if (LeavesScreen(e)) return false;
   QueueRedo();
 
   const int nextSelection = SelectionOfNextLine(e);
-  if (record.maxlevel < record.minlevel) {
-    std::swap(record.minlevel, record.maxlevel);
+  if (exchanged) {
     DisplaySecurityLine(s.roomno, 2, nextSelection);
     DisplaySecurityLine(s.roomno, 3, nextSelection);
   } else {

@@ -410,6 +410,10 @@ TEST_F(SecurityTest, LevelsAreClampedAndKeptInOrder) {
       {"maximum below minimum exchanges", 100, 150, {"D", "50", "Enter"}, 50, 100},
       {"equal levels stay", 10, 100, {"C", "100", "Enter"}, 100, 100},
       {"Up from row D", 10, 100, {"D", "5", "Up"}, 5, 10},
+      // Leaving from the editor keeps the range in order too.
+      {"Esc after a minimum above the maximum", 10, 100, {"C", "200", "Esc"}, 100, 200},
+      {"leave hint after a maximum below the minimum", 100, 150, {"D", "50", "@2,24"}, 50, 100},
+      {"right click after a maximum below the minimum", 100, 150, {"D", "50", "R@9,9"}, 50, 100},
   };
   for (const auto& c : cases) {
     Fresh();
@@ -421,9 +425,8 @@ TEST_F(SecurityTest, LevelsAreClampedAndKeptInOrder) {
     EXPECT_EQ(access[0].maxlevel, c.maxAfter) << c.name;
     char shown[8];
     std::snprintf(shown, sizeof shown, " %3d", c.minAfter);
-    // Row C is redrawn after its edit; when the edit left from row C the
-    // editor's field is still on it.
-    if (c.steps[0] == "C") {
+    // Row C is redrawn once its edit moved on to row D.
+    if (c.steps[0] == "C" && c.steps.back() == "Enter") {
       EXPECT_TRUE(Shows(2, shown)) << c.name;
     }
     accesslevels expected = before[0];
@@ -528,7 +531,7 @@ TEST_F(SecurityTest, LeavingFromAnEditorKeepsTheValue) {
       {"leave hint in row C", {"C", "42", "@39,24", "Q"}, 42, Letter('A')},
       {"Esc in row E", {"E", "zq", "Esc", "Q"}, 10, Letter('Q')},
       {"leave hint in row E", {"E", "kj", "@2,24", "Q"}, 10, Letter('J') | Letter('K')},
-      {"Esc in row C after 999", {"C", "999", "Esc", "Q"}, 255, Letter('A')},
+      {"Esc in row C after -7", {"C", "-7", "Esc", "Q"}, 0, Letter('A')},
   };
   for (const auto& c : cases) {
     Fresh();
