@@ -233,12 +233,12 @@ bool ActOnRow(SecurityState& s) {
   }
 }
 
-// A left click as a code: the bottom line's halves leave (0) or restore;
-// any other line is that line's letter.
+// A left click as a code: on the bottom line, the leave hint is Esc and the
+// restore hint is F2, as the hint says; any other line is that line's letter.
 uint8_t CodeOfClick() {
   switch (ClassifyBottomClick()) {
     case BottomClick::kLeave: return kCodeEsc;
-    case BottomClick::kRestore: return kCodeF2;  // the hint there promises the old value
+    case BottomClick::kRestore: return kCodeF2;
     case BottomClick::kNotBottom: break;
   }
   return LetterOfClickedLine();
