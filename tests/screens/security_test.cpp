@@ -4,9 +4,12 @@
 
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "store/entry.h"
 #include "screens/screens.h"
 #include "store/image.h"
 #include "tests/support/harness.h"
@@ -619,6 +622,57 @@ TEST_F(SecurityTest, EditorsOnAnotherRecordChangeOnlyThatRecord) {
   EXPECT_TRUE(Shows(0, kChooser[3]));
   EXPECT_EQ(Highlighted(), 0);
   OthersUnchanged({3}, "room C");
+}
+
+// The title line of entry n of the help file the build made.
+std::string BuiltHelpTitle(int n) {
+  std::ifstream in(YAKO_BUILD_DIR "/VOVEVID.ORE", std::ios::binary);
+  const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (file.size() < static_cast<size_t>(4 * n + 4)) return std::string();
+  uint32_t off = 0;
+  for (int i = 3; i >= 0; --i) off = off << 8 | static_cast<uint8_t>(file[static_cast<size_t>(4 * n + i)]);
+  if (off == 0 || off >= file.size()) return std::string();
+  return file.substr(off, file.find('\n', off) - off);
+}
+
+// The scripted input, keeping line 4 each time the program waits.
+class LineFourBackend : public dos::ScriptedBackend {
+ public:
+  std::vector<std::string> shots;
+  void present() override {
+    ScriptedBackend::present();
+    shots.push_back(Line(4));
+  }
+};
+
+TEST_F(SecurityTest, F1ShowsTheHelpOfRowAOrBAndChangesNothing) {
+  struct Case { const char* name; Script steps; int entry; int highlighted; };
+  const std::vector<Case> cases = {
+      {"row A", {}, 91, 0},
+      {"row B", {"Down"}, 92, 1},
+      {"row B of a record using the defaults", {"A", "Down"}, 92, 1},
+  };
+  const std::string savedPath = YCHelpPath;
+  for (const auto& c : cases) {
+    Fresh();
+    LineFourBackend snap;
+    dos::set_backend(&snap);
+    YCHelpPath = std::string(YAKO_BUILD_DIR "/");
+    for (const auto& k : c.steps) snap.key(k == "A" ? "Space" : k);
+    snap.key("F1").text("Q");  // Q closes the help
+    DoSecurity();
+    YCHelpPath = savedPath;
+    const std::string title = BuiltHelpTitle(c.entry);
+    ASSERT_FALSE(title.empty()) << c.name;
+    bool shown = false;
+    for (const auto& shot : snap.shots) shown = shown || shot.rfind(title, 0) == 0;
+    EXPECT_TRUE(shown) << c.name << ": \"" << title << "\" never on line 4";
+    EXPECT_EQ(Text(1, 4, 26), "B.  Use Default Settings? ") << c.name << ": screen restored";
+    EXPECT_EQ(Highlighted(), c.highlighted) << c.name;
+    EXPECT_EQ(snap.remaining(), 0u) << c.name;
+    OthersUnchanged({}, c.name);
+    dos::set_backend(&input);
+  }
 }
 
 TEST_F(SecurityTest, RedisplayAttrPicksTheNextRowAndDrawsTheEditedOnePlain) {
