@@ -59,7 +59,8 @@ wait_for() {
 wait_exit() {
   local limit=${1:-10} i
   for ((i = 0; i < limit * 50; i++)); do
-    if [ "$(pane '#{pane_dead}')" = 1 ]; then
+    # The pane can show as dead a moment before its exit status is known.
+    if [ "$(pane '#{pane_dead}')" = 1 ] && [ -n "$(pane '#{pane_dead_status}')" ]; then
       pane '#{pane_dead_status}'
       return 0
     fi
