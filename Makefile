@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 DEMO := $(BUILD)/demo
 
-.PHONY: all deps configure run test clean
+.PHONY: all deps configure run test check-sanitize fuzz clean install uninstall
 
 all: configure
 	@cmake --build $(BUILD) -j $(JOBS) -- --no-print-directory
@@ -22,6 +22,53 @@ run: all
 
 test: all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory check-sanitize
+
+# The unit and screen tests again, built with AddressSanitizer and
+# UndefinedBehaviorSanitizer (the terminal runs are left to the plain build).
+SAN_BUILD ?= build-asan
+check-sanitize: deps
+	@[ -f $(SAN_BUILD)/CMakeCache.txt ] || cmake -S . -B $(SAN_BUILD) -DYAKO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
+	@cmake --build $(SAN_BUILD) -j $(JOBS) -- --no-print-directory
+	cd $(SAN_BUILD) && ctest --output-on-failure -j $(JOBS) -E '^e2e[.]'
+
+# Coverage-guided fuzzing of the three file readers, FUZZ_SECONDS each, with
+# the sanitizers. What a run finds is kept in tests/fuzz/regressions/, which
+# make test replays.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZERS := hostcfg cfgfile helpfile
+fuzz: deps
+	@echo 'int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long){return 0;}' > /tmp/yako-fuzzcheck.cpp
+	@clang++ -fsanitize=fuzzer,address,undefined /tmp/yako-fuzzcheck.cpp -o /tmp/yako-fuzzcheck 2>/dev/null || \
+	  { echo "make fuzz needs clang with its fuzzer runtime: sudo apt-get install clang libclang-rt-dev"; exit 1; }
+	@[ -f $(FUZZ_BUILD)/CMakeCache.txt ] || CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DYAKO_FUZZ=ON -DYAKO_SANITIZE=ON >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZERS:%=%_fuzzer) -- --no-print-directory
+	@for t in $(FUZZERS); do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
+	  echo "== $$t for $(FUZZ_SECONDS) s"; \
+	  $(FUZZ_BUILD)/fuzz/$${t}_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=tests/fuzz/regressions/$$t/ $(FUZZ_BUILD)/corpus/$$t tests/fuzz/corpus/$$t || exit 1; \
+	done
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)
+
+# Installs the editor and its help file together, so the help is found beside
+# the real executable, with a link on the PATH and the manual page.
+PREFIX ?= /usr/local
+DESTDIR ?=
+LIBDIR := $(DESTDIR)$(PREFIX)/lib/yakocfg
+BINDIR := $(DESTDIR)$(PREFIX)/bin
+MANDIR := $(DESTDIR)$(PREFIX)/share/man/man1
+
+install: all
+	install -d $(LIBDIR) $(BINDIR) $(MANDIR)
+	install -m 755 $(BUILD)/yakocfg $(LIBDIR)/yakocfg
+	install -m 644 $(BUILD)/VOVEVID.ORE $(LIBDIR)/VOVEVID.ORE
+	ln -sf ../lib/yakocfg/yakocfg $(BINDIR)/yakocfg
+	install -m 644 man/yakocfg.1 $(MANDIR)/yakocfg.1
+
+uninstall:
+	rm -f $(BINDIR)/yakocfg $(MANDIR)/yakocfg.1 $(LIBDIR)/yakocfg $(LIBDIR)/VOVEVID.ORE
+	-rmdir $(LIBDIR) 2>/dev/null

@@ -16,11 +16,15 @@ int win_left = 1, win_top = 1, win_right = kScreenCols, win_bottom = kScreenRows
 int cur_x = 1, cur_y = 1;  // relative to the window
 uint8_t attribute = 0x07;
 uint64_t version = 1;
+uint64_t strays = 0;
 
 int clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 void set_cell(int col, int row, uint8_t ch, uint8_t attr) {
-  if (col < 1 || col > kScreenCols || row < 1 || row > kScreenRows) return;
+  if (col < 1 || col > kScreenCols || row < 1 || row > kScreenRows) {
+    ++strays;
+    return;
+  }
   Cell& c = cells[row - 1][col - 1];
   if (c.ch != ch || c.attr != attr) {
     c.ch = ch;
@@ -188,6 +192,7 @@ const Cell& screen_cell(int col, int row) {
 int cursor_col() { return win_left + cur_x - 2; }
 int cursor_row() { return win_top + cur_y - 2; }
 uint64_t screen_version() { return version; }
+uint64_t stray_writes() { return strays; }
 
 void reset_console() {
   for (auto& row : cells)
@@ -199,6 +204,7 @@ void reset_console() {
   cur_x = cur_y = 1;
   attribute = 0x07;
   directvideo = 1;
+  strays = 0;
   ++version;
 }
 

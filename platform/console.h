@@ -66,6 +66,8 @@ int cursor_col();
 int cursor_row();
 // Bumped on every change of a cell, so a backend can tell when to render.
 uint64_t screen_version();
+// Writes that would have fallen outside the 80x25 screen (and were dropped).
+uint64_t stray_writes();
 // Back to the state at program start: blank light grey cells, full window,
 // light grey on black, cursor at the top left.
 void reset_console();

@@ -1,0 +1,181 @@
+#include "tests/fuzz/targets.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "console/help.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "platform/mousedrv.h"
+#include "platform/scripted.h"
+#include "store/entry.h"
+#include "store/hostcfg.h"
+#include "store/image.h"
+
+namespace yako::fuzz {
+
+namespace {
+
+void check(bool ok, const char* what) {
+  if (!ok) {
+    std::fprintf(stderr, "property failed: %s\n", what);
+    std::abort();
+  }
+}
+
+// One scratch directory for the whole process.
+const std::string& scratch() {
+  static std::string dir = [] {
+    char templ[] = "/tmp/yakofuzz.XXXXXX";
+    const char* d = mkdtemp(templ);
+    check(d != nullptr, "scratch directory");
+    return std::string(d);
+  }();
+  return dir;
+}
+
+std::string host_form(const std::string& native) {
+  std::string h = native;
+  for (char& c : h)
+    if (c == '/') c = '\\';
+  return h;
+}
+
+void write_whole(const std::string& path, const uint8_t* data, size_t size) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  check(fd >= 0, "create fixture");
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::write(fd, data + done, size - done);
+    check(n > 0, "write fixture");
+    done += static_cast<size_t>(n);
+  }
+  ::close(fd);
+}
+
+std::vector<uint8_t> read_whole(const std::string& path) {
+  std::vector<uint8_t> out;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  check(f != nullptr, "open result");
+  uint8_t buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
+  std::fclose(f);
+  return out;
+}
+
+struct Range {
+  long start, length;
+};
+// The parts of YAKO.CFG the editor never reads or writes.
+constexpr Range kUnused[] = {{230, 282}, {514, 9}, {543, 32}, {589, 435}};
+
+}  // namespace
+
+int HostConfig(const uint8_t* data, size_t size) {
+  if (size > 8192) return 0;
+  const std::string dir = scratch() + "/host";
+  mkdir(dir.c_str(), 0755);
+  write_whole(dir + "/CONFIG.SL2", data, size);
+  std::memset(&config, 0x5A, sizeof config);
+  environment.clear();
+  check(getconfigdata(host_form(dir)) == 1, "CONFIG.SL2 is found");
+  check(std::memchr(config.systemname, 0, sizeof config.systemname) != nullptr, "system name ends");
+  check(std::memchr(config.datapath, 0, sizeof config.datapath) != nullptr, "data path ends");
+  // What the file holds at the fixed offsets, and zeros where it is short.
+  auto byte = [&](size_t i) -> uint8_t { return i < size ? data[i] : 0; };
+  for (int i = 0; i < 12; ++i) check(config.Colorchart[i] == byte(2146 + static_cast<size_t>(i)), "colour chart");
+  check(config.maxnode == static_cast<int16_t>(byte(59) | (byte(60) << 8)), "highest node");
+  const size_t pathlen = std::strlen(config.datapath);
+  check(pathlen == std::min<size_t>(byte(155), 45), "data path length");
+  for (size_t i = 0; i < pathlen; ++i) check(config.datapath[i] == static_cast<char>(byte(156 + i)), "data path");
+  return 0;
+}
+
+int CfgFile(const uint8_t* data, size_t size) {
+  if (size > 6000) return 0;
+  const std::string dir = scratch() + "/data";
+  mkdir(dir.c_str(), 0755);
+  const std::string file = dir + "/YAKO.CFG";
+  // The first two bytes, when there are any, choose the host's highest node.
+  std::memset(&config, 0, sizeof config);
+  std::snprintf(config.datapath, sizeof config.datapath, "%s", (host_form(dir) + "\\").c_str());
+  config.maxnode = size >= 2 ? static_cast<int16_t>(data[0] | (data[1] << 8)) : 3;
+  if (size == 1 && data[0] == 0xFF) {
+    ::unlink(file.c_str());  // no file at all
+    size = 0;
+  } else {
+    write_whole(file, data, size);
+  }
+  ResetImage();
+  check(TransferData('R') == 'R', "read");
+  check(TransferData('W') == 'W', "write");
+  const std::vector<uint8_t> first = read_whole(file);
+  if (size >= 4096) {
+    check(first.size() == size, "a long file keeps its length");
+    check(std::memcmp(first.data() + 4096, data + 4096, size - 4096) == 0, "bytes past 4095 stay");
+  } else {
+    check(first.size() == 4096, "a short file becomes 4096 bytes");
+  }
+  for (const Range& r : kUnused)
+    for (long i = r.start; i < r.start + r.length; ++i) {
+      const uint8_t was = static_cast<size_t>(i) < size ? data[i] : 0;
+      check(first[static_cast<size_t>(i)] == was, "unused ranges stay as they were");
+    }
+  ResetImage();
+  check(TransferData('R') == 'R', "second read");
+  check(TransferData('W') == 'W', "second write");
+  check(read_whole(file) == first, "a second round trip changes nothing");
+  return 0;
+}
+
+int HelpFile(const uint8_t* data, size_t size) {
+  if (size < 1 || size > 20000) return 0;
+  const uint8_t entry = data[0];
+  const std::string dir = scratch() + "/help";
+  mkdir(dir.c_str(), 0755);
+  write_whole(dir + "/VOVEVID.ORE", data + 1, size - 1);
+  YCHelpPath = host_form(dir) + "\\";
+
+  dos::ScriptedBackend input;
+  dos::reset_console();
+  dos::reset_keyboard();
+  dos::reset_mouse_driver();
+  dos::set_backend(&input);
+  // A screen with something in every cell, and a window of its own.
+  for (int row = 1; row <= 25; ++row)
+    for (int col = 1; col <= 80; ++col) {
+      dos::gotoxy(col, row);
+      dos::textattr((row * 7 + col) & 0x7F);
+      if (!(row == 25 && col == 80)) dos::putch('!' + (row + col) % 90);
+    }
+  dos::window(1, 1, 80, 24);
+  dos::gotoxy(5, 7);
+  std::vector<dos::Cell> before;
+  for (int row = 0; row < 25; ++row)
+    for (int col = 0; col < 80; ++col) before.push_back(dos::screen_cell(col, row));
+  input.keys("\x1b[A");  // an arrow key closes the pop-up
+  HelpMe(entry);
+  for (int row = 0; row < 25; ++row)
+    for (int col = 0; col < 80; ++col) {
+      const dos::Cell& now = dos::screen_cell(col, row);
+      const dos::Cell& was = before[static_cast<size_t>(row * 80 + col)];
+      check(now.ch == was.ch && now.attr == was.attr, "the screen comes back whole");
+    }
+  dos::text_info ti;
+  dos::gettextinfo(&ti);
+  check(ti.winleft == 1 && ti.wintop == 1 && ti.winright == 80 && ti.winbottom == 24,
+        "the window comes back");
+  check(!dos::kbhit() || dos::input_gone(), "nothing of the closing key is left");
+  dos::set_backend(nullptr);
+  return 0;
+}
+
+}  // namespace yako::fuzz
