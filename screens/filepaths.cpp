@@ -39,14 +39,15 @@ void CopySlot(char* dest, const char* slot) {
   dest[length] = 0;
 }
 
-// Writes a path from the cursor on, as it is, and clears the rest of the
+// Writes a path from the cursor on, as it is, over a cleared rest of the
 // line. A path too long for the line is cut at column 80 rather than
-// wrapped onto the next row.
+// wrapped onto the next row; the line is cleared first because the cursor
+// leaves it once column 80 is written.
 void WritePath(const char* slot) {
   const int room = dos::kScreenCols - dos::wherex() + 1;
   const int length = SlotLength(slot) < room ? SlotLength(slot) : room;
-  dos::cprintf("%.*s", length, slot);
   dos::clreol();
+  dos::cprintf("%.*s", length, slot);
 }
 
 // Draws row k: letter, label, then the stored path from the path column.
