@@ -1,9 +1,175 @@
-// Placeholder until the value cells land.
+// Value cells. Every cell starts with a blank at the value column, which is
+// the label length of the table's first row plus 4. A value outside the
+// range its cell knows is shown as a number in the cell's width, so that no
+// table is read outside its rows; the stored value is left as it is.
 #include "console/cells.h"
 
+#include <cstring>
+
+#include "console/frame.h"
+#include "platform/console.h"
+#include "store/image.h"
+
 namespace yako {
-int DisplayYesNo(int, int, int8_t, int, const PromptRow*) { return 0; }
-int DisplayYesNo2(int sw, int8_t) { return sw; }
-int DisplayColors2(int8_t, int) { return 0; }
-int RightJustInt(char* dest, int, int, int) { dest[0] = 0; return 0; }
+
+namespace {
+
+// Field numbers of the global switches screen with a form of their own.
+enum : int {
+  kFieldLite = 0,
+  kFieldLiteRoom = 1,
+  kFieldLiteClub = 2,
+  kFieldIconNames = 8,
+  kFieldSysopMethod = 9,
+};
+
+constexpr int kPublicRooms = 10;  // room letters A to J
+constexpr int kClubRooms = 8;     // club rooms 1 to 8
+constexpr int kSysopMethods = 4;  // rows of prompt7
+constexpr int kColours = 16;
+
+constexpr int kYesColour = 10;
+constexpr int kNoColour = 12;
+constexpr int kBlackNameColour = 8;
+constexpr int kBlackName = 16;  // colortext entry "(Black)"
+
+int ValueColumn(const PromptRow* msg) { return LabelLength(msg[0]) + 4; }
+
+bool ShowsName(int field) {
+  return field == kFieldLiteRoom || field == kFieldLiteClub || field == kFieldIconNames ||
+         field == kFieldSysopMethod;
+}
+
+void CellColours(int x, int sel, int field, int8_t flag) {
+  if (x == sel) {
+    HighlightColors();
+    return;
+  }
+  dos::textbackground(0);
+  if (ShowsName(field))
+    TextColor(Chart(kChartNormal));
+  else
+    TextColor(flag != 0 ? kYesColour : kNoColour);
+}
+
+void YesNoCell(int flag) { dos::cputs(flag != 0 ? " Yes " : " No  "); }
+
+int8_t SwitchOf(const PromptRow& row) {
+  return row.field < sizeof switches ? switches[row.field] : 0;
+}
+
+void LiteRoomCell(int8_t flag) {
+  if (switches[0] == 0)
+    dos::cputs(" n/a ");
+  else if (flag >= 0 && flag < kPublicRooms)
+    dos::cprintf(" %c  ", 'A' + flag);
+  else
+    dos::cprintf(" %-4d", flag);
+}
+
+// The club rooms are numbered from 1; a number out of range is shown the
+// same way, as the room number it would give (stored 8 shows 9).
+void LiteClubCell(int8_t flag) {
+  if (switches[0] == 0)
+    dos::cputs(" n/a ");
+  else if (flag >= 0 && flag < kClubRooms)
+    dos::cprintf(" %c  ", '1' + flag);
+  else
+    dos::cprintf(" %-4d", flag + 1);
+}
+
+void SysopMethodCell(int8_t flag) {
+  if (flag >= 0 && flag < kSysopMethods)
+    dos::cprintf(" %s ", prompt7[flag]);
+  else
+    dos::cprintf(" %-21d ", flag);
+}
+
+}  // namespace
+
+int DisplayYesNo(int line, int x, int8_t flag, int sel, const PromptRow* msg) {
+  const int column = ValueColumn(msg);
+  const int field = msg[x].field;
+  dos::gotoxy(column, line);
+  CellColours(x, sel, field, flag);
+  switch (field) {
+    case kFieldLite:
+      // Rows 1 and 2 show a value or n/a by this switch: draw them again.
+      PlainColors();
+      for (int row = 1; row <= 2 && row < PromptRows(msg); ++row)
+        if (msg[row].field != kFieldLite) DisplayYesNo(row + 3, row, SwitchOf(msg[row]), sel, msg);
+      dos::gotoxy(column, line);
+      CellColours(x, sel, field, flag);
+      YesNoCell(flag);
+      break;
+    case kFieldLiteRoom:
+      LiteRoomCell(flag);
+      break;
+    case kFieldLiteClub:
+      LiteClubCell(flag);
+      break;
+    case kFieldIconNames:
+      dos::cputs(flag != 0 ? " Custom  " : " Default ");
+      break;
+    case kFieldSysopMethod:
+      SysopMethodCell(flag);
+      break;
+    default:
+      YesNoCell(flag);
+      break;
+  }
+  dos::textbackground(0);
+  dos::clreol();
+  return 0;
+}
+
+int DisplayYesNo2(int sw, int8_t selected) {
+  if (selected == 0) TextColor(sw != 0 ? kYesColour : kNoColour);
+  YesNoCell(sw);
+  return sw;
+}
+
+int DisplayColors2(int8_t selected, int clr) {
+  if (clr < 0 || clr >= kColours) {
+    if (selected == 0) TextColor(Chart(kChartNormal));
+    dos::cprintf(" %-10d ", clr);
+    return 0;
+  }
+  int name = clr;
+  if (selected == 0) {
+    if (clr == 0) {
+      TextColor(kBlackNameColour);
+      name = kBlackName;
+    } else {
+      TextColor(clr);
+    }
+  }
+  dos::cprintf(" %-10s ", colortext[name]);
+  return 0;
+}
+
+// `dest` must hold the longer of `width` characters and the digits, plus the
+// terminating zero: at least width + 1 bytes and 12 for any int in base 10
+// ("-2147483648"), 33 in base 2. The number is right-aligned in `width`
+// places; one that needs more comes back as its digits alone. A negative
+// number has a minus sign in base 10 and is taken as unsigned in the other
+// bases; a base outside 2 to 36 is taken as 10.
+int RightJustInt(char* dest, int num, int base, int width) {
+  if (base < 2 || base > 36) base = 10;
+  const bool negative = num < 0 && base == 10;
+  unsigned value = negative ? 0u - static_cast<unsigned>(num) : static_cast<unsigned>(num);
+  char digits[40];  // in reverse order
+  int n = 0;
+  do {
+    digits[n++] = "0123456789abcdefghijklmnopqrstuvwxyz"[value % static_cast<unsigned>(base)];
+    value /= static_cast<unsigned>(base);
+  } while (value != 0);
+  if (negative) digits[n++] = '-';
+  const int blanks = width > n ? width - n : 0;
+  std::memset(dest, ' ', static_cast<size_t>(blanks));
+  for (int i = 0; i < n; ++i) dest[blanks + i] = digits[n - 1 - i];
+  dest[blanks + n] = 0;
+  return 0;
+}
+
 }  // namespace yako

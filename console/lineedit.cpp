@@ -1,11 +1,252 @@
-// Placeholder until the line editor lands.
+// The line editor. The field is painted in the highlight colours: a leading
+// blank at column xbase - 1, the text from column xbase, and blanks up to and
+// including column xbase + width, where the cursor stands when the text is
+// full. The text is edited in a working copy that the result points to.
 #include "console/lineedit.h"
 
+#include <cstring>
+
+#include "console/frame.h"
+#include "console/help.h"
+#include "console/input.h"
+#include "console/mouse.h"
+#include "platform/console.h"
+
 namespace yako {
+
 int8_t inputwidth = 40;
-stringinput EditString(int, int, const char* oldstr, const char*, int8_t, uint8_t) {
-  return stringinput{100, oldstr, 27};
+
+namespace {
+
+constexpr int kLastColumn = dos::kScreenCols;
+constexpr int kBottomLine = 23;  // cury of screen line 24, the hint line
+constexpr int kRestoreHalf = 39;  // curx from which line 24 is "Restore Old Value"
+constexpr int kLeave = 100;
+
+// The working text; the result of the last edit points here.
+char newstr[kMaxInputWidth + 1];
+
+// State of the edit in hand.
+struct Edit {
+  int y;
+  int xbase;
+  int width;  // characters the field holds
+  int x;      // cursor index, 0 to the text length
+  bool insert;
+  bool input;  // editing has begun
+};
+
+int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+// The characters the field holds: inputwidth kept to 1..45, and no more than
+// fit left of column 80, so that the cell after the text (xbase + width)
+// still lies on the line.
+int FieldWidth(int xbase) {
+  const int width = Clamp(inputwidth, 1, kMaxInputWidth);
+  const int room = kLastColumn - xbase;
+  return width < room ? width : (room > 0 ? room : 0);
 }
-int ShowString(int, int, const char*, int) { return 0; }
-char* TrimSpace(char* s) { return s; }
+
+int TextLength() { return static_cast<int>(std::strlen(newstr)); }
+
+// Copies at most `width` characters of `src` into the working text.
+void LoadText(const char* src, int width) {
+  newstr[0] = 0;
+  if (src == nullptr) return;
+  const size_t n = strnlen(src, static_cast<size_t>(width));
+  std::memcpy(newstr, src, n);
+  newstr[n] = 0;
+}
+
+// Writes one character cell at (col, line) of the window in the current
+// colours, as its glyph whatever the byte (a typed Tab or Ctrl-G shows as
+// a character, never moves the cursor). Cells off the window are skipped.
+void PutGlyph(int col, int line, uint8_t ch) {
+  dos::text_info ti;
+  dos::gettextinfo(&ti);
+  const int scol = ti.winleft + col - 1;
+  const int srow = ti.wintop + line - 1;
+  if (col < 1 || scol > ti.winright || line < 1 || srow > ti.winbottom) return;
+  const uint8_t cell[2] = {ch, ti.attribute};
+  dos::puttext(scol, srow, scol, srow, cell);
+}
+
+void RemoveAt(int i) {
+  const int len = TextLength();
+  if (i < 0 || i >= len) return;
+  std::memmove(newstr + i, newstr + i + 1, static_cast<size_t>(len - i));
+}
+
+void Repaint(const Edit& e, int from) { ShowString(e.xbase, e.y, newstr, from); }
+
+void Restore(Edit& e, const char* origstr) {
+  LoadText(origstr, e.width);
+  e.x = 0;
+  Repaint(e, 0);
+}
+
+void Type(Edit& e, uint8_t c) {
+  if (e.x >= e.width) return;
+  if (!e.input && e.x == 0) {
+    newstr[0] = 0;
+    e.input = true;
+    Repaint(e, 0);
+  }
+  int len = TextLength();
+  if (e.insert && len < e.width) {
+    std::memmove(newstr + e.x + 1, newstr + e.x, static_cast<size_t>(len - e.x + 1));
+    ++len;
+    newstr[e.width] = 0;
+    Repaint(e, e.x);
+  }
+  newstr[e.x] = static_cast<char>(c);
+  if (e.x == len) newstr[e.x + 1] = 0;
+  hide_cursor();
+  PutGlyph(e.xbase + e.x, e.y, c);
+  show_cursor();
+  ++e.x;
+}
+
+// A left click. Returns true when it ends the edit, with the line to go to.
+bool Click(Edit& e, const char* origstr, int& nextline) {
+  if (cury == kBottomLine) {
+    if (curx < kRestoreHalf) {
+      nextline = kLeave;
+      return true;
+    }
+    Restore(e, origstr);
+    return false;
+  }
+  if (cury < kBottomLine && cury != e.y - 1) {
+    nextline = cury + 1;
+    return true;
+  }
+  if (cury == e.y - 1) e.x = Clamp(curx + 1 - e.xbase, 0, TextLength());
+  return false;  // line 25: nothing
+}
+
+}  // namespace
+
+int ShowString(int x, int y, const char* msg, int xloc) {
+  hide_cursor();
+  const int width = FieldWidth(x);
+  const int len = msg == nullptr ? 0 : static_cast<int>(strnlen(msg, static_cast<size_t>(width)));
+  xloc = Clamp(xloc, 0, width);
+  int col = x + xloc;
+  for (int i = xloc; i < len; ++i) PutGlyph(col++, y, static_cast<uint8_t>(msg[i]));
+  const int last = x + width;  // the blank after a full text
+  if (last < kLastColumn) {
+    for (; col <= last; ++col) PutGlyph(col, y, ' ');
+  } else {
+    dos::gotoxy(col, y);
+    dos::clreol();
+  }
+  dos::gotoxy(x + xloc, y);
+  show_cursor();
+  return 0;
+}
+
+char* TrimSpace(char* string) {
+  if (string == nullptr) return string;
+  size_t n = std::strlen(string);
+  while (n > 0 && string[n - 1] == ' ') --n;
+  string[n] = 0;
+  return string;
+}
+
+stringinput EditString(int y, int xbase, const char* oldstr, const char* origstr,
+                       int8_t /*promptnum*/, uint8_t helpidx) {
+  Edit e;
+  e.y = y;
+  e.xbase = Clamp(xbase, 2, kLastColumn);  // the leading blank stays on the line
+  e.width = FieldWidth(e.xbase);
+  e.x = 0;
+  e.insert = true;
+  e.input = false;
+  LoadText(oldstr, e.width);
+
+  HighlightColors();
+  hide_cursor();
+  PutGlyph(e.xbase - 1, y, ' ');
+  show_cursor();
+  Repaint(e, 0);
+
+  stringinput result{kLeave, newstr, kCodeEsc};
+  for (;;) {
+    const uint8_t code = GetInput();
+    result.lastchar = static_cast<int8_t>(code);
+    int nextline = 0;
+    bool done = false;
+    switch (code) {
+      case kCodeEnter:
+      case kCodeDown:
+        nextline = y + 1;
+        done = true;
+        break;
+      case kCodeUp:
+        nextline = y - 1;
+        done = true;
+        break;
+      case kCodeEsc:
+        nextline = kLeave;
+        done = true;
+        break;
+      case kCodeClick:
+        done = Click(e, origstr, nextline);
+        break;
+      case kCodeLeft:
+        e.input = true;
+        if (e.x > 0) --e.x;
+        break;
+      case kCodeRight:
+        e.input = true;
+        if (e.x < TextLength()) ++e.x;
+        break;
+      case kCodeHome:
+        e.x = 0;
+        break;
+      case kCodeEnd:
+        e.x = TextLength();
+        break;
+      case kCodeBackspace:
+        e.input = true;
+        if (e.x > 0) {
+          --e.x;
+          RemoveAt(e.x);
+          Repaint(e, e.x);
+        }
+        break;
+      case kCodeDel:
+        if (e.x < TextLength()) {
+          RemoveAt(e.x);
+          Repaint(e, e.x);
+        }
+        break;
+      case kCodeIns:
+        e.input = true;
+        e.insert = !e.insert;
+        break;
+      case kCodeF2:
+        Restore(e, origstr);
+        break;
+      case kCodeF1:
+        dos::textbackground(0);
+        HelpMe(helpidx);
+        HighlightColors();
+        break;
+      default:
+        // A 0 would end the text where it stands; the reader never gives one.
+        if (code < 100 && code != 0) Type(e, code);
+        break;
+    }
+    if (done) {
+      result.nextline = static_cast<int16_t>(nextline);
+      break;
+    }
+    dos::gotoxy(e.xbase + e.x, y);
+  }
+  TrimSpace(newstr);
+  return result;
+}
+
 }  // namespace yako
