@@ -98,7 +98,7 @@ struct Case {
 };
 
 TEST_F(FilePathsTest, EditsAreStoredAsDirectoriesAndMoveAsTheEditorSays) {
-  const std::string a45 = Long(45), b45 = Long(45, '\\'), c44 = Long(44), d46 = Long(46);
+  const std::string a45 = Long(45), b45 = Long(45, '\\'), d46 = Long(46);
   const std::vector<Case> cases = {
       {"emptying a field stores .\\", kPaths,
        [](auto& in) { in.text(" ").key("Enter"); },
@@ -178,18 +178,20 @@ TEST_F(FilePathsTest, EditsAreStoredAsDirectoriesAndMoveAsTheEditorSays) {
       {"the restore value is the raw stored one", With(kPaths, 3, "c:\\help"),
        [](auto& in) { in.key("Up").key("Up").text("W").key("F2").key("Esc"); },
        With(kPaths, 3, "C:\\HELP\\")},
-      {"a 44-character path fills its slot with the backslash", With(kPaths, 0, c44),
+      // The field is 40 wide: a longer stored path comes back from it cut to
+      // 40 characters, and then gets its backslash within the slot.
+      {"a 45-character path comes back within its slot", With(kPaths, 0, a45),
        [](auto& in) { in.key("Enter"); },
-       With(kPaths, 0, c44 + "\\")},
-      {"a 45-character path is cut to make room for the backslash", With(kPaths, 0, a45),
+       With(kPaths, 0, a45.substr(0, 40) + "\\")},
+      {"a 45-character path ending in a backslash", With(kPaths, 0, b45),
        [](auto& in) { in.key("Enter"); },
-       With(kPaths, 0, a45.substr(0, 44) + "\\")},
-      {"a 45-character path ending in a backslash stays", With(kPaths, 0, b45),
+       With(kPaths, 0, b45.substr(0, 40) + "\\")},
+      {"a slot without its zero is read within the slot", With(kPaths, 0, d46),
        [](auto& in) { in.key("Enter"); },
-       With(kPaths, 0, b45)},
-      {"a slot without its zero is cut inside the slot", With(kPaths, 0, d46),
-       [](auto& in) { in.key("Enter"); },
-       With(kPaths, 0, d46.substr(0, 44) + "\\")},
+       With(kPaths, 0, d46.substr(0, 40) + "\\")},
+      {"a 40-character path gets its backslash", kPaths,
+       [](auto& in) { in.text(Long(40)).key("Esc"); },
+       With(kPaths, 0, Long(40) + "\\")},
       {"fields never visited stay as stored", With(kPaths, 4, "c:\\raw"),
        [](auto& in) { in.key("Esc"); },
        With(kPaths, 4, "c:\\raw")},
@@ -247,15 +249,25 @@ TEST_F(FilePathsTest, LongPathsStopAtTheLastColumnAndNeverWrap) {
   p[3] = Long(46);  // never visited: shown as stored, up to column 80
   p[4] = Long(45);
   Store(p);
-  input.key("Up");  // from A straight to E
-  DoFilePaths();
-  EXPECT_EQ(Stored()[0], Long(45).substr(0, 44) + "\\");
-  EXPECT_EQ(Stored()[4], Long(45).substr(0, 44) + "\\");
-  EXPECT_EQ(Text(kPathColumn, 3, 43), Long(45).substr(0, 43));
+  DoFilePaths();  // A visited, D and E as drawn on opening
+  EXPECT_EQ(Text(kPathColumn, 3, 43), Long(45).substr(0, 40) + "\\  ");
   EXPECT_EQ(Text(1, 4, 36), "B.  Y.A.K.O. Language File Path ....");
   EXPECT_EQ(Text(kPathColumn, 6, 43), Long(46).substr(0, 43));
   EXPECT_EQ(Text(1, 7, 36), "E.  Y.A.K.O. Chat File Path ........");
   EXPECT_EQ(Text(kPathColumn, 7, 43), Long(45).substr(0, 43));
+  EXPECT_TRUE(BlankFrom(1, 8));
+
+  Fresh();
+  Store(p);
+  input.key("Up");  // from A straight to E
+  DoFilePaths();
+  EXPECT_EQ(Stored()[0], Long(45).substr(0, 40) + "\\");
+  EXPECT_EQ(Stored()[4], Long(45).substr(0, 40) + "\\");
+  EXPECT_EQ(Text(kPathColumn, 3, 43), Long(45).substr(0, 40) + "\\  ");
+  EXPECT_EQ(Text(1, 4, 36), "B.  Y.A.K.O. Language File Path ....");
+  EXPECT_EQ(Text(kPathColumn, 6, 43), Long(46).substr(0, 43));
+  EXPECT_EQ(Text(1, 7, 36), "E.  Y.A.K.O. Chat File Path ........");
+  EXPECT_EQ(Text(kPathColumn, 7, 43), Long(45).substr(0, 40) + "\\  ");
   EXPECT_TRUE(BlankFrom(1, 8));
 }
 

@@ -205,7 +205,7 @@ TEST_F(GlobalsTest, KeysAndClicksStepSwitchesAndMoveTheHighlight) {
        {{9, 2}}, 9, {{9, " ALT-A or Scroll Lock  "}}},
       {"the switches without a row stay as they are", kWithStrays,
        [](auto& in) { in.text("ABCDEFGHIJKL").text("ABCDEFGHIJKL").key("Backspace"); },
-       {{1, 3}, {2, 3}, {9, 2}, {5, 1}}, 11, {{1, " D  "}, {2, " 4  "}, {11, " Yes "}}},
+       {{1, 3}, {2, 3}, {9, 2}, {5, 1}}, 11, {{1, " n/a "}, {2, " n/a "}, {11, " Yes "}}},
   };
   for (const auto& c : cases) {
     Fresh();
