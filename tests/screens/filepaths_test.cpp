@@ -39,11 +39,6 @@ std::string Long(int n, char last = 'Z') {
 
 class FilePathsTest : public ScreenTest {
  protected:
-  // A new case: the starting state and an empty script.
-  void Fresh() {
-    input = dos::ScriptedBackend();
-    SetUp();
-  }
   // Stores the paths as a file would hold them; a path of 46 characters
   // fills its slot without a terminating zero.
   void Store(const Paths& p) {
@@ -197,7 +192,7 @@ TEST_F(FilePathsTest, EditsAreStoredAsDirectoriesAndMoveAsTheEditorSays) {
        With(kPaths, 4, "c:\\raw")},
   };
   for (const auto& c : cases) {
-    Fresh();
+    SetUp();
     Store(c.before);
     c.script(input);
     DoFilePaths();
@@ -225,7 +220,7 @@ TEST_F(FilePathsTest, LeavingByClickOrEscReadsNothingMore) {
       {"right click", [](auto& in) { in.click(40, 5, 2); }},
   };
   for (const auto& c : cases) {
-    Fresh();
+    SetUp();
     Store(kPaths);
     c.script(input);
     input.text("Q");
@@ -257,7 +252,7 @@ TEST_F(FilePathsTest, LongPathsStopAtTheLastColumnAndNeverWrap) {
   EXPECT_EQ(Text(kPathColumn, 7, 43), Long(45).substr(0, 43));
   EXPECT_TRUE(BlankFrom(1, 8));
 
-  Fresh();
+  SetUp();
   Store(p);
   input.key("Up");  // from A straight to E
   DoFilePaths();

@@ -37,11 +37,6 @@ constexpr int kSwitchOfRow[kRows] = {0, 1, 2, 4, 11, 8, 7, 13, 14, 9, 6, 5};
 
 class GlobalsTest : public ScreenTest {
  protected:
-  // A new case: the starting state and an empty script.
-  void Fresh() {
-    input = dos::ScriptedBackend();
-    SetUp();
-  }
   void Store(const Switches& s) { std::memcpy(switches, s.data(), s.size()); }
   Switches Stored() {
     Switches s;
@@ -208,7 +203,7 @@ TEST_F(GlobalsTest, KeysAndClicksStepSwitchesAndMoveTheHighlight) {
        {{1, 3}, {2, 3}, {9, 2}, {5, 1}}, 11, {{1, " n/a "}, {2, " n/a "}, {11, " Yes "}}},
   };
   for (const auto& c : cases) {
-    Fresh();
+    SetUp();
     Store(c.before);
     c.script(input);
     DoGlobalData();
@@ -234,7 +229,7 @@ TEST_F(GlobalsTest, RowsBAndCFollowRowAAtOnce) {
   EXPECT_TRUE(BlankFrom(kCellColumn + 4, 4));
   EXPECT_TRUE(BlankFrom(kCellColumn + 4, 5));
 
-  Fresh();
+  SetUp();
   Store(With(kDefaults, {{0, 1}, {1, 3}, {2, 4}}));
   input.key("Space");
   DoGlobalData();
@@ -246,7 +241,7 @@ TEST_F(GlobalsTest, RowsBAndCFollowRowAAtOnce) {
 
   // With B highlighted, stepping A by its letter moves the highlight away
   // from B, and B's redrawn cell is plain.
-  Fresh();
+  SetUp();
   Store(With(kDefaults, {{1, 3}, {2, 4}}));
   input.key("Down").text("A");
   DoGlobalData();
@@ -267,7 +262,7 @@ TEST_F(GlobalsTest, EscRightClickAndTheExitHintLeave) {
       {"exit hint, column 39", [](auto& in) { in.click(38, 23); }},
   };
   for (const auto& c : cases) {
-    Fresh();
+    SetUp();
     Store(kDefaults);
     c.script(input);
     input.text("A");
@@ -287,7 +282,7 @@ TEST_F(GlobalsTest, ReopeningHighlightsRowAAndRestoresToTheNewValues) {
   EXPECT_EQ(switches[1], 2);
   EXPECT_EQ(Highlighted(), 1);
 
-  Fresh();
+  SetUp();
   Store(kDefaults);
   input.key("Down").key("Esc");
   DoGlobalData();
