@@ -18,7 +18,8 @@ configure: deps
 # so what you change in it stays from run to run.
 run: all
 	@[ -f $(DEMO)/CONFIG.SL2 ] || $(BUILD)/tools/mkdemo $(DEMO)
-	cd $(DEMO) && ../yakocfg -D.
+	@# The editor ends with 1 after a normal run (0: no CONFIG.SL2); only 2 is a failure.
+	cd $(DEMO) && { ../yakocfg -D.; [ $$? -le 1 ]; }
 
 test: all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

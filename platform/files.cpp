@@ -14,6 +14,8 @@
 #include <strings.h>
 #include <vector>
 
+#include "platform/term.h"
+
 namespace dos {
 
 namespace {
@@ -160,9 +162,10 @@ int close_file(int handle) {
   return 0;
 }
 
+// Goes through the terminal layer, which leaves the full screen first when it
+// is running, so the report stays readable.
 void report_error(const char* prefix) {
-  std::fprintf(stderr, "%s: %s\n", prefix, std::strerror(last_error ? last_error : EIO));
-  std::fflush(stderr);
+  console_error(std::string(prefix) + ": " + std::strerror(last_error ? last_error : EIO) + "\n");
 }
 
 const char* get_env(const char* name) { return std::getenv(name); }

@@ -1,8 +1,92 @@
-// Placeholder until the configuration store lands.
+// The program's life cycle: options, start-up, the main menu, shutdown.
 #include "store/entry.h"
 
+#include <cctype>
+
+#include "console/mouse.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/term.h"
+#include "screens/screens.h"
+#include "store/hostcfg.h"
+#include "store/image.h"
+
 namespace yako {
+
 int8_t updateonly = 0;
 std::string YCHelpPath;
-int yako_main(int, char**) { return kExitFailed; }
+
+namespace {
+
+// -D<dir> and -U, each a '-' and the letter in either case; a later -D
+// replaces an earlier one; every other argument is ignored.
+void read_options(int argc, char** argv) {
+  cfgpath.clear();
+  updateonly = 0;
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
+    if (arg[0] != '-' || arg[1] == 0) continue;
+    const int letter = std::toupper(static_cast<unsigned char>(arg[1]));
+    if (letter == 'D') cfgpath = arg + 2;
+    if (letter == 'U') updateonly = 1;
+  }
+}
+
+void restore_screen() {
+  dos::window(1, 1, 80, 24);
+  dos::textcolor(7);
+  dos::textbackground(0);
+  dos::clrscr();
+  dos::end_screen();
+}
+
+}  // namespace
+
+std::string helpdirof(const std::string& programpath) {
+  const size_t slash = programpath.rfind('\\');
+  if (slash != std::string::npos) return programpath.substr(0, slash + 1);
+  const size_t colon = programpath.find(':');
+  if (colon != std::string::npos) return programpath.substr(0, colon + 1);
+  return std::string();
+}
+
+int yako_main(int argc, char** argv) {
+  read_options(argc, argv);
+  YCHelpPath = helpdirof(dos::program_path(argc > 0 ? argv[0] : nullptr));
+
+  dos::textbackground(0);
+  dos::directvideo = 0;
+  if (!updateonly) {
+    if (!dos::have_terminal()) {
+      dos::console_error(
+          "yakocfg: the editor needs a terminal to show its screens on (standard input and "
+          "output are not a terminal); use -U to update YAKO.CFG without screens\n");
+      return kExitFailed;
+    }
+    dos::set_backend(dos::terminal_backend());
+  }
+
+  mouse_init();
+  if (mouseon) show_cursor();
+  MakeEnvironment();
+  if (getconfigdata(cfgpath) == 0) {
+    hide_cursor();
+    dos::end_screen();
+    return kExitNoHostConfig;
+  }
+
+  const int read = TransferData('R');
+  if (!updateonly) DoProgram();
+  const int written = TransferData('W');
+  hide_cursor();
+
+  if (!updateonly) {
+    restore_screen();
+    return kExitDone;
+  }
+  if (read == 0 || written == 0) return kExitFailed;
+  dos::console_print("Y.A.K.O. configuration updated\n\r");
+  return kExitDone;
+}
+
 }  // namespace yako

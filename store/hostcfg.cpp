@@ -1,10 +1,83 @@
-// Placeholder until the configuration store lands.
+// The host's configuration, "CONFIG.SL2". The file belongs to the host and is
+// only read: the system name (0-31), the node numbers (57-60), the data path
+// (155-200) and the colour chart (2146-2157). Nothing else in it is touched.
 #include "store/hostcfg.h"
 
+#include <cstring>
+
+#include "platform/files.h"
+#include "platform/term.h"
+
 namespace yako {
+
 std::string environment;
 std::string cfgpath;
 configtype config;
-int MakeEnvironment() { return 1; }
-int getconfigdata(const std::string&) { return 0; }
+
+namespace {
+
+constexpr long kSystemNameOffset = 0;
+constexpr long kNodeOffset = 57;
+constexpr long kDataPathOffset = 155;
+constexpr long kColorchartOffset = 2146;
+
+const char kHostFileName[] = "CONFIG.SL2";
+
+// Reads n bytes at offset; what the file does not hold stays as it was.
+void read_at(int fd, long offset, void* data, unsigned n) {
+  if (dos::seek_to(fd, offset) != offset) return;
+  dos::read_file(fd, data, n);
+}
+
+// A length-prefixed text: the length byte at offset, then `count` bytes into
+// a field of `size` bytes. A length byte larger than the field can hold is
+// cut to the field, so the terminator stays inside it.
+void read_text(int fd, long offset, char* field, unsigned size, unsigned count) {
+  uint8_t length = 0;
+  read_at(fd, offset, &length, 1);
+  read_at(fd, offset + 1, field, count);
+  field[length < size - 1 ? length : size - 1] = 0;
+}
+
+void read_host_file(int fd) {
+  std::memset(&config, 0, sizeof config);
+  read_text(fd, kSystemNameOffset, config.systemname, sizeof config.systemname, 31);
+  uint8_t nodes[4] = {};
+  read_at(fd, kNodeOffset, nodes, sizeof nodes);
+  config.node = static_cast<int16_t>(static_cast<uint16_t>(nodes[0] | (nodes[1] << 8)));
+  config.maxnode = static_cast<int16_t>(static_cast<uint16_t>(nodes[2] | (nodes[3] << 8)));
+
+  read_text(fd, kDataPathOffset, config.datapath, sizeof config.datapath, 45);
+  read_at(fd, kColorchartOffset, config.Colorchart, sizeof config.Colorchart);
+}
+
+}  // namespace
+
+int MakeEnvironment() {
+  const char* value = dos::get_env("SLBBS");
+  environment = value ? value : "";
+  if (!environment.empty() && environment.back() != '\\') environment += '\\';
+  return 1;
+}
+
+int getconfigdata(const std::string& dir) {
+  std::string name = dir;
+  if (!name.empty() && name.back() != '\\') name += '\\';
+  name += kHostFileName;
+  int fd = dos::open_file(name, dos::kOpenReadOnly);
+  if (fd < 0) {
+    name = environment + kHostFileName;
+    fd = dos::open_file(name, dos::kOpenReadOnly);
+  }
+  if (fd < 0) {
+    dos::console_print("Error: cannot find CONFIG.SL2 file!\n\rFilespec = " + name +
+                       "  [Press ENTER]\n\r");
+    dos::console_wait_key();
+    return 0;
+  }
+  read_host_file(fd);
+  dos::close_file(fd);
+  return 1;
+}
+
 }  // namespace yako

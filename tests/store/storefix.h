@@ -1,0 +1,165 @@
+// Fixtures for the store's tests: scratch directories, file bytes, environment
+// settings, the host configuration file, and "YAKO.CFG" as it must look after
+// it was brought up to 4096 bytes.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace yako::test {
+
+using Bytes = std::vector<uint8_t>;
+
+// A scratch directory, removed with everything in it at the end.
+struct TempDir {
+  std::filesystem::path path;
+  TempDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "yakotest.XXXXXX").string();
+    path = mkdtemp(tmpl.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  std::filesystem::path operator/(const std::string& rel) const { return path / rel; }
+};
+
+inline void WriteBytes(const std::filesystem::path& p, const Bytes& b) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
+inline Bytes ReadBytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline std::string ReadText(const std::filesystem::path& p) {
+  const Bytes b = ReadBytes(p);
+  return std::string(b.begin(), b.end());
+}
+
+// "" when equal, else where and how they differ first.
+inline std::string FirstDifference(const Bytes& got, const Bytes& want) {
+  if (got.size() != want.size())
+    return "length " + std::to_string(got.size()) + ", expected " + std::to_string(want.size());
+  for (size_t i = 0; i < got.size(); ++i)
+    if (got[i] != want[i])
+      return "byte " + std::to_string(i) + " is " + std::to_string(got[i]) + ", expected " +
+             std::to_string(want[i]);
+  return "";
+}
+
+// Sets (or, with nullopt, removes) an environment variable for one scope.
+struct EnvSetting {
+  std::string name;
+  std::optional<std::string> saved;
+  EnvSetting(const std::string& n, std::optional<std::string> value) : name(n) {
+    if (const char* old = std::getenv(n.c_str())) saved = old;
+    if (value)
+      setenv(n.c_str(), value->c_str(), 1);
+    else
+      unsetenv(n.c_str());
+  }
+  ~EnvSetting() {
+    if (saved)
+      setenv(name.c_str(), saved->c_str(), 1);
+    else
+      unsetenv(name.c_str());
+  }
+};
+
+// Bytes that are never zero, so what the editor leaves alone is easy to tell
+// from what it pads or writes.
+inline Bytes Pattern(size_t n) {
+  Bytes b(n);
+  for (size_t i = 0; i < n; ++i) b[i] = static_cast<uint8_t>((i * 31 + 7) % 251 + 1);
+  return b;
+}
+
+// --- "YAKO.CFG" as the lengthening leaves it --------------------------------
+
+inline constexpr uint8_t kDefaultSwitches[20] = {0, 1, 1, 0, 1, 0, 0, 1, 1, 0,
+                                                 0, 1, 0, 0, 0, 0, 0, 0, 0, 0};
+inline constexpr uint8_t kDefaultRoomTypes[16] = {0, 0, 1, 2, 3, 4, 5, 6, 6, 0, 0, 0, 0, 0, 0, 0};
+
+inline void PutDefaultAccess(Bytes& f, size_t at) {
+  std::fill(f.begin() + at, f.begin() + at + 32, 0);
+  f[at + 0] = 1;    // usedefault
+  f[at + 3] = 255;  // maxlevel, low byte
+}
+
+inline void PutDefaultPublic(Bytes& f, size_t at) {
+  static constexpr uint8_t kColors[8] = {10, 11, 14, 15, 7, 10, 13, 13};
+  std::fill(f.begin() + at, f.begin() + at + 64, 0);
+  for (int i = 0; i < 6; ++i) f[at + i] = 1;  // usedefault .. delete_empty
+  f[at + 15] = 1;                             // review_method
+  std::memcpy(&f[at + 16], kColors, sizeof kColors);
+  f[at + 28] = f[at + 29] = f[at + 30] = 1;  // useaction, actioncomments, tearbar
+  std::memcpy(&f[at + 31], "YAKOACT.SYS", 12);
+}
+
+inline void PutDefaultClub(Bytes& f, size_t at, int k) {
+  static constexpr uint8_t kColors[7] = {15, 13, 12, 11, 10, 9, 15};
+  std::fill(f.begin() + at, f.begin() + at + 64, 0);
+  for (int i = 0; i < 6; ++i) f[at + i] = 1;
+  std::memcpy(&f[at + 16], kColors, sizeof kColors);
+  f[at + 26] = kDefaultRoomTypes[k];
+}
+
+// What a file of these bytes (nullopt: no file) holds after the lengthening,
+// when the image had zeros in record 0 of every table.
+inline Bytes Lengthened(const std::optional<Bytes>& old) {
+  Bytes f = old.value_or(Bytes());
+  if (f.size() < 640) {
+    f.resize(640, 0);
+    std::memcpy(&f[523], kDefaultSwitches, sizeof kDefaultSwitches);
+  }
+  if (f.size() < 4096) {
+    f.resize(2048);
+    f.resize(4096, 0);
+    for (int k = 0; k < 32; ++k) PutDefaultAccess(f, 1024 + 32 * k);
+    for (int k = 0; k < 16; ++k) PutDefaultPublic(f, 2048 + 64 * k);
+    for (int k = 0; k < 16; ++k) PutDefaultClub(f, 3072 + 64 * k, k);
+  }
+  return f;
+}
+
+// --- "CONFIG.SL2" -----------------------------------------------------------
+
+struct HostFile {
+  std::string systemname = "Test Board";
+  int node = 2;
+  int maxnode = 6;
+  std::string datapath = "DATA\\";
+  uint8_t chart[12] = {7, 7, 15, 1, 7, 7, 14, 7, 11, 7, 9, 13};
+  size_t size = 2200;
+  int namelength = -1;  // the length bytes as stored; -1: the text's length
+  int pathlength = -1;
+};
+
+inline Bytes HostBytes(const HostFile& h) {
+  Bytes f(std::max<size_t>(h.size, 2200), 0);
+  f[0] = static_cast<uint8_t>(h.namelength >= 0 ? h.namelength : int(h.systemname.size()));
+  std::memcpy(&f[1], h.systemname.data(), h.systemname.size());
+  f[57] = static_cast<uint8_t>(h.node);
+  f[58] = static_cast<uint8_t>(h.node >> 8);
+  f[59] = static_cast<uint8_t>(h.maxnode);
+  f[60] = static_cast<uint8_t>(h.maxnode >> 8);
+  f[155] = static_cast<uint8_t>(h.pathlength >= 0 ? h.pathlength : int(h.datapath.size()));
+  std::memcpy(&f[156], h.datapath.data(), h.datapath.size());
+  std::memcpy(&f[2146], h.chart, sizeof h.chart);
+  f.resize(h.size);
+  return f;
+}
+
+}  // namespace yako::test
