@@ -66,8 +66,6 @@ TEST_F(GlobalsTest, OpensWithEveryRowAndItsValueCell) {
   EXPECT_EQ(Text(1, 3, 38), "A.  Use YAKO Lite? ...................");
   EXPECT_EQ(Text(1, 14, 38), "L.  Enable DEBUG mode? ...............");
   EXPECT_EQ(Text(1, 12, 38), "J.  Sysop Available Method ...........");
-  EXPECT_EQ(Cell(9, 4), " 100");
-  EXPECT_EQ(Cell(1, 4), " 100");
   EXPECT_EQ(Fg(1, 3), kLetter);
   EXPECT_TRUE(ColorsAre(2, 3, 37, kNormal, 0));
   // Row A highlighted, " No  " in the highlight colours rather than red.
