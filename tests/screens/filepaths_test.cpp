@@ -11,7 +11,9 @@
 #include "console/mouse.h"
 #include "platform/mousedrv.h"
 #include "screens/screens.h"
+#include "store/hostcfg.h"
 #include "store/image.h"
+#include "tests/store/storefix.h"
 #include "tests/support/harness.h"
 
 namespace yako::test {
@@ -291,6 +293,34 @@ TEST_F(FilePathsTest, ReopeningTakesTheCurrentPathsAsTheRestoreValues) {
   input.text("SECOND").key("F2").key("Esc");
   DoFilePaths();
   EXPECT_EQ(Stored()[0], "FIRST\\");
+}
+
+TEST_F(FilePathsTest, TheNewPathIsWrittenToYakoCfgAtItsOffset) {
+  TempDir dir;
+  std::string datapath = dir.path.string() + "/";
+  for (char& c : datapath)
+    if (c == '/') c = '\\';
+  ASSERT_LT(datapath.size(), sizeof config.datapath);
+  std::memcpy(config.datapath, datapath.c_str(), datapath.size() + 1);
+  config.maxnode = 4;
+
+  // A file whose every byte is known: the five paths, each ended by a zero
+  // with other bytes after it in its slot.
+  Bytes before = Pattern(4096);
+  for (int k = 0; k < 5; ++k) {
+    std::memcpy(&before[46 * k], kPaths[k].c_str(), kPaths[k].size() + 1);
+    before[46 * k + 45] = 0;
+  }
+  WriteBytes(dir / "YAKO.CFG", before);
+  ASSERT_EQ(TransferData('R'), 'R');
+
+  input.key("Down").text("d:\\new").key("Esc");
+  DoFilePaths();
+  ASSERT_EQ(TransferData('W'), 'W');
+
+  Bytes expected = before;
+  std::memcpy(&expected[46], "D:\\NEW\\", 8);  // the path and its zero, at slot 1
+  EXPECT_EQ(FirstDifference(ReadBytes(dir / "YAKO.CFG"), expected), "");
 }
 
 }  // namespace
