@@ -40,7 +40,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZERS := hostcfg cfgfile helpfile
 fuzz: deps
-	@echo 'int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long){return 0;}' > /tmp/yako-fuzzcheck.cpp
+	@echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long){return 0;}' > /tmp/yako-fuzzcheck.cpp
 	@clang++ -fsanitize=fuzzer,address,undefined /tmp/yako-fuzzcheck.cpp -o /tmp/yako-fuzzcheck 2>/dev/null || \
 	  { echo "make fuzz needs clang with its fuzzer runtime: sudo apt-get install clang libclang-rt-dev"; exit 1; }
 	@[ -f $(FUZZ_BUILD)/CMakeCache.txt ] || CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DYAKO_FUZZ=ON -DYAKO_SANITIZE=ON >/dev/null

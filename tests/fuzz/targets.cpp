@@ -93,9 +93,13 @@ int HostConfig(const uint8_t* data, size_t size) {
   auto byte = [&](size_t i) -> uint8_t { return i < size ? data[i] : 0; };
   for (int i = 0; i < 12; ++i) check(config.Colorchart[i] == byte(2146 + static_cast<size_t>(i)), "colour chart");
   check(config.maxnode == static_cast<int16_t>(byte(59) | (byte(60) << 8)), "highest node");
-  const size_t pathlen = std::strlen(config.datapath);
-  check(pathlen == std::min<size_t>(byte(155), 45), "data path length");
+  // The length byte counts, cut to the field; the text may hold zeros of its own.
+  const size_t pathlen = std::min<size_t>(byte(155), 45);
   for (size_t i = 0; i < pathlen; ++i) check(config.datapath[i] == static_cast<char>(byte(156 + i)), "data path");
+  check(config.datapath[pathlen] == 0, "data path ends at its length");
+  const size_t namelen = std::min<size_t>(byte(0), 30);
+  for (size_t i = 0; i < namelen; ++i) check(config.systemname[i] == static_cast<char>(byte(1 + i)), "system name");
+  check(config.systemname[namelen] == 0, "system name ends at its length");
   return 0;
 }
 
