@@ -52,7 +52,7 @@ uint8_t GetInput() {
     dos::delay(25);
     while (button_down(bits, x, y)) {
       if (dos::input_gone()) break;
-      dos::wait_input();
+      dos::wait_mouse();  // keys typed meanwhile wait their turn
     }
     return button == 2 ? kCodeEsc : kCodeClick;
   }

@@ -410,6 +410,11 @@ void wait_input() {
   while (keys.empty() && !gone && !mouse_news()) pump(-1);
 }
 
+void wait_mouse() {
+  if (current_backend) current_backend->present();
+  while (!gone && !mouse_news()) pump(-1);
+}
+
 bool input_gone() { return gone; }
 
 void set_input_gone() {

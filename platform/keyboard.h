@@ -22,6 +22,9 @@ void delay(unsigned ms);
 // down or up, the pointer moved), or the input is gone. Renders the screen
 // first. Does not use the processor while it waits.
 void wait_input();
+// Block until the mouse driver has news or the input is gone, whether or not
+// keys are waiting (keys that arrive meanwhile are kept for later).
+void wait_mouse();
 
 // True once the input is gone: hang-up, termination, end of a script.
 bool input_gone();

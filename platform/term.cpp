@@ -1,16 +1,374 @@
-// Placeholder until the terminal backend lands.
+// The terminal backend: the screen model shown through ncursesw
+// (platform/term_screen.cpp), the terminal's bytes read straight from
+// standard input for the keyboard decoder, signals turned into events of the
+// input wait through a pipe.
 #include "platform/term.h"
 
-#include <cstdio>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/keyboard.h"
+#include "platform/term_look.h"
+#include "platform/term_probe.h"
+#include "platform/term_screen.h"
+#include "platform/textcodec.h"
+
 namespace dos {
-bool have_terminal() { return isatty(0) && isatty(1); }
-Backend* terminal_backend() { return nullptr; }
-void start_screen() {}
-void end_screen() {}
-bool screen_running() { return false; }
-void console_print(const std::string& text) { std::fputs(text.c_str(), stdout); }
-void console_error(const std::string& text) { std::fputs(text.c_str(), stderr); }
-void console_wait_key() {}
+
+namespace {
+
+// What the signal handlers write into the pipe.
+enum : char {
+  kSigLeave = 'L',    // hang-up, termination, interrupt: the operator has gone
+  kSigResize = 'W',
+  kSigStop = 'Z',
+  kSigContinue = 'C',
+};
+
+struct Terminal {
+  bool handlers = false;    // the leaving signals and the pipe are set up
+  int wake[2] = {-1, -1};   // the signal pipe: read end, write end
+  bool started = false;     // the first full screen was asked for
+  bool ended = false;       // end_screen gave the terminal back for good
+  bool have_modes = false;  // line modes of the terminal before the full screen
+  termios modes{};
+  struct sigaction fatal_before[32] = {};
+};
+
+Terminal tty;
+
+void on_signal(int sig) {
+  const int saved = errno;
+  char code = kSigLeave;
+  if (sig == SIGWINCH) code = kSigResize;
+  if (sig == SIGTSTP) code = kSigStop;
+  if (sig == SIGCONT) code = kSigContinue;
+  if (tty.wake[1] >= 0) {
+    const ssize_t w = ::write(tty.wake[1], &code, 1);
+    (void)w;  // a full pipe has news waiting already
+  }
+  errno = saved;
+}
+
+// A signal that ends the program: the terminal is given back before the
+// signal takes its course (the handler that was there before, or the default).
+void on_fatal(int sig) {
+  if (term::screen_open()) {
+    const std::string& restore = term::emergency_restore();
+    const ssize_t w = ::write(1, restore.data(), restore.size());
+    (void)w;
+    if (tty.have_modes) tcsetattr(0, TCSANOW, &tty.modes);
+  }
+  sigaction(sig, &tty.fatal_before[sig], nullptr);
+  raise(sig);
+}
+
+void catch_signal(int sig, bool respect_ignored) {
+  struct sigaction before{};
+  sigaction(sig, nullptr, &before);
+  if (respect_ignored && before.sa_handler == SIG_IGN) return;  // started under nohup and the like
+  struct sigaction sa{};
+  sa.sa_handler = on_signal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(sig, &sa, nullptr);
+}
+
+void set_up_signals() {
+  if (tty.handlers) return;
+  if (pipe(tty.wake) != 0) {
+    tty.wake[0] = tty.wake[1] = -1;
+    return;
+  }
+  for (int fd : tty.wake) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    fcntl(fd, F_SETFD, FD_CLOEXEC);
+  }
+  tty.handlers = true;
+  catch_signal(SIGHUP, true);
+  catch_signal(SIGTERM, true);
+  catch_signal(SIGINT, true);
+  catch_signal(SIGTSTP, true);
+  catch_signal(SIGWINCH, false);
+  catch_signal(SIGCONT, false);
+}
+
+void set_up_fatal_signals() {
+  static const int kFatal[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
+  for (int sig : kFatal) {
+    struct sigaction sa{};
+    sa.sa_handler = on_fatal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_NODEFER | SA_RESETHAND;
+    sigaction(sig, &sa, &tty.fatal_before[sig]);
+  }
+}
+
+// The terminal's line modes as they were before the program changed them.
+void put_modes_back() {
+  if (tty.have_modes) tcsetattr(0, TCSANOW, &tty.modes);
+}
+
+// Stopped from outside (kill -TSTP): the terminal is given back while the
+// program is stopped and taken over again when it continues.
+void stop_here() {
+  const bool was_open = term::screen_open();
+  if (was_open) term::close_screen();
+  put_modes_back();
+  signal(SIGTSTP, SIG_DFL);
+  raise(SIGTSTP);
+  catch_signal(SIGTSTP, false);
+  if (was_open) term::resume_screen();
+}
+
+// What the signals that came in mean for the wait.
+enum class News { kNone, kLeave, kRedrawn };
+
+News take_signals() {
+  News news = News::kNone;
+  char codes[64];
+  ssize_t n;
+  while ((n = ::read(tty.wake[0], codes, sizeof codes)) > 0) {
+    for (ssize_t i = 0; i < n; ++i) {
+      switch (codes[i]) {
+        case kSigLeave:
+          news = News::kLeave;
+          break;
+        case kSigResize:
+          if (term::screen_open()) {
+            term::resize_screen();
+            if (news == News::kNone) news = News::kRedrawn;
+          }
+          break;
+        case kSigStop:
+          stop_here();
+          if (news == News::kNone) news = News::kRedrawn;
+          break;
+        case kSigContinue:
+          if (term::screen_open()) {
+            term::refresh_screen();
+            if (news == News::kNone) news = News::kRedrawn;
+          }
+          break;
+      }
+    }
+  }
+  return news;
+}
+
+long now_ms() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
+}
+
+// Waits up to timeout_ms (-1: without limit) for bytes from the terminal,
+// together with the signal pipe, without using the processor. Returns the
+// bytes read, 0 when the time ran out or the screen was drawn again after a
+// resize, -1 when the terminal or the operator has gone.
+int read_terminal(uint8_t* buf, size_t size, int timeout_ms) {
+  const long deadline = timeout_ms >= 0 ? now_ms() + timeout_ms : 0;
+  for (;;) {
+    int wait = -1;
+    if (timeout_ms >= 0) {
+      const long left = deadline - now_ms();
+      wait = left > 0 ? static_cast<int>(left) : 0;
+    }
+    pollfd fds[2] = {{0, POLLIN, 0}, {tty.wake[0], POLLIN, 0}};
+    const int r = poll(fds, tty.wake[0] >= 0 ? 2 : 1, wait);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (r > 0 && tty.wake[0] >= 0 && (fds[1].revents & POLLIN)) {
+      const News news = take_signals();
+      if (news == News::kLeave) {
+        set_input_gone();
+        return -1;
+      }
+      if (news == News::kRedrawn) return 0;
+    }
+    if (r > 0 && fds[0].revents) {
+      const ssize_t n = ::read(0, buf, size);
+      if (n > 0) return static_cast<int>(n);
+      if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      return -1;  // end of input, or the terminal hung up
+    }
+    if (r == 0 && wait >= 0) return 0;
+  }
+}
+
+void sleep_ms(int ms) {
+  if (ms <= 0) return;
+  timespec left{ms / 1000, (ms % 1000) * 1000000L};
+  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+  }
+}
+
+// The locale's character set; a UTF-8 locale that is not installed still
+// means a UTF-8 terminal.
+bool set_up_locale() {
+  if (!std::setlocale(LC_CTYPE, "")) {
+    const char* name = nullptr;
+    for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+      const char* v = std::getenv(var);
+      if (v && *v) {
+        name = v;
+        break;
+      }
+    }
+    const std::string n = name ? name : "";
+    const size_t dot = n.find('.');
+    if (dot != std::string::npos && term::codeset_is_utf8(n.substr(dot + 1)))
+      std::setlocale(LC_CTYPE, "C.UTF-8");
+  }
+  return term::codeset_is_utf8(nl_langinfo(CODESET));
+}
+
+const term::Description& description() {
+  static const term::Description d = term::describe_terminal();
+  return d;
+}
+
+void end_at_exit() { end_screen(); }
+
+void first_start() {
+  tty.started = true;
+  if (!have_terminal()) return;
+  set_up_signals();
+  const bool utf8 = set_up_locale();
+  set_utf8_terminal(utf8);
+  tty.have_modes = tcgetattr(0, &tty.modes) == 0;
+  static bool registered = false;
+  if (!registered) {
+    std::atexit(end_at_exit);
+    registered = true;
+  }
+  const bool mouse = terminal_backend()->has_mouse();
+  if (!term::open_screen(mouse, utf8)) {
+    std::fprintf(stderr, "The full screen cannot run on this terminal (TERM=%s).\n",
+                 description().name.c_str());
+    set_input_gone();
+    return;
+  }
+  set_up_fatal_signals();
+}
+
+class TerminalBackend final : public Backend {
+ public:
+  void present() override {
+    if (!tty.started || tty.ended) return;
+    if (!term::screen_open()) {
+      if (!term::screen_made() || input_gone()) return;
+      term::resume_screen();  // left for a message on the normal terminal
+    }
+    term::draw_screen();
+  }
+  int read_input(uint8_t* buf, size_t size, int timeout_ms) override {
+    return read_terminal(buf, size, timeout_ms);
+  }
+  bool has_mouse() override {
+    const term::Description& d = description();
+    return d.usable && term::reports_mouse(d.name, d.kmous);
+  }
+  void pause(int ms) override { sleep_ms(ms); }
+  void start() override {
+    if (!tty.started) first_start();
+  }
+};
+
+TerminalBackend* the_backend = nullptr;
+
+// Leaves the full screen for text on the normal terminal.
+void leave_for_text() {
+  if (term::screen_open()) {
+    term::close_screen();
+    put_modes_back();
+  }
+}
+
+// One key on the normal terminal, in raw mode for the wait: an escape
+// sequence is taken whole, so none of it is left behind as typed text.
+void wait_key_raw() {
+  termios before{};
+  if (tcgetattr(0, &before) != 0) return;
+  termios raw = before;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+  raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(0, TCSANOW, &raw);
+  uint8_t buf[64];
+  int n;
+  while ((n = read_terminal(buf, sizeof buf, -1)) == 0) {
+  }
+  if (n > 0 && buf[0] == 27)
+    while (read_terminal(buf, sizeof buf, esc_delay_ms()) > 0) {
+    }
+  tcsetattr(0, TCSANOW, &before);
+}
+
+}  // namespace
+
+bool have_terminal() { return isatty(0) && isatty(1) && description().usable; }
+
+Backend* terminal_backend() {
+  if (!the_backend) {
+    the_backend = new TerminalBackend;
+    set_up_signals();
+  }
+  return the_backend;
+}
+
+void start_screen() {
+  if (!tty.started) {
+    first_start();
+    return;
+  }
+  tty.ended = false;
+  if (!term::screen_open() && term::screen_made()) term::resume_screen();
+}
+
+void end_screen() {
+  if (term::screen_open()) term::close_screen();
+  if (tty.started) put_modes_back();
+  tty.ended = true;
+}
+
+bool screen_running() { return term::screen_open(); }
+
+void console_print(const std::string& text) {
+  leave_for_text();
+  std::fputs(text.c_str(), stdout);
+  std::fflush(stdout);
+}
+
+void console_error(const std::string& text) {
+  leave_for_text();
+  std::fflush(stdout);
+  std::fputs(text.c_str(), stderr);
+  std::fflush(stderr);
+}
+
+void console_wait_key() {
+  Backend* b = backend();
+  if (b && b != the_backend) {  // a script (the tests): one key, an extended one whole
+    if (getch() == 0) getch();
+    return;
+  }
+  if (input_gone() || !isatty(0)) return;
+  leave_for_text();
+  wait_key_raw();
+}
+
 }  // namespace dos

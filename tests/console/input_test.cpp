@@ -182,6 +182,14 @@ TEST_F(InputTest, KeyTypedWhileButtonHeldComesFirst) {
   EXPECT_EQ(cury, 5);
 }
 
+TEST_F(InputTest, KeyTypedBetweenPressAndReleaseWaitsForTheClick) {
+  input.press(6, 7).keys("x").release(6, 7).keys("y");
+  EXPECT_EQ(GetInput(), 5);
+  EXPECT_EQ(curx, 6);
+  EXPECT_EQ(GetInput(), 'X');
+  EXPECT_EQ(GetInput(), 'Y');
+}
+
 TEST_F(InputTest, KeysLeaveTheLastClickCellAndCtrlEActsOnIt) {
   input.click(20, 9).keys("x").keys("\x05");
   EXPECT_EQ(GetInput(), 5);

@@ -1,0 +1,43 @@
+// <term.h> defines a macro for every terminfo capability, so it stays in
+// this file alone.
+#define NCURSES_WIDECHAR 1
+#include "platform/term_probe.h"
+
+#include <curses.h>
+#include <term.h>
+
+#include <cstdlib>
+
+#include "platform/term_look.h"
+
+namespace dos::term {
+
+namespace {
+
+bool present(const char* cap) { return cap && cap != reinterpret_cast<const char*>(-1) && *cap; }
+
+std::string string_cap(const char* name) {
+  const char* cap = tigetstr(name);
+  return present(cap) ? without_padding(cap) : std::string();
+}
+
+}  // namespace
+
+Description describe_terminal() {
+  Description d;
+  const char* name = std::getenv("TERM");
+  d.name = name ? name : "";
+  if (d.name.empty()) return d;
+  int err = 0;
+  if (setupterm(nullptr, 1, &err) != OK) return d;
+  d.usable = present(tigetstr("cup")) && tigetflag("hc") <= 0;
+  d.kmous = present(tigetstr("kmous"));
+  del_curterm(cur_term);
+  return d;
+}
+
+std::string restore_sequence() {
+  return string_cap("rmcup") + string_cap("cnorm") + string_cap("sgr0");
+}
+
+}  // namespace dos::term

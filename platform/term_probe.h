@@ -1,0 +1,21 @@
+// The terminal's description (terminfo), read without taking the terminal over.
+#pragma once
+#include <string>
+
+namespace dos::term {
+
+struct Description {
+  std::string name;    // TERM
+  bool usable = false; // known, with cursor addressing: full screens can run on it
+  bool kmous = false;  // has a key string for mouse reports
+};
+
+// Looks the terminal on standard output up in the terminfo database.
+Description describe_terminal();
+
+// While the full screen runs: the terminfo strings that give the terminal
+// back (leave the alternate screen, normal cursor, plain attributes), padding
+// removed, for writing out directly when the program dies of a signal.
+std::string restore_sequence();
+
+}  // namespace dos::term

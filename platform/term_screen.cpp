@@ -1,0 +1,239 @@
+#include "platform/term_screen.h"
+
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/term_look.h"
+#include "platform/term_probe.h"
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace dos::term {
+
+namespace {
+
+// Button presses and releases (1000) in the SGR form (1006) where the
+// terminal knows it; the others keep sending the classic form.
+constexpr char kMouseOn[] = "\033[?1000h\033[?1006h";
+constexpr char kMouseOff[] = "\033[?1006l\033[?1000l";
+
+struct Display {
+  SCREEN* screen = nullptr;
+  bool open = false;
+  bool mouse = false;
+  ColorDepth depth = ColorDepth::kNone;
+  wchar_t glyph[256] = {};
+  // What the terminal shows of the model, to send only cells that changed.
+  Cell shown[kScreenRows][kScreenCols];
+  bool stale = true;  // the terminal shows something else: draw every cell
+  uint64_t version = 0;
+  int cursor_col = -1, cursor_row = -1;
+  bool notice = false;  // the too-small notice is up
+  std::string restore;
+};
+
+Display d;
+
+void write_out(const char* s, size_t n) {
+  while (n > 0) {
+    const ssize_t w = ::write(1, s, n);
+    if (w > 0) {
+      s += w;
+      n -= static_cast<size_t>(w);
+    } else if (w < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return;  // the terminal is gone
+    }
+  }
+}
+
+void mouse_reporting(bool on) {
+  if (!d.mouse) return;
+  const std::string s = on ? kMouseOn : kMouseOff;
+  write_out(s.data(), s.size());
+}
+
+void set_up_colours() {
+  d.depth = ColorDepth::kNone;
+  if (!has_colors() || start_color() != OK) return;
+  d.depth = color_depth(COLORS, COLOR_PAIRS);
+  const int fgs = d.depth == ColorDepth::kEight ? 8 : 16;
+  const int bgs = d.depth == ColorDepth::kSixteen ? 16 : 8;
+  for (short bg = 0; bg < bgs; ++bg)
+    for (short fg = 0; fg < fgs; ++fg) {
+      if (d.depth == ColorDepth::kEight && fg == 7 && bg == 7) continue;
+      Look look;
+      look.fg = fg;
+      look.bg = bg;
+      init_pair(pair_of(look, d.depth), fg, bg);
+    }
+}
+
+void set_up_glyphs(bool utf8) {
+  for (int b = 0; b < 256; ++b) {
+    const char32_t u = cp437_to_unicode(static_cast<uint8_t>(b));
+    const int width = utf8 ? ::wcwidth(static_cast<wchar_t>(u)) : 1;
+    d.glyph[b] = static_cast<wchar_t>(glyph_of(static_cast<uint8_t>(b), utf8, width));
+  }
+}
+
+void put_cell(int col, int row, const Cell& c) {
+  const Look look = look_of(c.attr, d.depth);
+  attr_t attrs = A_NORMAL;
+  if (look.bold) attrs |= A_BOLD;
+  if (look.reverse) attrs |= A_REVERSE;
+  const wchar_t text[2] = {d.glyph[c.ch], 0};
+  cchar_t cc;
+  setcchar(&cc, text, attrs, pair_of(look, d.depth), nullptr);
+  mvwadd_wch(stdscr, row, col, &cc);
+}
+
+// Typed characters beyond ASCII arrive whole (UTF-8): no stripping of the
+// eighth bit. Done on the line modes directly: ncurses' meta() would also
+// switch xterm to sending Alt with a letter as one 8-bit byte, where the
+// keyboard decoder reads Esc and the letter.
+void eight_bit_input() {
+  termios modes{};
+  if (tcgetattr(0, &modes) != 0) return;
+  modes.c_iflag &= ~static_cast<tcflag_t>(ISTRIP);
+  modes.c_cflag = (modes.c_cflag & ~static_cast<tcflag_t>(CSIZE)) | CS8;
+  tcsetattr(0, TCSANOW, &modes);
+  def_prog_mode();
+}
+
+bool too_small() { return LINES < kScreenRows || COLS < kScreenCols; }
+
+void draw_notice() {
+  werase(stdscr);
+  const Look look = look_of(0x07, d.depth);
+  wattr_set(stdscr, A_NORMAL, pair_of(look, d.depth), nullptr);
+  const std::vector<std::string> lines = small_notice(COLS, LINES);
+  for (size_t i = 0; i < lines.size(); ++i)
+    mvwaddnstr(stdscr, static_cast<int>(i), 0, lines[i].c_str(), static_cast<int>(lines[i].size()));
+  wattr_set(stdscr, A_NORMAL, 0, nullptr);
+  wmove(stdscr, lines.empty() ? 0 : static_cast<int>(lines.size()) - 1, 0);
+  wrefresh(stdscr);
+  d.notice = true;
+  d.stale = true;
+}
+
+// The size the terminal has now, taken into ncurses when it changed.
+void take_size() {
+  winsize ws{};
+  if (ioctl(1, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return;
+  if (ws.ws_row != LINES || ws.ws_col != COLS) resizeterm(ws.ws_row, ws.ws_col);
+}
+
+void draw_all_again() {
+  clearok(curscr, TRUE);
+  d.stale = true;
+  d.notice = false;
+  draw_screen();
+}
+
+}  // namespace
+
+bool open_screen(bool mouse, bool utf8) {
+  if (d.screen) {
+    resume_screen();
+    return true;
+  }
+  use_tioctl(TRUE);
+  d.screen = newterm(nullptr, stdout, stdin);
+  if (!d.screen) return false;
+  set_term(d.screen);
+  // The program reads the terminal's bytes itself (platform/keyboard.cpp
+  // decodes them): no ncurses input, no key translation, no typeahead checks.
+  raw();
+  noecho();
+  nonl();
+  eight_bit_input();
+  keypad(stdscr, FALSE);
+  intrflush(stdscr, FALSE);
+  typeahead(-1);
+  scrollok(stdscr, FALSE);
+  leaveok(stdscr, FALSE);
+  curs_set(1);
+  set_up_colours();
+  set_up_glyphs(utf8);
+  d.mouse = mouse;
+  d.restore = (mouse ? std::string(kMouseOff) : std::string()) + restore_sequence();
+  d.open = true;
+  d.stale = true;
+  mouse_reporting(true);
+  draw_screen();
+  return true;
+}
+
+void close_screen() {
+  if (!d.open) return;
+  mouse_reporting(false);
+  endwin();
+  d.open = false;
+}
+
+void resume_screen() {
+  if (d.open || !d.screen) return;
+  d.open = true;
+  take_size();
+  mouse_reporting(true);
+  draw_all_again();  // the first refresh after endwin puts the raw modes back
+}
+
+bool screen_open() { return d.open; }
+bool screen_made() { return d.screen != nullptr; }
+
+void draw_screen() {
+  if (!d.open) return;
+  if (too_small()) {
+    if (!d.notice) draw_notice();
+    return;
+  }
+  const uint64_t version = screen_version();
+  const int ccol = cursor_col(), crow = cursor_row();
+  if (!d.stale && !d.notice && version == d.version && ccol == d.cursor_col && crow == d.cursor_row)
+    return;
+  const bool all = d.stale || d.notice;
+  if (all) werase(stdscr);
+  for (int row = 0; row < kScreenRows; ++row)
+    for (int col = 0; col < kScreenCols; ++col) {
+      const Cell& c = screen_cell(col, row);
+      Cell& was = d.shown[row][col];
+      if (!all && c.ch == was.ch && c.attr == was.attr) continue;
+      put_cell(col, row, c);
+      was = c;
+    }
+  wmove(stdscr, crow, ccol);
+  wrefresh(stdscr);
+  d.stale = false;
+  d.notice = false;
+  d.version = version;
+  d.cursor_col = ccol;
+  d.cursor_row = crow;
+}
+
+void resize_screen() {
+  if (!d.open) return;
+  take_size();
+  draw_all_again();
+}
+
+void refresh_screen() {
+  if (!d.open) return;
+  reset_prog_mode();
+  mouse_reporting(true);
+  draw_all_again();
+}
+
+const std::string& emergency_restore() { return d.restore; }
+
+}  // namespace dos::term

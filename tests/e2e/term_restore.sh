@@ -1,0 +1,89 @@
+# The terminal is given back as it was on every way out: a normal end, a
+# termination or hang-up signal (taken as the operator leaving: the program
+# gets Esc and leaves by its own way), a fatal signal, a stop from outside,
+# and the terminal going away altogether.
+source "$(dirname "$0")/lib.bash"
+
+# start_echo [ARGS]: keyecho under a shell that reports how it ended.
+start_echo() {
+  start 80 25 sh -c '"$0" "$@"; echo "exit=$?"; sleep 60' "$BUILD/tools/keyecho" "$@"
+  wait_for "codes: 0  "
+  ECHO_PID=$(pgrep -P "$(pane '#{pane_pid}')")
+  [ -n "$ECHO_PID" ] || fail "keyecho's process not found"
+  [ "$(pane '#{alternate_on} #{mouse_any_flag}')" = "1 1" ] || fail "full screen not on"
+  stty -F "$(pane '#{pane_tty}')" -a | grep -qw -- -icanon || fail "keys not raw"
+}
+
+# given_back HOW: full screen, mouse reporting and raw keys all off again.
+given_back() {
+  [ "$(pane '#{alternate_on} #{mouse_any_flag} #{cursor_flag}')" = "0 0 1" ] ||
+    fail "$1: terminal not given back: $(pane '#{alternate_on} #{mouse_any_flag} #{cursor_flag}')"
+  local modes
+  modes=$(stty -F "$(pane '#{pane_tty}')" -a)
+  for flag in icanon echo isig icrnl opost; do
+    printf '%s' "$modes" | grep -qw -- "$flag" || fail "$1: line mode $flag not back"
+  done
+}
+
+start_echo 3
+keys a
+wait_for "codes: 1  "
+keys b c
+wait_for "exit=0"
+screen | grep -qF "keyecho: 65 66 67" || fail "normal end: summary missing"
+given_back "normal end"
+
+for sig in TERM HUP INT; do
+  start_echo
+  keys x
+  wait_for "codes: 1  "
+  kill -"$sig" "$ECHO_PID"
+  wait_for "exit=0" 5
+  screen | grep -qF "keyecho: 88 27" || fail "SIG$sig: did not leave by Esc"
+  given_back "SIG$sig"
+done
+
+start_echo
+kill -SEGV "$ECHO_PID"
+wait_for "exit=139" 5
+given_back "SIGSEGV"
+
+# Stopped from outside, under a shell with job control: the terminal is the
+# shell's while stopped; on "fg" the screen comes back whole and keys still
+# come through. The same after a stop the program cannot see (SIGSTOP).
+start 80 25 env PS1='$ ' bash --norc --noprofile -i
+wait_for '$'
+tm send-keys -t t "$BUILD/tools/keyecho" Enter
+wait_for "codes: 0  "
+ECHO_PID=$(pgrep -P "$(pane '#{pane_pid}')")
+keys y
+wait_for "codes: 1  "
+kill -TSTP "$ECHO_PID"
+wait_for "Stopped" 5
+given_back "stopped"
+tm send-keys -t t fg Enter
+wait_for "codes: 1  last: 89"
+[ "$(pane '#{alternate_on} #{mouse_any_flag}')" = "1 1" ] || fail "full screen not back after fg"
+keys z
+expect_codes 2 "89 90"
+kill -STOP "$ECHO_PID"
+wait_for "Stopped" 5
+tm send-keys -t t fg Enter
+wait_for "codes: 2  last: 90"
+screen | grep -q "Stopped\|fg" && fail "screen not drawn again whole after SIGSTOP and fg"
+stty -F "$(pane '#{pane_tty}')" -a | grep -qw -- -icanon || fail "keys not raw again after SIGSTOP and fg"
+keys a
+expect_codes 3 "89 90 65"
+
+# The terminal goes away (the pane is closed) with hang-up signals ignored:
+# the end of input is a hang-up all the same; the program leaves at once.
+start 80 25 sh -c 'trap "" HUP; exec "$0"' "$BUILD/tools/keyecho"
+wait_for "codes: 0  "
+pid=$(pane '#{pane_pid}')
+tm kill-pane -t t
+for i in $(seq 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.02
+done
+kill -0 "$pid" 2>/dev/null && fail "keyecho still running after its terminal went away"
+echo "ok: restore"
