@@ -1,6 +1,116 @@
-// Placeholder until this screen lands.
+// The file paths screen: the five directories of the chat program, edited
+// one at a time with the line editor and kept as upper-case directory names
+// that end with a backslash.
+#include <cstring>
+
+#include "console/frame.h"
+#include "console/input.h"
+#include "console/lineedit.h"
+#include "console/mouse.h"
+#include "console/prompts.h"
+#include "platform/console.h"
+#include "screens/pattern.h"
 #include "screens/screens.h"
+#include "store/image.h"
 
 namespace yako {
-int DoFilePaths() { return 0; }
+
+namespace {
+
+constexpr int kPaths = 5;
+constexpr int kPathWidth = 40;
+constexpr int kPathSlotText = kPathSlotSize - 1;  // characters a slot holds besides its zero
+
+// The paths as they were when the screen opened: what the restore keys bring back.
+char oldpath[6][50];
+
+// The blank before a path; the path itself starts one column on.
+int PathColumn() { return ValueColumn(prompt); }
+
+// Length of a stored path, never looking past its slot (a damaged file may
+// leave a slot without its terminating zero).
+int SlotLength(const char* slot) { return static_cast<int>(strnlen(slot, kPathSlotSize)); }
+
+// Copies a stored path into a text of its own, terminated, at most
+// kPathSlotText characters.
+void CopySlot(char* dest, const char* slot) {
+  const int length = SlotLength(slot) < kPathSlotText ? SlotLength(slot) : kPathSlotText;
+  std::memcpy(dest, slot, length);
+  dest[length] = 0;
+}
+
+// Writes a path from the cursor on, as it is, over a cleared rest of the
+// line. A path too long for the line is cut at column 80 rather than
+// wrapped onto the next row; the line is cleared first because the cursor
+// leaves it once column 80 is written.
+void WritePath(const char* slot) {
+  const int room = dos::kScreenCols - dos::wherex() + 1;
+  const int length = SlotLength(slot) < room ? SlotLength(slot) : room;
+  dos::clreol();
+  dos::cprintf("%.*s", length, slot);
+}
+
+// Draws row k: letter, label, then the stored path from the path column.
+void DrawPathRow(int k) {
+  DisplayOption(LineOfRow(k), &prompt[k], static_cast<int8_t>('A' + k));
+  dos::gotoxy(PathColumn() + 1, LineOfRow(k));
+  WritePath(pathnames[k]);
+}
+
+// Keeps an edited text as a directory name in a path slot: ".\" for an empty
+// text, one trailing backslash, letters upper-cased. A text that would not
+// fit with its backslash is cut so that the backslash and the terminating
+// zero still fit.
+void StoreDirectory(char* slot, const char* text) {
+  int length = static_cast<int>(strnlen(text, kPathSlotText));
+  std::memcpy(slot, text, length);
+  if (length == 0) slot[length++] = '.';
+  if (slot[length - 1] != '\\') {
+    if (length > kPathSlotText - 1) length = kPathSlotText - 1;
+    slot[length++] = '\\';
+  }
+  slot[length] = 0;
+  for (int i = 0; i < length; ++i)
+    if (slot[i] >= 'a' && slot[i] <= 'z') slot[i] = static_cast<char>(slot[i] - 'a' + 'A');
+}
+
+}  // namespace
+
+int DoFilePaths() {
+  DisplayMenu(2);
+  PlainColors();
+  hide_cursor();
+  for (int k = 0; k < kPaths; ++k) {
+    DrawPathRow(k);
+    CopySlot(oldpath[k], pathnames[k]);
+  }
+  show_cursor();
+
+  int x = 0;
+  inputwidth = kPathWidth;
+  for (;;) {
+    char current[kPathSlotSize];
+    CopySlot(current, pathnames[x]);
+    const stringinput e = EditString(LineOfRow(x), PathColumn() + 1, current, oldpath[x], 0, prompt[x].help);
+    StoreDirectory(pathnames[x], e.string);
+
+    hide_cursor();
+    PlainColors();
+    dos::gotoxy(PathColumn(), LineOfRow(x));
+    dos::putch(' ');
+    WritePath(pathnames[x]);
+    show_cursor();
+
+    if (e.nextline > 22) return 0;
+    x = e.nextline - 3;
+    if (e.lastchar == kCodeClick) {
+      if (x < 0) x = 0;
+      if (x > kPaths - 1) x = kPaths - 1;
+    } else {
+      if (x < 0) x = kPaths - 1;
+      if (x > kPaths - 1) x = 0;
+    }
+  }
+}
+
 }  // namespace yako

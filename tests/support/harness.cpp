@@ -36,6 +36,7 @@ bool BlankFrom(int col, int line) {
 }
 
 void ScreenTest::SetUp() {
+  input = dos::ScriptedBackend();  // a case run after another starts with an empty script
   dos::reset_console();
   dos::reset_keyboard();
   dos::reset_mouse_driver();
