@@ -6,6 +6,7 @@
 // own way out.
 #pragma once
 #include <deque>
+#include <functional>
 #include <string>
 
 #include "platform/backend.h"
@@ -38,7 +39,14 @@ class ScriptedBackend : public Backend {
 
   size_t remaining() const { return bursts_.size(); }
 
-  void present() override { ++presents; }
+  // Called each time the program renders, before it waits: a test can look
+  // at the screen as the user sees it at that moment.
+  std::function<void()> on_present;
+
+  void present() override {
+    ++presents;
+    if (on_present) on_present();
+  }
   int read_input(uint8_t* buf, size_t size, int timeout_ms) override;
   bool has_mouse() override { return mouse; }
   void pause(int ms) override { paused_ms += ms; }

@@ -1,4 +1,6 @@
 // The main menu driven by scripted keys and clicks, read back from the cells.
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,39 @@ TEST_F(MainMenuTest, LettersOpenTheirItemWithoutMovingTheHighlight) {
   EXPECT_EQ(Highlighted(), 1);
   // The menu is redrawn whole after each screen.
   EXPECT_EQ(Text(22, 1, 37), "Y.A.K.O. Parlorama Configuration Menu");
+}
+
+TEST_F(MainMenuTest, EachWayOfChoosingAnItemOpensItsScreen) {
+  struct Case {
+    const char* how;
+    std::vector<std::string> keys;  // bursts before the screen's own Esc
+    int click_row;                  // or -1
+    const char* title;
+  };
+  const std::vector<Case> cases = {
+      {"letter A", {"a"}, -1, "Y.A.K.O. File Pathnames Setup"},
+      {"letter B", {"B"}, -1, "Y.A.K.O. Global Preferences Setup"},
+      {"letter C", {"c"}, -1, "Y.A.K.O. Public/Private Room Configuration"},
+      {"letter D", {"d"}, -1, "Y.A.K.O. Club YAKO Room Configuration"},
+      {"letter E", {"e"}, -1, "Y.A.K.O. Security Attributes"},
+      {"Enter on A", {"\r"}, -1, "Y.A.K.O. File Pathnames Setup"},
+      {"Down, Down, Enter", {"\x1b[B", "\x1b[B", "\r"}, -1, "Y.A.K.O. Public/Private Room Configuration"},
+      {"Up, Enter", {"\x1b[A", "\r"}, -1, "Y.A.K.O. Security Attributes"},
+      {"click on B", {}, 6, "Y.A.K.O. Global Preferences Setup"},
+      {"click on D", {}, 8, "Y.A.K.O. Club YAKO Room Configuration"},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    std::vector<std::string> titles;
+    input.on_present = [&] { titles.push_back(Text(1, 1, 45)); };
+    for (const auto& k : c.keys) input.keys(k);
+    if (c.click_row >= 0) input.click(30, c.click_row);
+    input.keys("\x1b").keys("q");  // Esc leaves the screen; the menu gets q
+    DoProgram();
+    EXPECT_EQ(input.remaining(), 0u) << c.how << ": the screen did not take the Esc";
+    const std::string want = std::string(c.title) + std::string(45 - std::strlen(c.title), ' ');
+    EXPECT_NE(std::find(titles.begin(), titles.end(), want), titles.end()) << c.how;
+  }
 }
 
 TEST_F(MainMenuTest, EscAndRightClickLeave) {
