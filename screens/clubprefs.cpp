@@ -137,19 +137,9 @@ int DoClubYAKOPrefs() {
       ch = LetterOfClickedLine();
     }
 
-    const int letterRow = RowOfLetter(ch, kRows);
-    if (letterRow >= 0) {
-      selected = letterRow;
-      change = 1;
-    } else {
+    if (!SharedRowKey(ch, kRows, selected, change)) {
       switch (ch) {
-        case kCodeBackspace:
-        case kCodeLeft: change = -1; break;
-        case kCodeSpace:
-        case kCodeRight: change = 1; break;
-        case kCodeEnter:
-        case kCodeDown: selected = StepWrapped(selected, 1, kRows); break;
-        case kCodeUp: selected = StepWrapped(selected, -1, kRows); break;
+        case kCodeEnter: selected = StepWrapped(selected, 1, kRows); break;
         case kCodeEsc: return 0;
         case kCodeF1: HelpMe(prompt11[selected].help); break;
         case kCodeF2:

@@ -22,6 +22,24 @@ int RowOfLetter(uint8_t code, int rows) {
   return row >= 0 && row < rows ? row : -1;
 }
 
+bool SharedRowKey(uint8_t code, int rows, int& selected, int& change) {
+  const int row = RowOfLetter(code, rows);
+  if (row >= 0) {
+    selected = row;
+    change = 1;
+    return true;
+  }
+  switch (code) {
+    case kCodeBackspace:
+    case kCodeLeft: change = -1; return true;
+    case kCodeSpace:
+    case kCodeRight: change = 1; return true;
+    case kCodeDown: selected = StepWrapped(selected, 1, rows); return true;
+    case kCodeUp: selected = StepWrapped(selected, -1, rows); return true;
+    default: return false;
+  }
+}
+
 int StepWrapped(int value, int change, int count) {
   const int v = (value + change) % count;
   return v < 0 ? v + count : v;

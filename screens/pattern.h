@@ -26,6 +26,12 @@ uint8_t LetterOfClickedLine();
 // The row a letter code selects, or -1 when the screen has no such row.
 int RowOfLetter(uint8_t code, int rows);
 
+// The keys the stepping screens share: a letter selects its row and steps it
+// forwards, Space and Right step the selected row forwards, Backspace and Left
+// backwards, Down and Up move the selection with wrap-around. Returns false,
+// changing nothing, for any other code.
+bool SharedRowKey(uint8_t code, int rows, int& selected, int& change);
+
 // A value stepped by change (+1 or -1) within 0..count-1, wrapping both ways;
 // a stored value outside the range steps into it.
 int StepWrapped(int value, int change, int count);

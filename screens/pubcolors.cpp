@@ -65,19 +65,9 @@ int DoPubColors(int roomno) {
       ch = LetterOfClickedLine();
     }
 
-    const int letterRow = RowOfLetter(ch, kRows);
-    if (letterRow >= 0) {
-      selected = letterRow;
-      change = 1;
-    } else {
+    if (!SharedRowKey(ch, kRows, selected, change)) {
       switch (ch) {
-        case kCodeBackspace:
-        case kCodeLeft: change = -1; break;
-        case kCodeSpace:
-        case kCodeRight: change = 1; break;
-        case kCodeEnter:
-        case kCodeDown: selected = StepWrapped(selected, 1, kRows); break;
-        case kCodeUp: selected = StepWrapped(selected, -1, kRows); break;
+        case kCodeEnter: selected = StepWrapped(selected, 1, kRows); break;
         case kCodeEsc: return 0;
         case kCodeF1: HelpMe(pubcolor[selected].help); break;
         default: break;  // F2, Ctrl-U and F3 included

@@ -208,16 +208,8 @@ int DoPublicPrefs() {
       }
     }
 
-    const int letterRow = RowOfLetter(ch, kRows);
-    if (letterRow >= 0) {
-      selected = letterRow;
-      change = 1;
-    } else {
+    if (!SharedRowKey(ch, kRows, selected, change)) {
       switch (ch) {
-        case kCodeBackspace:
-        case kCodeLeft: change = -1; break;
-        case kCodeSpace:
-        case kCodeRight: change = 1; break;
         case kCodeEnter:
           // Enter opens the colours row instead of wrapping from it.
           if (prompt12[selected].field == kFieldColours)
@@ -225,8 +217,6 @@ int DoPublicPrefs() {
           else
             selected = StepWrapped(selected, 1, kRows);
           break;
-        case kCodeDown: selected = StepWrapped(selected, 1, kRows); break;
-        case kCodeUp: selected = StepWrapped(selected, -1, kRows); break;
         case kCodeEsc: return 0;
         case kCodeF1: HelpMe(prompt12[selected].help); break;
         case kCodeF2:
