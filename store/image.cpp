@@ -348,8 +348,9 @@ bool read_image(int fd) {
 
   for (int k = 0; k < kPathSlotsStored; ++k) {
     std::memcpy(pathnames[k], paths[k], kPathSlotSize);
-    // A slot holds at most 45 characters; one without a terminator is cut there.
-    pathnames[k][kPathSlotSize - 1] = 0;
+    // A slot holds at most 45 characters; one without a terminator is cut
+    // there. Bytes behind a terminator are kept as found.
+    if (!std::memchr(pathnames[k], 0, kPathSlotSize - 1)) pathnames[k][kPathSlotSize - 1] = 0;
     if (pathnames[k][0] == 0) std::strcpy(pathnames[k], ".\\");
   }
   totalnodes = get16(nodes);
@@ -360,8 +361,10 @@ bool read_image(int fd) {
   return true;
 }
 
+// The prefix is "Error:" and the report routine adds its own ": ", so the
+// line reads "Error:: " and the system's text.
 void report_failure(const std::string& name) {
-  dos::report_error("Error");
+  dos::report_error("Error:");
   dos::console_print("Filespec = " + name + "\n\r");
   dos::console_wait_key();
 }

@@ -156,7 +156,7 @@ TEST_F(EntryTest, UpdateThatCannotReadOrWriteFailsWithTwo) {
     EXPECT_EQ(r.out.find("updated"), std::string::npos);
     EXPECT_NE(r.out.find(std::string("Filespec = ") + c.datapath + "YAKO.CFG\n\r"),
               std::string::npos);
-    EXPECT_EQ(r.err.find(std::string("Error: ") + c.system_text + "\n"), 0u) << r.err;
+    EXPECT_EQ(r.err.find(std::string("Error:: ") + c.system_text + "\n"), 0u) << r.err;
     EXPECT_NE(r.err.find("not saved"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(board / "NODIR"));
     EXPECT_EQ(ReadText(board / "AFILE"), "xxxxx");

@@ -320,10 +320,22 @@ TEST_F(ImageTest, WriteToAShortenedFileSetsOnlyTheNamedFieldsOfRecordZero) {
 TEST_F(ImageTest, PathSlotWithoutTerminatorIsCutAt45) {
   Bytes file = Lengthened(std::nullopt);
   std::fill(file.begin() + 46, file.begin() + 92, 'A');
+  // Slot 3: a terminated path with bytes behind it, the last byte included.
+  std::memcpy(&file[138], "C:\\X\\", 6);
+  std::fill(file.begin() + 144, file.begin() + 184, 'Q');
   WriteBytes(Cfg(), file);
   ASSERT_EQ(TransferData('R'), 'R');
   EXPECT_EQ(std::string(pathnames[1]), std::string(45, 'A'));
   EXPECT_STREQ(pathnames[2], ".\\");
+  EXPECT_STREQ(pathnames[3], "C:\\X\\");
+
+  // Written back, only the cut and the fix-ups differ from the file read.
+  ASSERT_EQ(TransferData('W'), 'W');
+  Bytes want = file;
+  want[46 + 45] = 0;
+  for (int k : {0, 2, 4}) std::memcpy(&want[46 * k], ".\\", 3);
+  want[512] = 4;
+  EXPECT_EQ(FirstDifference(ReadBytes(Cfg()), want), "");
 }
 
 TEST_F(ImageTest, DataPathUsedAsStored) {
@@ -392,7 +404,7 @@ TEST_F(ImageTest, FileThatCannotBeOpenedOrSizedIsReportedAndNothingChanges) {
       const Bytes before = ImageSnapshot();
       const Outcome o = Transfer(direction);
       EXPECT_EQ(o.result, 0);
-      EXPECT_EQ(o.err, std::string("Error: ") + c.system_text + "\n");
+      EXPECT_EQ(o.err, std::string("Error:: ") + c.system_text + "\n");
       EXPECT_EQ(o.out, std::string("Filespec = ") + c.datapath + "YAKO.CFG\n\r");
       EXPECT_EQ(FirstDifference(ImageSnapshot(), before), "");
       EXPECT_FALSE(fs::exists(d / "NODIR"));
@@ -432,7 +444,7 @@ TEST_F(ImageTest, FailedWriteIsReportedAndTheImageKept) {
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
 
     EXPECT_EQ(o.result, 0);
-    EXPECT_EQ(o.err, "Error: File too large\n");
+    EXPECT_EQ(o.err, "Error:: File too large\n");
     EXPECT_EQ(o.out, "Filespec = D:\\YAKO.CFG\n\r");
     EXPECT_EQ(FirstDifference(ImageSnapshot(), before), "");
   }
@@ -456,7 +468,7 @@ TEST_F(ImageTest, ReadOnlyFileIsReportedAndLeftAlone) {
   }
   for (const Outcome& o : {read, write}) {
     EXPECT_EQ(o.result, 0);
-    EXPECT_EQ(o.err, "Error: Permission denied\n");
+    EXPECT_EQ(o.err, "Error:: Permission denied\n");
     EXPECT_EQ(o.out, "Filespec = D:\\YAKO.CFG\n\r");
   }
   EXPECT_EQ(FirstDifference(ImageSnapshot(), before), "");
