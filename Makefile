@@ -76,4 +76,4 @@ install: all
 
 uninstall:
 	rm -f $(BINDIR)/yakocfg $(MANDIR)/yakocfg.1 $(LIBDIR)/yakocfg $(LIBDIR)/VOVEVID.ORE
-	-rmdir $(LIBDIR) 2>/dev/null
+	rmdir $(LIBDIR) 2>/dev/null || true
