@@ -237,6 +237,9 @@ TEST_F(PubPrefsTest, TheFileNameIsEditedOnArrivalAtRow3) {
       {"an edit stores a lower-case name from the file upper-cased",
        [](Table& t) { std::strcpy(t[0].actionwords, "words.t0t"); }, {"d", "Enter"},
        [](Table& t) { SetName(t[0], "WORDS.T0T"); }, 4},
+      // Bytes of the upper half are DOS characters, kept whatever the locale.
+      {"only a to z are upper-cased", [](Table& t) { std::strcpy(t[0].actionwords, "\xE4x\x84.a"); },
+       {"d", "Enter"}, [](Table& t) { SetName(t[0], "\xE4X\x84.A"); }, 4},
       {"an unterminated name is cut at 12", [](Table& t) { std::memcpy(t[0].actionwords, "ABCDEFGHIJKLM", 13); },
        {"d", "End", "Enter"}, [](Table& t) { t[0].actionwords[12] = 0; }, 4},
   };
