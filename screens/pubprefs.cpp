@@ -4,7 +4,6 @@
 // room colours screen for the record in hand.
 #include "screens/pubprefs.h"
 
-#include <cctype>
 #include <cstring>
 
 #include "console/cells.h"
@@ -78,8 +77,10 @@ stringinput EditActionWords(PublicPrefs& prefs, const PublicPrefs& old, int sele
   const size_t len = strnlen(e.string, kNameWidth);
   std::memcpy(prefs.actionwords, e.string, len);
   prefs.actionwords[len] = 0;
+  // Only a to z change: a byte of the upper half is a DOS character, not a
+  // letter of the terminal's locale.
   for (size_t i = 0; i < len; ++i)
-    prefs.actionwords[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(prefs.actionwords[i])));
+    if (prefs.actionwords[i] >= 'a' && prefs.actionwords[i] <= 'z') prefs.actionwords[i] -= 'a' - 'A';
   return e;
 }
 

@@ -2,12 +2,15 @@
 // the record in hand, the other bytes of the table, and the cells.
 #include <array>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/scripted.h"
 #include "screens/pubcolors.h"
 #include "screens/screens.h"
+#include "store/entry.h"
 #include "store/image.h"
 #include "tests/support/harness.h"
 
@@ -224,6 +227,54 @@ TEST_F(PubColorsTest, FrameLabelsAndColourCells) {
   EXPECT_EQ(Text(37, 10, 12), " Yellow     ");
   EXPECT_TRUE(ColorsAre(38, 10, 6, 14, 0));
   for (int line = 11; line <= 23; ++line) EXPECT_TRUE(BlankFrom(1, line)) << line;
+}
+
+// The title line of entry n of the help file the build made.
+std::string BuiltHelpTitle(int n) {
+  std::ifstream in(YAKO_BUILD_DIR "/VOVEVID.ORE", std::ios::binary);
+  const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (file.size() < static_cast<size_t>(4 * n + 4)) return std::string();
+  uint32_t off = 0;
+  for (int i = 3; i >= 0; --i) off = off << 8 | static_cast<uint8_t>(file[static_cast<size_t>(4 * n + i)]);
+  if (off == 0 || off >= file.size()) return std::string();
+  return file.substr(off, file.find('\n', off) - off);
+}
+
+// The scripted input, keeping line 4 each time the program waits.
+class LineFourBackend : public dos::ScriptedBackend {
+ public:
+  std::vector<std::string> shots;
+  void present() override {
+    ScriptedBackend::present();
+    shots.push_back(Line(4));
+  }
+};
+
+// F1 shows the entry of the selected row; the key that closes the help
+// steps no colour.
+TEST_F(PubColorsTest, F1ShowsTheHelpOfTheSelectedRow) {
+  const std::string savedPath = YCHelpPath;
+  for (int row : {0, 3, 7}) {
+    const std::string title = BuiltHelpTitle(54 + row);
+    ASSERT_FALSE(title.empty()) << row;
+    LeaveSelectionOn(row);
+    const Table start = PatternTable();
+    Install(start);
+    LineFourBackend snap;
+    dos::set_backend(&snap);
+    YCHelpPath = std::string(YAKO_BUILD_DIR "/");
+    snap.key("F1").key("Right").key("Esc");
+    EXPECT_EQ(DoPubColors(kRoom), 0) << row;
+    YCHelpPath = savedPath;
+    bool shown = false;
+    for (const auto& shot : snap.shots) shown = shown || shot.rfind(title, 0) == 0;
+    EXPECT_TRUE(shown) << row << ": \"" << title << "\" never on line 4";
+    EXPECT_EQ(Text(1, 4, 21), "B.  Action Word color") << row << ": screen restored";
+    EXPECT_EQ(Highlighted(), row);
+    EXPECT_EQ(snap.remaining(), 0u) << row;
+    ExpectTable(start, "F1");
+    dos::set_backend(&input);
+  }
 }
 
 TEST_F(PubColorsTest, AStrayColourShowsItsNumberInsideItsCell) {

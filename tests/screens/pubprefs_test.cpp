@@ -3,13 +3,16 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/scripted.h"
 #include "screens/pubprefs.h"
 #include "screens/screens.h"
+#include "store/entry.h"
 #include "store/image.h"
 #include "tests/support/harness.h"
 
@@ -234,6 +237,9 @@ TEST_F(PubPrefsTest, TheFileNameIsEditedOnArrivalAtRow3) {
       {"an edit stores a lower-case name from the file upper-cased",
        [](Table& t) { std::strcpy(t[0].actionwords, "words.t0t"); }, {"d", "Enter"},
        [](Table& t) { SetName(t[0], "WORDS.T0T"); }, 4},
+      // Bytes of the upper half are DOS characters, kept whatever the locale.
+      {"only a to z are upper-cased", [](Table& t) { std::strcpy(t[0].actionwords, "\xE4x\x84.a"); },
+       {"d", "Enter"}, [](Table& t) { SetName(t[0], "\xE4X\x84.A"); }, 4},
       {"an unterminated name is cut at 12", [](Table& t) { std::memcpy(t[0].actionwords, "ABCDEFGHIJKLM", 13); },
        {"d", "End", "Enter"}, [](Table& t) { t[0].actionwords[12] = 0; }, 4},
   };
@@ -392,6 +398,72 @@ TEST_F(PubPrefsTest, ActionWordsOffShowsNotApplicableAndADamagedNameIsCut) {
   Install(start);
   DoPublicPrefs();
   EXPECT_EQ(Text(37, 6, 15), " ABCDEFGHIJKL  ");
+}
+
+// The title line of entry n of the help file the build made.
+std::string BuiltHelpTitle(int n) {
+  std::ifstream in(YAKO_BUILD_DIR "/VOVEVID.ORE", std::ios::binary);
+  const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (file.size() < static_cast<size_t>(4 * n + 4)) return std::string();
+  uint32_t off = 0;
+  for (int i = 3; i >= 0; --i) off = off << 8 | static_cast<uint8_t>(file[static_cast<size_t>(4 * n + i)]);
+  if (off == 0 || off >= file.size()) return std::string();
+  return file.substr(off, file.find('\n', off) - off);
+}
+
+// The scripted input, keeping line 4 each time the program waits.
+class LineFourBackend : public dos::ScriptedBackend {
+ public:
+  std::vector<std::string> shots;
+  void present() override {
+    ScriptedBackend::present();
+    shots.push_back(Line(4));
+  }
+};
+
+// F1 shows the entry of the selected row (the file-name editor its own), the
+// key that closes the help does nothing more, and no byte changes.
+TEST_F(PubPrefsTest, F1ShowsTheHelpOfTheSelectedRow) {
+  struct Case { const char* name; std::vector<std::string> moves; int entry; int highlighted; };
+  const Case cases[] = {
+      {"row A", {}, 41, 0},
+      {"row B", {"Down"}, 42, 1},
+      {"file-name editor", {"d"}, 44, -1},
+      {"review method, field 14", {"Up", "Up", "Up", "Up", "Up", "Up"}, 48, 7},
+      {"colours row", {"Up"}, 53, 12},
+      {"row B of a room using the defaults", {"Space", "Down", "Down"}, 42, 1},
+  };
+  const std::string savedPath = YCHelpPath;
+  for (const auto& c : cases) {
+    const std::string title = BuiltHelpTitle(c.entry);
+    ASSERT_FALSE(title.empty()) << c.name;
+    Fresh();
+    Table start = PatternTable();
+    start[1].usedefault = 1;
+    Install(start);
+    LineFourBackend snap;
+    dos::set_backend(&snap);
+    YCHelpPath = std::string(YAKO_BUILD_DIR "/");
+    for (const auto& m : c.moves) {
+      if (dos::key_sequence(m).empty())
+        snap.text(m);
+      else
+        snap.key(m);
+    }
+    snap.key("F1").key("Right").key("Esc");
+    EXPECT_EQ(DoPublicPrefs(), 0) << c.name;
+    YCHelpPath = savedPath;
+    bool shown = false;
+    for (const auto& shot : snap.shots) shown = shown || shot.rfind(title, 0) == 0;
+    EXPECT_TRUE(shown) << c.name << ": \"" << title << "\" never on line 4";
+    EXPECT_EQ(Text(1, 4, 26), "B.  Use default settings? ") << c.name << ": screen restored";
+    if (c.highlighted >= 0) {
+      EXPECT_EQ(Highlighted(), c.highlighted) << c.name;
+    }
+    EXPECT_EQ(snap.remaining(), 0u) << c.name;
+    ExpectTable(start, c.name);
+    dos::set_backend(&input);
+  }
 }
 
 // From the main menu: C opens the screen; Space steps to public room A, B
