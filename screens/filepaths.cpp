@@ -1,6 +1,7 @@
 // The file paths screen: the five directories of the chat program, edited
 // one at a time with the line editor and kept as upper-case directory names
 // that end with a backslash.
+#include <cstdint>
 #include <cstring>
 
 #include "console/frame.h"
@@ -40,14 +41,24 @@ void CopySlot(char* dest, const char* slot) {
 }
 
 // Writes a path from the cursor on, as it is, over a cleared rest of the
-// line. A path too long for the line is cut at column 80 rather than
-// wrapped onto the next row; the line is cleared first because the cursor
-// leaves it once column 80 is written.
+// line: every byte as its glyph in the current colours, as the line editor
+// shows it, so that a control character (a typed Ctrl-G, or any byte of a
+// damaged file) neither vanishes nor moves the cursor off the row. A path
+// too long for the line is cut at column 80 rather than wrapped onto the
+// next row.
 void WritePath(const char* slot) {
-  const int room = dos::kScreenCols - dos::wherex() + 1;
+  dos::text_info ti;
+  dos::gettextinfo(&ti);
+  const int line = ti.wintop + dos::wherey() - 1;
+  const int first = ti.winleft + dos::wherex() - 1;
+  const int room = ti.winright - first + 1;
   const int length = SlotLength(slot) < room ? SlotLength(slot) : room;
   dos::clreol();
-  dos::cprintf("%.*s", length, slot);
+  for (int i = 0; i < length; ++i) {
+    const uint8_t cell[2] = {static_cast<uint8_t>(slot[i]), ti.attribute};
+    dos::puttext(first + i, line, first + i, line, cell);
+  }
+  if (length < room) dos::gotoxy(dos::wherex() + length, dos::wherey());
 }
 
 // Draws row k: letter, label, then the stored path from the path column.

@@ -9,6 +9,7 @@
 
 #include "console/lineedit.h"
 #include "console/mouse.h"
+#include "console/prompts.h"
 #include "platform/mousedrv.h"
 #include "screens/screens.h"
 #include "store/hostcfg.h"
@@ -142,6 +143,9 @@ TEST_F(FilePathsTest, EditsAreStoredAsDirectoriesAndMoveAsTheEditorSays) {
       {"a click on line 20 moves to E", kPaths,
        [](auto& in) { in.click(50, 19).text("Q"); },
        With(kPaths, 4, "Q\\")},
+      {"a click on line 22, the last above the leaving ones, moves to E", kPaths,
+       [](auto& in) { in.click(50, 21).text("Q"); },
+       With(kPaths, 4, "Q\\")},
       {"a click on line 8 moves to E", kPaths,
        [](auto& in) { in.click(0, 7).text("Q"); },
        With(kPaths, 4, "Q\\")},
@@ -238,6 +242,26 @@ TEST_F(FilePathsTest, AnEditedPathIsRedrawnPlainFromTheBlankBeforeIt) {
   EXPECT_EQ(Shown(0), AsShown("E:\\A%S\\"));
   EXPECT_TRUE(ColorsAre(kBlankColumn, 3, 8, kNormal, 0));
   EXPECT_TRUE(BlankFrom(kPathColumn + 7, 3));
+}
+
+TEST_F(FilePathsTest, ControlCharactersInAPathShowAsTheirGlyphs) {
+  // Ctrl-G can be typed into a path; a damaged file can hold any byte. The
+  // row shows every byte of the path where it stands, as the field did,
+  // and no byte moves the cursor onto another row or over the label.
+  Paths p = kPaths;
+  p[2] = "C:\r\nX\bY\\";
+  p[4] = "E:\n\\";
+  Store(p);
+  input.text("A").keys("\x07").text("B").key("Enter");
+  DoFilePaths();
+  EXPECT_EQ(Stored()[0], "A\aB\\");
+  for (int row = 0; row < 5; ++row) {
+    EXPECT_EQ(Shown(row), AsShown(Stored()[row])) << row;
+    EXPECT_EQ(Text(1, row + 3, 36), std::string(1, static_cast<char>('A' + row)) + ". " +
+                                        std::string(prompt[row].label))
+        << row;
+  }
+  EXPECT_TRUE(BlankFrom(1, 8));
 }
 
 TEST_F(FilePathsTest, LongPathsStopAtTheLastColumnAndNeverWrap) {
