@@ -96,6 +96,10 @@ void put_alt(uint8_t c) {
     put_scan(120 + (c - '1'));
   } else if (c == '0') {
     put_scan(129);
+  } else if (c == '-') {  // the two keys right of the digit row: 130, 131
+    put_scan(130);
+  } else if (c == '=') {
+    put_scan(131);
   }
 }
 
@@ -290,7 +294,7 @@ size_t decode_escape(bool complete) {
     return i + 1;
   }
   if ((second >= 'a' && second <= 'z') || (second >= 'A' && second <= 'Z') ||
-      (second >= '0' && second <= '9')) {
+      (second >= '0' && second <= '9') || second == '-' || second == '=') {
     put_alt(second);
     return 2;
   }
