@@ -96,6 +96,10 @@ void put_alt(uint8_t c) {
     put_scan(120 + (c - '1'));
   } else if (c == '0') {
     put_scan(129);
+  } else if (c == '-') {  // the two keys right of the digit row: 130, 131
+    put_scan(130);
+  } else if (c == '=') {
+    put_scan(131);
   }
 }
 
@@ -152,7 +156,7 @@ void csi(const std::string& params, char final) {
     }
   }
   if (any || np) ++np;
-  const Mod mod = np >= 2 ? modifier_of(p[1]) : kNone;
+  Mod mod = np >= 2 ? modifier_of(p[1]) : kNone;
   switch (final) {
     case 'A': put_cursor_key(72, mod); return;
     case 'B': put_cursor_key(80, mod); return;
@@ -165,6 +169,15 @@ void csi(const std::string& params, char final) {
     case 'R': put_function_key(3, mod); return;
     case 'S': put_function_key(4, mod); return;
     case 'Z': put_scan(15); return;
+    // rxvt: Shift with an arrow is ESC [ a to d, and the modifier of an
+    // editing or function key is its last byte: $ Shift, ^ Ctrl, @ both.
+    case 'a': put_cursor_key(72, kShift); return;
+    case 'b': put_cursor_key(80, kShift); return;
+    case 'c': put_cursor_key(77, kShift); return;
+    case 'd': put_cursor_key(75, kShift); return;
+    case '$': mod = kShift; break;
+    case '^':
+    case '@': mod = kCtrl; break;
     case '~':
       break;
     default:
@@ -241,14 +254,18 @@ size_t decode_escape(bool complete) {
     }
     // ESC [ params final, params 0x30-0x3F, intermediates 0x20-0x2F, final 0x40-0x7E
     size_t i = 2;
-    while (i < s.size() && static_cast<uint8_t>(s[i]) >= 0x20 && static_cast<uint8_t>(s[i]) <= 0x3F) ++i;
+    // rxvt ends some keys with '$', which is no final byte by the rules.
+    const auto rxvt_end = [&](size_t at) { return s[at] == '$' && at > 2 && s[at - 1] >= '0' && s[at - 1] <= '9'; };
+    while (i < s.size() && static_cast<uint8_t>(s[i]) >= 0x20 && static_cast<uint8_t>(s[i]) <= 0x3F &&
+           !rxvt_end(i))
+      ++i;
     if (i >= s.size()) {
       if (!complete) return 0;
       put_char(27);
       return 1;
     }
     const uint8_t final = static_cast<uint8_t>(s[i]);
-    if (final < 0x40 || final > 0x7E) {  // broken sequence: Esc, and the rest as typed
+    if ((final < 0x40 || final > 0x7E) && final != '$') {  // broken: Esc, and the rest as typed
       put_char(27);
       return 1;
     }
@@ -290,7 +307,7 @@ size_t decode_escape(bool complete) {
     return i + 1;
   }
   if ((second >= 'a' && second <= 'z') || (second >= 'A' && second <= 'Z') ||
-      (second >= '0' && second <= '9')) {
+      (second >= '0' && second <= '9') || second == '-' || second == '=') {
     put_alt(second);
     return 2;
   }

@@ -26,6 +26,8 @@ struct Driver {
 };
 
 Driver drv;
+int dos_major = 7;
+unsigned long raised = 0;
 
 int clampi(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
@@ -41,6 +43,7 @@ constexpr uint16_t kBit[3] = {1, 2, 4};
 }  // namespace
 
 void int33(REGS16& r) {
+  ++raised;
   switch (r.ax) {
     case 0: {  // reset and status
       drv.installed = backend() && backend()->has_mouse();
@@ -120,7 +123,9 @@ void getvect33(uint16_t& es, uint16_t& bx) {
   bx = present ? 0x0010 : 0;
 }
 
-int dos_major_version() { return 7; }
+int dos_major_version() { return dos_major; }
+void set_dos_major_version(int major) { dos_major = major; }
+unsigned long interrupts_raised() { return raised; }
 
 void mouse_report(int buttons, int col, int row) {
   const bool inside = col >= 0 && col < kScreenCols && row >= 0 && row < kScreenRows;
@@ -154,7 +159,10 @@ bool mouse_news() {
   return n;
 }
 
-void reset_mouse_driver() { drv = Driver{}; }
+void reset_mouse_driver() {
+  drv = Driver{};
+  dos_major = 7;
+}
 
 int mouse_visibility() { return drv.visibility; }
 

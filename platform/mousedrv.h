@@ -17,8 +17,13 @@ void int33(REGS16& r);
 // when no driver is installed (the terminal does not report mouse events).
 void getvect33(uint16_t& es, uint16_t& bx);
 
-// The DOS version the run-time library records at start-up.
+// The DOS version the run-time library records at start-up: 7.
 int dos_major_version();
+// Another version, for tests of the older start-up paths (reset_mouse_driver
+// brings back 7).
+void set_dos_major_version(int major);
+// How often interrupt 33h has been raised so far.
+unsigned long interrupts_raised();
 
 // A mouse report from the terminal: buttons held now (bit 0 left, bit 1 right,
 // bit 2 middle) and the 0-based cell. A report outside 80x25 moves nothing and

@@ -104,16 +104,41 @@ TEST_F(MouseTest, PositionBoundsAndMotionCounters) {
   EXPECT_EQ(y, 24 - 40);
 }
 
-TEST_F(MouseTest, OnDosTwoWithoutAVectorNoInterruptIsRaised) {
-  // The DOS 2 path asks for the vector first; with no mouse reported by the
-  // terminal the vector is null and the driver is never reset.
-  input.mouse = false;
-  uint16_t es = 1, bx = 1;
-  dos::getvect33(es, bx);
-  EXPECT_EQ(es, 0);
-  EXPECT_EQ(bx, 0);
-  EXPECT_EQ(mouse_init(), 0);
-  EXPECT_EQ(mouseon, 0);
+// The start-up paths by DOS version: below 2 no mouse at all; on DOS 2 the
+// interrupt vector is read first and a null one means no driver, with no
+// interrupt raised; from DOS 3 on the reset is raised at once.
+TEST_F(MouseTest, StartUpByDosVersion) {
+  struct {
+    int major;
+    bool terminal_mouse;
+    int16_t result;
+    bool raised;
+  } cases[] = {
+      {1, true, 0, false},  {2, false, 0, false}, {2, true, -1, true},
+      {3, false, 0, true},  {3, true, -1, true},  {7, true, -1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "DOS " << c.major << (c.terminal_mouse ? " mouse" : ""));
+    dos::reset_mouse_driver();
+    dos::set_dos_major_version(c.major);
+    input.mouse = c.terminal_mouse;
+    mp = mparams{7, 7, 7, 7};
+    const unsigned long before = dos::interrupts_raised();
+    EXPECT_EQ(mouse_init(), c.result);
+    EXPECT_EQ(dos::interrupts_raised() != before, c.raised);
+    EXPECT_EQ(mouseon, static_cast<int8_t>(c.result & 0xFF));
+    EXPECT_EQ(tail, &mp);
+    if (c.result == 0) {
+      // No driver: nothing reaches the interrupt afterwards.
+      const unsigned long after_init = dos::interrupts_raised();
+      show_cursor();
+      int16_t b = 1, x = 1, y = 1;
+      get_status(&b, &x, &y);
+      EXPECT_EQ(dos::interrupts_raised(), after_init);
+      EXPECT_EQ(b + x + y, 0);
+    }
+  }
+  dos::reset_mouse_driver();
 }
 
 }  // namespace

@@ -1,0 +1,210 @@
+// The 80x25 cell model and its conio-style calls: window, cursor relative to
+// the window, wrap and scroll inside the window, line ends, clearing, and
+// saving and restoring rectangles.
+#include "platform/console.h"
+
+#include <string>
+#include <vector>
+
+#include "tests/support/harness.h"
+
+namespace yako::test {
+namespace {
+
+class ConsoleModelTest : public ::testing::Test {
+ protected:
+  void SetUp() override { dos::reset_console(); }
+
+  // Fills the whole screen with one letter per line ('a' on line 1, ...) in
+  // light grey on black, so that every cell a call touches shows.
+  static void FillScreen() {
+    dos::window(1, 1, 80, 25);
+    for (int line = 1; line <= 25; ++line)
+      for (int col = 1; col <= 80; ++col) {
+        uint8_t cell[2] = {static_cast<uint8_t>('a' + line - 1), 0x07};
+        dos::puttext(col, line, col, line, cell);
+      }
+  }
+};
+
+TEST_F(ConsoleModelTest, OutputWrapsAtTheWindowEdgeAndStaysInsideIt) {
+  FillScreen();
+  dos::window(11, 5, 15, 8);  // five columns, four lines
+  dos::textattr(0x1E);
+  dos::cputs("1234567");
+  EXPECT_EQ(Text(10, 5, 7), "e12345e");
+  EXPECT_EQ(Text(10, 6, 7), "f67fff" "f");
+  EXPECT_TRUE(ColorsAre(11, 5, 5, 14, 1));
+  EXPECT_EQ(dos::wherex(), 3);
+  EXPECT_EQ(dos::wherey(), 2);
+  EXPECT_EQ(dos::stray_writes(), 0u);
+}
+
+TEST_F(ConsoleModelTest, LineFeedKeepsTheColumnAndCarriageReturnGoesToTheWindowStart) {
+  FillScreen();
+  dos::window(11, 5, 20, 8);
+  dos::gotoxy(4, 1);
+  dos::cputs("AB\nC\rD\bE");
+  EXPECT_EQ(Text(11, 5, 6), "eeeABe");
+  EXPECT_EQ(Text(11, 6, 7), "EffffCf");  // C below B's right neighbour; D then E over it
+  EXPECT_EQ(dos::wherex(), 1 + 1);
+  EXPECT_EQ(dos::wherey(), 2);
+  // A backspace at the window's first column stays there; the bell writes nothing.
+  dos::cputs("\r\b\aZ");
+  EXPECT_EQ(Text(11, 6, 1), "Z");
+}
+
+TEST_F(ConsoleModelTest, PastTheBottomTheWindowAloneScrollsUp) {
+  FillScreen();
+  dos::window(11, 5, 15, 7);
+  dos::textattr(0x20);
+  dos::gotoxy(1, 3);
+  dos::cputs("XY\n");
+  // Lines 6 and 7 moved up one; the new bottom line is blank in the current colours.
+  EXPECT_EQ(Text(10, 5, 7), "efffffe");
+  EXPECT_EQ(Text(10, 6, 7), "fXYgggf");
+  EXPECT_EQ(Text(10, 7, 7), "g     g");
+  EXPECT_TRUE(ColorsAre(11, 7, 5, 0, 2));
+  EXPECT_EQ(Text(1, 8, 80), std::string(80, 'h'));
+  EXPECT_EQ(Text(1, 4, 80), std::string(80, 'd'));
+  EXPECT_EQ(dos::wherey(), 3);
+  EXPECT_EQ(dos::wherex(), 3);
+}
+
+TEST_F(ConsoleModelTest, WritingTheLastCellOfTheWindowScrollsAtOnce) {
+  FillScreen();
+  dos::window(1, 1, 80, 25);
+  dos::gotoxy(80, 25);
+  dos::putch('Q');
+  EXPECT_EQ(Text(80, 24, 1), "Q");
+  EXPECT_EQ(Text(1, 25, 80), std::string(80, ' '));
+  EXPECT_EQ(Text(1, 1, 1), "b");
+  EXPECT_EQ(dos::wherex(), 1);
+  EXPECT_EQ(dos::wherey(), 25);
+  EXPECT_EQ(dos::stray_writes(), 0u);
+}
+
+TEST_F(ConsoleModelTest, ClearToEndOfLineStopsAtTheWindowEdgeInTheCurrentColours) {
+  FillScreen();
+  dos::window(11, 5, 20, 8);
+  dos::textattr(0x4F);
+  dos::gotoxy(6, 2);
+  dos::clreol();
+  EXPECT_EQ(Text(10, 6, 12), "ffffff     f");
+  EXPECT_TRUE(ColorsAre(16, 6, 5, 15, 4));
+  EXPECT_EQ(Fg(21, 6), 7);
+  EXPECT_EQ(dos::wherex(), 6);  // the cursor stays
+  EXPECT_EQ(dos::wherey(), 2);
+}
+
+TEST_F(ConsoleModelTest, ClearScreenClearsTheWindowOnlyAndHomesTheCursor) {
+  FillScreen();
+  dos::window(11, 5, 20, 8);
+  dos::textattr(0x30);
+  dos::gotoxy(5, 3);
+  dos::clrscr();
+  for (int line = 5; line <= 8; ++line) {
+    SCOPED_TRACE(line);
+    EXPECT_EQ(Text(10, line, 12), std::string(1, 'a' + line - 1) + std::string(10, ' ') +
+                                      std::string(1, 'a' + line - 1));
+    EXPECT_TRUE(ColorsAre(11, line, 10, 0, 3));
+  }
+  EXPECT_EQ(Text(11, 4, 10), std::string(10, 'd'));
+  EXPECT_EQ(Text(11, 9, 10), std::string(10, 'i'));
+  EXPECT_EQ(dos::wherex(), 1);
+  EXPECT_EQ(dos::wherey(), 1);
+  EXPECT_EQ(dos::cursor_col(), 10);
+  EXPECT_EQ(dos::cursor_row(), 4);
+}
+
+TEST_F(ConsoleModelTest, CursorIsRelativeToTheWindowAndOutOfRangeMovesAreIgnored) {
+  dos::window(11, 5, 20, 8);
+  dos::gotoxy(3, 2);
+  EXPECT_EQ(dos::cursor_col(), 12);
+  EXPECT_EQ(dos::cursor_row(), 5);
+  for (const auto& xy : std::vector<std::pair<int, int>>{{0, 1}, {11, 1}, {1, 0}, {1, 5}}) {
+    dos::gotoxy(xy.first, xy.second);
+    EXPECT_EQ(dos::wherex(), 3);
+    EXPECT_EQ(dos::wherey(), 2);
+  }
+  dos::text_info ti;
+  dos::gettextinfo(&ti);
+  EXPECT_EQ(ti.winleft, 11);
+  EXPECT_EQ(ti.wintop, 5);
+  EXPECT_EQ(ti.winright, 20);
+  EXPECT_EQ(ti.winbottom, 8);
+  EXPECT_EQ(ti.curx, 3);
+  EXPECT_EQ(ti.cury, 2);
+}
+
+TEST_F(ConsoleModelTest, AWindowOffTheScreenIsIgnoredAndAGoodOneHomesTheCursor) {
+  dos::window(11, 5, 20, 8);
+  dos::gotoxy(3, 2);
+  for (const auto& w : std::vector<std::vector<int>>{
+           {0, 1, 80, 25}, {1, 1, 81, 25}, {1, 1, 80, 26}, {20, 1, 10, 25}, {1, 9, 80, 8}}) {
+    dos::window(w[0], w[1], w[2], w[3]);
+    dos::text_info ti;
+    dos::gettextinfo(&ti);
+    EXPECT_EQ(ti.winleft, 11);
+    EXPECT_EQ(ti.winbottom, 8);
+    EXPECT_EQ(ti.curx, 3);
+  }
+  dos::window(1, 3, 80, 23);
+  EXPECT_EQ(dos::wherex(), 1);
+  EXPECT_EQ(dos::wherey(), 1);
+  EXPECT_EQ(dos::cursor_row(), 2);
+}
+
+TEST_F(ConsoleModelTest, ColoursSetForegroundAndBackgroundApart) {
+  dos::textattr(0x07);
+  dos::textbackground(4);
+  dos::textcolor(14);
+  dos::putch('x');
+  EXPECT_EQ(Fg(1, 1), 14);
+  EXPECT_EQ(Bg(1, 1), 4);
+  dos::textcolor(2);
+  dos::putch('y');
+  EXPECT_EQ(Fg(2, 1), 2);
+  EXPECT_EQ(Bg(2, 1), 4);
+}
+
+TEST_F(ConsoleModelTest, ControlBytesOtherThanLineEndsAreGlyphs) {
+  dos::cputs("\x01\t\x1b");
+  EXPECT_EQ(dos::screen_cell(0, 0).ch, 1);
+  EXPECT_EQ(dos::screen_cell(1, 0).ch, 9);
+  EXPECT_EQ(dos::screen_cell(2, 0).ch, 27);
+  EXPECT_EQ(dos::wherex(), 4);
+}
+
+TEST_F(ConsoleModelTest, SavedRectangleComesBackCellForCellAndBadRectanglesAreRefused) {
+  FillScreen();
+  dos::textattr(0x5A);
+  dos::window(1, 1, 80, 25);
+  dos::gotoxy(3, 4);
+  dos::cputs("ZZ");
+  std::vector<uint8_t> saved(2 * 4 * 3, 0);
+  ASSERT_EQ(dos::gettext(2, 3, 5, 5, saved.data()), 1);
+  EXPECT_EQ(saved[0], 'c');
+  EXPECT_EQ(saved[1], 0x07);
+  EXPECT_EQ(saved[2 * 5], 'Z');  // line 4, column 3
+  EXPECT_EQ(saved[2 * 5 + 1], 0x5A);
+  dos::window(2, 3, 5, 5);
+  dos::textattr(0x00);
+  dos::clrscr();
+  ASSERT_EQ(dos::puttext(2, 3, 5, 5, saved.data()), 1);
+  EXPECT_EQ(Text(1, 4, 6), "ddZZdd");
+  EXPECT_EQ(Fg(3, 4), 10);
+  EXPECT_EQ(Bg(3, 4), 5);
+  EXPECT_EQ(Fg(2, 4), 7);
+
+  const uint8_t cell[2] = {'!', 0x07};
+  EXPECT_EQ(dos::puttext(0, 1, 1, 1, cell), 0);
+  EXPECT_EQ(dos::puttext(80, 25, 81, 25, cell), 0);
+  EXPECT_EQ(dos::puttext(5, 5, 4, 5, cell), 0);
+  uint8_t out[2] = {0, 0};
+  EXPECT_EQ(dos::gettext(1, 26, 1, 26, out), 0);
+  EXPECT_EQ(dos::stray_writes(), 0u);
+}
+
+}  // namespace
+}  // namespace yako::test
