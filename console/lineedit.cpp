@@ -34,6 +34,10 @@ struct Edit {
   int x;      // cursor index, 0 to the text length
   bool insert;
   bool input;  // editing has begun
+  // The value the working text still stands for whole, while nothing has
+  // changed it: a value longer than the field is shown cut, but an edit
+  // that changes nothing gives it back entire.
+  const char* intact;
 };
 
 int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
@@ -81,12 +85,14 @@ void Repaint(const Edit& e, int from) { ShowString(e.xbase, e.y, newstr, from); 
 
 void Restore(Edit& e, const char* origstr) {
   LoadText(origstr, e.width);
+  e.intact = origstr;
   e.x = 0;
   Repaint(e, 0);
 }
 
 void Type(Edit& e, uint8_t c) {
   if (e.x >= e.width) return;
+  e.intact = nullptr;
   if (!e.input && e.x == 0) {
     newstr[0] = 0;
     e.input = true;
@@ -163,6 +169,7 @@ stringinput EditString(int y, int xbase, const char* oldstr, const char* origstr
   e.x = 0;
   e.insert = true;
   e.input = false;
+  e.intact = oldstr;
   LoadText(oldstr, e.width);
 
   HighlightColors();
@@ -212,12 +219,14 @@ stringinput EditString(int y, int xbase, const char* oldstr, const char* origstr
         e.input = true;
         if (e.x > 0) {
           --e.x;
+          e.intact = nullptr;
           RemoveAt(e.x);
           Repaint(e, e.x);
         }
         break;
       case kCodeDel:
         if (e.x < TextLength()) {
+          e.intact = nullptr;
           RemoveAt(e.x);
           Repaint(e, e.x);
         }
@@ -245,6 +254,7 @@ stringinput EditString(int y, int xbase, const char* oldstr, const char* origstr
     }
     dos::gotoxy(e.xbase + e.x, y);
   }
+  if (e.intact != nullptr) LoadText(e.intact, kMaxInputWidth);
   TrimSpace(newstr);
   return result;
 }

@@ -284,17 +284,29 @@ TEST_F(LineEditTest, WidthAbove45IsTakenAs45AndBelow1As1) {
   }
 }
 
-TEST_F(LineEditTest, ValueLongerThanTheFieldIsCutToTheField) {
+TEST_F(LineEditTest, ValueLongerThanTheFieldIsShownCutAndKeptWholeUntilChanged) {
   FillLine(kLine);
+  // Nothing changes it (the typed 9 finds the field full): it comes back whole.
   input.key("End").text("9").key("Enter");
   stringinput r = Edit("12345", "", 3);
-  EXPECT_EQ(std::string(r.string), "123");
+  EXPECT_EQ(std::string(r.string), "12345");
   EXPECT_EQ(Text(38, kLine, 6), " 123 #");
 
-  // The old value from F2 is cut the same way.
+  // A change makes the text what the field shows.
+  input.key("End").key("Backspace").key("Enter");
+  r = Edit("12345", "", 3);
+  EXPECT_EQ(std::string(r.string), "12");
+  input.text("7").key("Enter");
+  r = Edit("12345", "", 3);
+  EXPECT_EQ(std::string(r.string), "7");
+
+  // The old value from F2 is shown cut the same way, and kept whole until changed.
   input.key("F2").key("End").text("9").key("Enter");
   r = Edit("1", "98765", 3);
-  EXPECT_EQ(std::string(r.string), "987");
+  EXPECT_EQ(std::string(r.string), "98765");
+  input.key("F2").key("Del").key("Enter");
+  r = Edit("1", "98765", 3);
+  EXPECT_EQ(std::string(r.string), "87");
 
   // Longer than any field: the working text holds at most 45 characters.
   const std::string longer(60, 'L');

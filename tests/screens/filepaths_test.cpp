@@ -179,17 +179,20 @@ TEST_F(FilePathsTest, EditsAreStoredAsDirectoriesAndMoveAsTheEditorSays) {
       {"the restore value is the raw stored one", With(kPaths, 3, "c:\\help"),
        [](auto& in) { in.key("Up").key("Up").text("W").key("F2").key("Esc"); },
        With(kPaths, 3, "C:\\HELP\\")},
-      // The field is 40 wide: a longer stored path comes back from it cut to
-      // 40 characters, and then gets its backslash within the slot.
+      // The field shows 40 characters, but a longer stored path passed
+      // through unchanged stays whole; it gets its backslash within the slot.
       {"a 45-character path comes back within its slot", With(kPaths, 0, a45),
        [](auto& in) { in.key("Enter"); },
-       With(kPaths, 0, a45.substr(0, 40) + "\\")},
-      {"a 45-character path ending in a backslash", With(kPaths, 0, b45),
+       With(kPaths, 0, a45.substr(0, 44) + "\\")},
+      {"a 45-character path ending in a backslash stays as it is", With(kPaths, 0, b45),
        [](auto& in) { in.key("Enter"); },
-       With(kPaths, 0, b45.substr(0, 40) + "\\")},
+       With(kPaths, 0, b45)},
       {"a slot without its zero is read within the slot", With(kPaths, 0, d46),
        [](auto& in) { in.key("Enter"); },
-       With(kPaths, 0, d46.substr(0, 40) + "\\")},
+       With(kPaths, 0, d46.substr(0, 44) + "\\")},
+      {"a long path that is changed becomes what the field shows", With(kPaths, 0, a45),
+       [](auto& in) { in.key("End").key("Backspace").key("Enter"); },
+       With(kPaths, 0, a45.substr(0, 39) + "\\")},
       {"a 40-character path gets its backslash", kPaths,
        [](auto& in) { in.text(Long(40)).key("Esc"); },
        With(kPaths, 0, Long(40) + "\\")},
@@ -271,7 +274,7 @@ TEST_F(FilePathsTest, LongPathsStopAtTheLastColumnAndNeverWrap) {
   p[4] = Long(45);
   Store(p);
   DoFilePaths();  // A visited, D and E as drawn on opening
-  EXPECT_EQ(Text(kPathColumn, 3, 43), Long(45).substr(0, 40) + "\\  ");
+  EXPECT_EQ(Text(kPathColumn, 3, 43), (Long(45).substr(0, 44) + "\\").substr(0, 43));
   EXPECT_EQ(Text(1, 4, 36), "B.  Y.A.K.O. Language File Path ....");
   EXPECT_EQ(Text(kPathColumn, 6, 43), Long(46).substr(0, 43));
   EXPECT_EQ(Text(1, 7, 36), "E.  Y.A.K.O. Chat File Path ........");
@@ -282,13 +285,13 @@ TEST_F(FilePathsTest, LongPathsStopAtTheLastColumnAndNeverWrap) {
   Store(p);
   input.key("Up");  // from A straight to E
   DoFilePaths();
-  EXPECT_EQ(Stored()[0], Long(45).substr(0, 40) + "\\");
-  EXPECT_EQ(Stored()[4], Long(45).substr(0, 40) + "\\");
-  EXPECT_EQ(Text(kPathColumn, 3, 43), Long(45).substr(0, 40) + "\\  ");
+  EXPECT_EQ(Stored()[0], Long(45).substr(0, 44) + "\\");
+  EXPECT_EQ(Stored()[4], Long(45).substr(0, 44) + "\\");
+  EXPECT_EQ(Text(kPathColumn, 3, 43), (Long(45).substr(0, 44) + "\\").substr(0, 43));
   EXPECT_EQ(Text(1, 4, 36), "B.  Y.A.K.O. Language File Path ....");
   EXPECT_EQ(Text(kPathColumn, 6, 43), Long(46).substr(0, 43));
   EXPECT_EQ(Text(1, 7, 36), "E.  Y.A.K.O. Chat File Path ........");
-  EXPECT_EQ(Text(kPathColumn, 7, 43), Long(45).substr(0, 40) + "\\  ");
+  EXPECT_EQ(Text(kPathColumn, 7, 43), (Long(45).substr(0, 44) + "\\").substr(0, 43));
   EXPECT_TRUE(BlankFrom(1, 8));
 }
 
