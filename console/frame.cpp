@@ -38,6 +38,20 @@ void PlainColors() {
   dos::textbackground(0);
 }
 
+void WriteGlyphs(const char* text, int n, int width) {
+  dos::text_info ti;
+  dos::gettextinfo(&ti);
+  const int line = ti.wintop + ti.cury - 1;
+  int col = ti.winleft + ti.curx - 1;
+  const int length = static_cast<int>(strnlen(text, static_cast<size_t>(n > 0 ? n : 0)));
+  const int cells = width > length ? width : length;
+  for (int i = 0; i < cells && col <= ti.winright; ++i, ++col) {
+    const uint8_t cell[2] = {i < length ? static_cast<uint8_t>(text[i]) : uint8_t{' '}, ti.attribute};
+    dos::puttext(col, line, col, line, cell);
+  }
+  if (col <= ti.winright) dos::gotoxy(col - ti.winleft + 1, ti.cury);
+}
+
 int DisplayMenu(int menu) {
   dos::start_full_screen();
   hide_cursor();

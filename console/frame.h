@@ -28,6 +28,13 @@ int MainMenuItem(int8_t row, int x, const PromptRow* message, int selected);
 int AllMainMenuItems(int menunum, int selected);
 int DrawMenu(int menu_no, int selected);
 
+// Writes up to n bytes of text at the cursor, each as its glyph in the
+// current colours (a control byte from a file or typed into a field neither
+// vanishes nor moves the cursor), then blanks up to `width` cells when width
+// is larger. Stops at the window's right edge rather than wrapping. Leaves
+// the cursor after what it wrote.
+void WriteGlyphs(const char* text, int n, int width = 0);
+
 // Highlight colours on, and the plain colours (entry 1 on black).
 void HighlightColors();
 void PlainColors();

@@ -47,18 +47,8 @@ void CopySlot(char* dest, const char* slot) {
 // too long for the line is cut at column 80 rather than wrapped onto the
 // next row.
 void WritePath(const char* slot) {
-  dos::text_info ti;
-  dos::gettextinfo(&ti);
-  const int line = ti.wintop + dos::wherey() - 1;
-  const int first = ti.winleft + dos::wherex() - 1;
-  const int room = ti.winright - first + 1;
-  const int length = SlotLength(slot) < room ? SlotLength(slot) : room;
   dos::clreol();
-  for (int i = 0; i < length; ++i) {
-    const uint8_t cell[2] = {static_cast<uint8_t>(slot[i]), ti.attribute};
-    dos::puttext(first + i, line, first + i, line, cell);
-  }
-  if (length < room) dos::gotoxy(dos::wherex() + length, dos::wherey());
+  WriteGlyphs(slot, SlotLength(slot));
 }
 
 // Draws row k: letter, label, then the stored path from the path column.

@@ -148,10 +148,13 @@ int DisplayPublicPrefs(int x, int roomno, const PromptRow* msg, int selected) {
   } else if (field == kFieldUseAction) {
     DisplayYesNo2(prefs.useaction, highlighted);
   } else if (field == kFieldActionWords) {
-    if (prefs.useaction)
-      dos::cprintf(" %-12.12s ", prefs.actionwords);
-    else
+    if (prefs.useaction) {
+      dos::putch(' ');
+      WriteGlyphs(prefs.actionwords, 12, 12);
+      dos::putch(' ');
+    } else {
       dos::cputs(" n/a ");
+    }
   } else if (field == kFieldActionComments) {
     if (prefs.useaction)
       DisplayYesNo2(prefs.actioncomments, highlighted);

@@ -483,3 +483,23 @@ TEST_F(PubPrefsTest, MenuItemCOpensTheScreenForOneChange) {
 
 }  // namespace
 }  // namespace yako::test
+
+namespace yako::test {
+namespace {
+
+class PubPrefsGlyphTest : public ScreenTest {};
+
+// A control byte in a stored name (a damaged file, or a typed Ctrl-G) shows
+// as its glyph in the cell and moves nothing else on the screen.
+TEST_F(PubPrefsGlyphTest, ControlBytesInTheFileNameShowAsGlyphs) {
+  PublicPrefs& p = publicroomprefs[0];
+  p.useaction = 1;
+  std::memcpy(p.actionwords, "A\nB\rC\bD\aE", 10);
+  DisplayPublicPrefs(3, 0, prompt12, 0);
+  EXPECT_EQ(Text(37, 6, 14), std::string(" A\nB\rC\bD\aE   ") + " ");
+  EXPECT_TRUE(BlankFrom(51, 6));
+  EXPECT_EQ(Line(7), std::string(80, ' '));
+}
+
+}  // namespace
+}  // namespace yako::test
