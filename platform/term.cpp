@@ -376,7 +376,12 @@ void start_screen() {
 }
 
 void end_screen() {
-  if (term::screen_open()) term::close_screen();
+  if (term::screen_open()) {
+    // The last picture first: on a terminal without a screen of its own for
+    // full-screen programs (the Linux console) it is what stays behind.
+    term::draw_screen();
+    term::close_screen();
+  }
   if (tty.started) put_modes_back();
   tty.ended = true;
 }
