@@ -42,7 +42,13 @@ struct Terminal {
   bool ended = false;       // end_screen gave the terminal back for good
   bool have_modes = false;  // line modes of the terminal before the full screen
   termios modes{};
+  bool fatal_handlers = false;  // the signals that end the program are caught
   struct sigaction fatal_before[32] = {};
+  // A wait for one key on the normal terminal has its keys raw: the modes
+  // from before it, for a signal to put back.
+  volatile sig_atomic_t raw_wait = 0;
+  termios raw_before{};
+  termios raw_modes{};
 };
 
 Terminal tty;
@@ -63,11 +69,12 @@ void on_signal(int sig) {
 // A signal that ends the program: the terminal is given back before the
 // signal takes its course (the handler that was there before, or the default).
 void on_fatal(int sig) {
+  if (tty.raw_wait) tcsetattr(0, TCSANOW, &tty.raw_before);
   if (term::screen_open()) {
+    if (tty.have_modes) tcsetattr(0, TCSANOW, &tty.modes);
     const std::string& restore = term::emergency_restore();
     const ssize_t w = ::write(1, restore.data(), restore.size());
     (void)w;
-    if (tty.have_modes) tcsetattr(0, TCSANOW, &tty.modes);
   }
   sigaction(sig, &tty.fatal_before[sig], nullptr);
   raise(sig);
@@ -103,9 +110,28 @@ void set_up_signals() {
   catch_signal(SIGCONT, false);
 }
 
+// Every other signal whose default is to end the program: faults, and the
+// ones only sent from outside (kill -USR1, an alarm, a pipe, a limit).
 void set_up_fatal_signals() {
-  static const int kFatal[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
+  if (tty.fatal_handlers) return;
+  tty.fatal_handlers = true;
+  static const int kFatal[] = {
+      SIGSEGV, SIGBUS,  SIGFPE,    SIGILL,  SIGABRT, SIGQUIT, SIGTRAP, SIGSYS,  SIGUSR1, SIGUSR2,
+      SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPIPE,
+#ifdef SIGPOLL
+      SIGPOLL,
+#endif
+#ifdef SIGPWR
+      SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+      SIGSTKFLT,
+#endif
+  };
   for (int sig : kFatal) {
+    struct sigaction before{};
+    sigaction(sig, nullptr, &before);
+    if (before.sa_handler == SIG_IGN) continue;  // ignored by whoever started the program
     struct sigaction sa{};
     sa.sa_handler = on_fatal;
     sigemptyset(&sa.sa_mask);
@@ -125,9 +151,11 @@ void stop_here() {
   const bool was_open = term::screen_open();
   if (was_open) term::close_screen();
   put_modes_back();
+  if (tty.raw_wait) tcsetattr(0, TCSANOW, &tty.raw_before);
   signal(SIGTSTP, SIG_DFL);
   raise(SIGTSTP);
   catch_signal(SIGTSTP, false);
+  if (tty.raw_wait) tcsetattr(0, TCSANOW, &tty.raw_modes);
   if (was_open) term::resume_screen();
 }
 
@@ -298,15 +326,22 @@ void leave_for_text() {
 }
 
 // One key on the normal terminal, in raw mode for the wait: an escape
-// sequence is taken whole, so none of it is left behind as typed text.
+// sequence is taken whole, so none of it is left behind as typed text. A
+// hang-up or termination ends the wait like a key (and every wait after it);
+// whatever ends the program meanwhile gives the line modes back first.
 void wait_key_raw() {
   termios before{};
   if (tcgetattr(0, &before) != 0) return;
+  set_up_signals();
+  set_up_fatal_signals();
   termios raw = before;
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
   raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
+  tty.raw_before = before;
+  tty.raw_modes = raw;
+  tty.raw_wait = 1;
   tcsetattr(0, TCSANOW, &raw);
   uint8_t buf[64];
   int n;
@@ -316,6 +351,7 @@ void wait_key_raw() {
     while (read_terminal(buf, sizeof buf, esc_delay_ms()) > 0) {
     }
   tcsetattr(0, TCSANOW, &before);
+  tty.raw_wait = 0;
 }
 
 }  // namespace
@@ -340,7 +376,12 @@ void start_screen() {
 }
 
 void end_screen() {
-  if (term::screen_open()) term::close_screen();
+  if (term::screen_open()) {
+    // The last picture first: on a terminal without a screen of its own for
+    // full-screen programs (the Linux console) it is what stays behind.
+    term::draw_screen();
+    term::close_screen();
+  }
   if (tty.started) put_modes_back();
   tty.ended = true;
 }

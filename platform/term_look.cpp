@@ -34,6 +34,9 @@ short curses_color(int dos_color) {
 Look look_of(uint8_t dos_attr, ColorDepth depth) {
   const int fg = dos_attr & 15, bg = dos_attr >> 4;
   Look look;
+  // Text in the colour of its background is not seen on the PC's screen; the
+  // stand-ins for missing colours (bold, black for white) would show it.
+  look.blank = fg == bg;
   switch (depth) {
     case ColorDepth::kSixteen:
       look.fg = curses_color(fg);

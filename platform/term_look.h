@@ -25,6 +25,7 @@ struct Look {
   short fg = 7, bg = 0;
   bool bold = false;
   bool reverse = false;
+  bool blank = false;  // text in its background's colour: shown as a blank
 };
 Look look_of(uint8_t dos_attr, ColorDepth depth);
 

@@ -91,7 +91,7 @@ void put_cell(int col, int row, const Cell& c) {
   attr_t attrs = A_NORMAL;
   if (look.bold) attrs |= A_BOLD;
   if (look.reverse) attrs |= A_REVERSE;
-  const wchar_t text[2] = {d.glyph[c.ch], 0};
+  const wchar_t text[2] = {look.blank ? L' ' : d.glyph[c.ch], 0};
   cchar_t cc;
   setcchar(&cc, text, attrs, pair_of(look, d.depth), nullptr);
   mvwadd_wch(stdscr, row, col, &cc);

@@ -27,6 +27,7 @@ screens=(
   "E. security|e|\\e"
 )
 
+bad_runs=""
 printf '%-22s %12s %12s %16s\n' "screen" "first frame" "Down" "idle processor"
 for entry in "${screens[@]}"; do
   IFS='|' read -r name open leave <<<"$entry"
@@ -44,6 +45,8 @@ for entry in "${screens[@]}"; do
     echo "$quiets" | sed -n "$((n + 1))p" | awk '{ print $2 }' >>"$WORK/move"
     echo "$quiets" | sed -n '1p' | sed 's/.*last at \([0-9]*\) ms/\1/' >>"$WORK/start"
     sed -n 's/^idle: [0-9]* ms, processor \([0-9.]*\) ms.*/\1/p' "$WORK/report" >>"$WORK/idle"
+    # A run that did not leave by its keys measured something else.
+    grep -qx "end: exit 1" "$WORK/report" || bad_runs="$bad_runs ${name#"${name%%[! ]*}"} (run $((run + 1)));"
   done
   printf '%-22s %8s bytes %6s bytes %13s ms\n' "$name" "$(median <"$WORK/frame")" \
     "$(median <"$WORK/move")" "$(median <"$WORK/idle")"
@@ -60,3 +63,7 @@ for ((run = 0; run < RUNS * 3; run++)); do
   echo $(( (t1 - t0) / 1000 )) >>"$WORK/update"
 done
 echo "-U run: $(median <"$WORK/update") microseconds"
+if [ -n "$bad_runs" ]; then
+  echo "warning: these runs did not end with exit code 1, their figures are doubtful:$bad_runs" >&2
+  exit 1
+fi

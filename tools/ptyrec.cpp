@@ -34,17 +34,18 @@ long now_ms() {
 }
 
 // Processor time of the child in microseconds (on-CPU time from the
-// scheduler, finer than the clock ticks of /proc/PID/stat).
+// scheduler, finer than the clock ticks of /proc/PID/stat); -1 when it cannot
+// be read.
 long long cpu_us() {
   char path[64];
   std::snprintf(path, sizeof path, "/proc/%d/schedstat", static_cast<int>(child));
   FILE* f = std::fopen(path, "r");
-  long long ns = -1000;
+  long long ns = -1;
   if (f) {
-    if (std::fscanf(f, "%lld", &ns) != 1) ns = -1000;
+    if (std::fscanf(f, "%lld", &ns) != 1) ns = -1;
     std::fclose(f);
   }
-  return ns / 1000;
+  return ns < 0 ? -1 : ns / 1000;
 }
 
 struct Taken {
@@ -143,8 +144,13 @@ int main(int argc, char** argv) {
       const int ms = std::atoi(step + 5);
       const long long cpu0 = cpu_us();
       const Taken t = take_output(ms, true);
-      std::printf("idle: %d ms, processor %.3f ms, %ld bytes\n", ms, (cpu_us() - cpu0) / 1000.0,
-                  t.bytes);
+      const long long cpu1 = cpu_us();
+      // A processor time that cannot be read is no figure, never a zero.
+      if (cpu0 < 0 || cpu1 < 0)
+        std::printf("idle: %d ms, processor ? ms, %ld bytes\n", ms, t.bytes);
+      else
+        std::printf("idle: %d ms, processor %.3f ms, %ld bytes\n", ms, (cpu1 - cpu0) / 1000.0,
+                    t.bytes);
     } else if (!std::strcmp(step, "end")) {
       // The output may end (the terminal closed) a little before the
       // program does: wait by the clock, not by the output.

@@ -1,6 +1,7 @@
-# A storm of a few thousand random keys and clicks through the real program
-# in a real terminal: it never dies or hangs, every run ends with exit code 1,
-# and YAKO.CFG changes only in bytes some screen edits.
+# A storm of a few thousand random keys and clicks (in both mouse report
+# forms) through the real program in a real terminal that is now and then
+# resized: it never dies or hangs, every run ends with exit code 1, and
+# YAKO.CFG changes only in bytes some screen edits.
 #   KEYSTORM_SEED and KEYSTORM_KEYS choose the storm.
 source "$(dirname "$0")/lib.bash" "$1" "$2"
 
@@ -39,24 +40,36 @@ flush() {
 }
 for ((i = 0; i < COUNT; i++)); do
   r=$((RANDOM % 100))
-  if [ $r -lt 40 ]; then
+  if [ $r -eq 99 ] && [ $((RANDOM % 3)) = 0 ]; then
+    # Now and then the terminal changes size (smaller than the screen too).
+    flush
+    tm resize-window -t t -x $((60 + RANDOM % 41)) -y $((18 + RANDOM % 13))
+  elif [ $r -lt 40 ]; then
     batch+=("${letters[RANDOM % ${#letters[@]}]}")
   elif [ $r -lt 85 ]; then
     batch+=("${names[RANDOM % ${#names[@]}]}")
   else
     flush
     col=$((RANDOM % 80)) row=$((RANDOM % 25)) btn=$((RANDOM % 10 == 0 ? 2 : 0))
-    # Press and release as two writes, without the pauses of sgr_press.
-    for final in M m; do
-      # shellcheck disable=SC2046
-      tm send-keys -t t -H $(printf '\033[<%d;%d;%d%s' $btn $((col + 1)) $((row + 1)) $final | od -An -tx1)
-    done
+    # Press and release as two writes, without the pauses of sgr_press, in
+    # the SGR form or the classic one.
+    if [ $((RANDOM % 2)) = 0 ]; then
+      for final in M m; do
+        # shellcheck disable=SC2046
+        tm send-keys -t t -H $(printf '\033[<%d;%d;%d%s' $btn $((col + 1)) $((row + 1)) $final | od -An -tx1)
+      done
+    else
+      for b in $btn 3; do
+        tm send-keys -t t -H 1b 5b 4d $(printf '%x %x %x' $((b + 32)) $((col + 33)) $((row + 33)))
+      done
+    fi
   fi
   [ ${#batch[@]} -ge 8 ] && flush
 done
 flush
 
 # Let the storm settle, then leave every screen and stop the loop.
+tm resize-window -t t -x 80 -y 25
 sleep 0.5
 rm -f "$WORK/go"
 for ((i = 0; i < 40; i++)); do

@@ -148,6 +148,9 @@ bytes '\033[B'
 wait_bar 7 "TERM=linux: Down did not move the bar"
 keys Escape
 wait_for "exit=1"
+# The console has no screen of its own for full-screen programs: the lines
+# the editor cleared when it left stay cleared there, no menu left behind.
+[ -z "$(screen | sed -n '1,23p' | tr -d ' ')" ] || fail "TERM=linux: the menu stayed on the terminal after the end"
 
 # No terminal, no -U: a clear message, exit code not 0 or 1, no file touched.
 rm -f "$CFG"

@@ -40,4 +40,21 @@ screen | grep -qF "exit=" && fail "did not wait for a key after the second messa
 keys Escape
 wait_for "exit=1"
 [ "$(screen | grep -c "Filespec = ")" = 2 ] || fail "both messages should stay readable"
+
+# -U on a terminal waits for a key after each report, its keys raw. Termination
+# or a hang-up during that wait ends it like a key (the rest of the run goes
+# on without waiting); another signal ends the program. Either way the line
+# modes are given back.
+for sig in TERM:2 HUP:2 USR1:138; do
+  start 80 25 sh -c 'cd "$0" && "$1" -D. -U; echo "exit=$?"; sleep 60' "$WORK/board" "$BUILD/yakocfg"
+  wait_for "Filespec = "
+  stty -F "$(pane '#{pane_tty}')" -a | grep -qw -- -icanon || fail "-U: keys not raw in the wait"
+  kill -"${sig%:*}" "$(pgrep -P "$(pane '#{pane_pid}')")"
+  wait_for "exit=${sig#*:}" 5
+  modes=$(stty -F "$(pane '#{pane_tty}')" -a)
+  for flag in icanon echo isig icrnl; do
+    printf '%s' "$modes" | grep -qw -- "$flag" || fail "-U, SIG${sig%:*} in the wait: line mode $flag not back"
+  done
+  screen | grep -qF "Y.A.K.O. configuration updated" && fail "-U, SIG${sig%:*}: update reported"
+done
 echo "ok: messages"

@@ -43,10 +43,14 @@ for sig in TERM HUP INT; do
   given_back "SIG$sig"
 done
 
-start_echo
-kill -SEGV "$ECHO_PID"
-wait_for "exit=139" 5
-given_back "SIGSEGV"
+# Signals that end the program by their default: a fault, and ones only sent
+# from outside (exit code 128 + the signal's number).
+for sig in SEGV:139 USR1:138 ALRM:142 PIPE:141; do
+  start_echo
+  kill -"${sig%:*}" "$ECHO_PID"
+  wait_for "exit=${sig#*:}" 5
+  given_back "SIG${sig%:*}"
+done
 
 # Stopped from outside, under a shell with job control: the terminal is the
 # shell's while stopped; on "fg" the screen comes back whole and keys still

@@ -80,6 +80,23 @@ TEST(TermColours, EachDepthShowsTheNearestLook) {
   }
 }
 
+// What shows on the PC's screen shows on every terminal, and what does not
+// (text in its background's colour) does not either, whatever stands in for
+// the colours a terminal lacks.
+TEST(TermColours, TextIsSeenExactlyWhenItsColourDiffersFromItsBackground) {
+  for (ColorDepth depth : {ColorDepth::kSixteen, ColorDepth::kSixteenOnEight, ColorDepth::kEight,
+                           ColorDepth::kNone}) {
+    for (int attr = 0; attr < 256; ++attr) {
+      const Look look = look_of(static_cast<uint8_t>(attr), depth);
+      const bool meant_seen = (attr & 15) != (attr >> 4);
+      const bool coloured = depth != ColorDepth::kNone;
+      const bool differs = coloured ? (look.fg != look.bg || look.bold) : true;
+      const bool seen = !look.blank && differs;
+      EXPECT_EQ(seen, meant_seen) << "attr 0x" << std::hex << attr << " depth " << static_cast<int>(depth);
+    }
+  }
+}
+
 TEST(TermColours, EveryAttributeGetsAPairTheTerminalHas) {
   for (ColorDepth depth : {ColorDepth::kSixteen, ColorDepth::kSixteenOnEight, ColorDepth::kEight}) {
     // The fewest pairs a terminal of this depth may have (pair 0 is the
