@@ -59,8 +59,9 @@ int yako_main(int argc, char** argv) {
   if (!updateonly) {
     if (!dos::have_terminal()) {
       dos::console_error(
-          "yakocfg: the editor needs a terminal to show its screens on (standard input and "
-          "output are not a terminal); use -U to update YAKO.CFG without screens\n");
+          "yakocfg: the editor needs a terminal that can show full screens (standard input "
+          "and output must be a terminal, and TERM must name a known terminal type); use -U "
+          "to update YAKO.CFG without screens\n");
       return kExitFailed;
     }
     dos::set_backend(dos::terminal_backend());
