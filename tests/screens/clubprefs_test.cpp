@@ -420,26 +420,7 @@ TEST_F(ClubPrefsTest, RowsDrawnOnTheirOwnFollowTheHiddenRowRule) {
   EXPECT_TRUE(ColorsAre(kValueCol, 7, 5, kHiFg, kHiBg));
 }
 
-// Keeps line 4 of the screen each time the program renders before it waits.
-class LineFourBackend : public dos::ScriptedBackend {
- public:
-  std::vector<std::string> shots;
-  void present() override {
-    ScriptedBackend::present();
-    shots.push_back(Line(4));
-  }
-};
 
-// The first line (the title) of entry n of the help file the build makes.
-std::string BuiltHelpTitle(int n) {
-  std::ifstream in(YAKO_BUILD_DIR "/VOVEVID.ORE", std::ios::binary);
-  const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (file.size() < static_cast<size_t>(4 * n + 4)) return std::string();
-  uint32_t off = 0;
-  for (int i = 3; i >= 0; --i) off = off << 8 | static_cast<uint8_t>(file[static_cast<size_t>(4 * n + i)]);
-  if (off == 0 || off >= file.size()) return std::string();
-  return file.substr(off, file.find('\n', off) - off);
-}
 
 TEST_F(ClubPrefsTest, F1ShowsTheHelpOfTheSelectedRowAndChangesNothing) {
   const std::string saved_help_path = YCHelpPath;

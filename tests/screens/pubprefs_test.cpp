@@ -400,26 +400,7 @@ TEST_F(PubPrefsTest, ActionWordsOffShowsNotApplicableAndADamagedNameIsCut) {
   EXPECT_EQ(Text(37, 6, 15), " ABCDEFGHIJKL  ");
 }
 
-// The title line of entry n of the help file the build made.
-std::string BuiltHelpTitle(int n) {
-  std::ifstream in(YAKO_BUILD_DIR "/VOVEVID.ORE", std::ios::binary);
-  const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (file.size() < static_cast<size_t>(4 * n + 4)) return std::string();
-  uint32_t off = 0;
-  for (int i = 3; i >= 0; --i) off = off << 8 | static_cast<uint8_t>(file[static_cast<size_t>(4 * n + i)]);
-  if (off == 0 || off >= file.size()) return std::string();
-  return file.substr(off, file.find('\n', off) - off);
-}
 
-// The scripted input, keeping line 4 each time the program waits.
-class LineFourBackend : public dos::ScriptedBackend {
- public:
-  std::vector<std::string> shots;
-  void present() override {
-    ScriptedBackend::present();
-    shots.push_back(Line(4));
-  }
-};
 
 // F1 shows the entry of the selected row (the file-name editor its own), the
 // key that closes the help does nothing more, and no byte changes.

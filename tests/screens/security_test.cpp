@@ -624,26 +624,7 @@ TEST_F(SecurityTest, EditorsOnAnotherRecordChangeOnlyThatRecord) {
   OthersUnchanged({3}, "room C");
 }
 
-// The title line of entry n of the help file the build made.
-std::string BuiltHelpTitle(int n) {
-  std::ifstream in(YAKO_BUILD_DIR "/VOVEVID.ORE", std::ios::binary);
-  const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (file.size() < static_cast<size_t>(4 * n + 4)) return std::string();
-  uint32_t off = 0;
-  for (int i = 3; i >= 0; --i) off = off << 8 | static_cast<uint8_t>(file[static_cast<size_t>(4 * n + i)]);
-  if (off == 0 || off >= file.size()) return std::string();
-  return file.substr(off, file.find('\n', off) - off);
-}
 
-// The scripted input, keeping line 4 each time the program waits.
-class LineFourBackend : public dos::ScriptedBackend {
- public:
-  std::vector<std::string> shots;
-  void present() override {
-    ScriptedBackend::present();
-    shots.push_back(Line(4));
-  }
-};
 
 TEST_F(SecurityTest, F1ShowsTheHelpOfRowAOrBAndChangesNothing) {
   struct Case { const char* name; Script steps; int entry; int highlighted; };

@@ -1,6 +1,8 @@
 #include "tests/support/harness.h"
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "console/input.h"
 #include "console/mouse.h"
@@ -33,6 +35,21 @@ bool BlankFrom(int col, int line) {
   for (int c = col; c <= 80; ++c)
     if (dos::screen_cell(c - 1, line - 1).ch != ' ' || Bg(c, line) != 0) return false;
   return true;
+}
+
+std::string BuiltHelpTitle(int n) {
+  std::ifstream in(YAKO_BUILD_DIR "/VOVEVID.ORE", std::ios::binary);
+  const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (file.size() < static_cast<size_t>(4 * n + 4)) return std::string();
+  uint32_t off = 0;
+  for (int i = 3; i >= 0; --i) off = off << 8 | static_cast<uint8_t>(file[static_cast<size_t>(4 * n + i)]);
+  if (off == 0 || off >= file.size()) return std::string();
+  return file.substr(off, file.find('\n', off) - off);
+}
+
+void LineFourBackend::present() {
+  ScriptedBackend::present();
+  shots.push_back(Line(4));
 }
 
 void ScreenTest::SetUp() {

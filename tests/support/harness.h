@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/scripted.h"
 
@@ -33,6 +34,18 @@ int Bg(int col, int line);
 bool ColorsAre(int col, int line, int len, int fg, int bg);
 // True when the line is blanks on black from col to the end.
 bool BlankFrom(int col, int line);
+
+// The title line of entry n of the help file the build made (read with a
+// reader of its own, not the viewer's), or empty when there is none.
+std::string BuiltHelpTitle(int n);
+
+// A scripted input that keeps screen line 4 each time the program renders
+// (before it waits), so a test can see what a pop-up showed while it was open.
+class LineFourBackend : public dos::ScriptedBackend {
+ public:
+  std::vector<std::string> shots;
+  void present() override;
+};
 
 // Every test of the screens starts from the program's starting state: blank
 // screen, no keys waiting, a mouse driver, the starting image, the test chart.
