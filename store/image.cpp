@@ -112,12 +112,19 @@ uint32_t get32(const uint8_t* in) {
   return v;
 }
 
-void put_flags(const int8_t* flags, uint8_t* out) {
+// The six flags both room records begin with, usedefault to delete_empty.
+template <typename Prefs>
+void put_flags(const Prefs& r, uint8_t* out) {
+  const int8_t flags[kFlagCount] = {r.usedefault,   r.express_exit, r.allow_replies,
+                                    r.allow_whisper, r.allow_invite, r.delete_empty};
   for (size_t i = 0; i < kFlagCount; ++i) out[i] = static_cast<uint8_t>(flags[i]);
 }
 
-void get_flags(const uint8_t* in, int8_t* flags) {
-  for (size_t i = 0; i < kFlagCount; ++i) flags[i] = static_cast<int8_t>(in[i]);
+template <typename Prefs>
+void get_flags(const uint8_t* in, Prefs& r) {
+  int8_t* const flags[kFlagCount] = {&r.usedefault,   &r.express_exit, &r.allow_replies,
+                                     &r.allow_whisper, &r.allow_invite, &r.delete_empty};
+  for (size_t i = 0; i < kFlagCount; ++i) *flags[i] = static_cast<int8_t>(in[i]);
 }
 
 }  // namespace
@@ -147,9 +154,7 @@ void decode(const uint8_t in[kAccessRecordSize], accesslevels& r) {
 }
 
 void encode(const PublicPrefs& r, uint8_t out[kPrefsRecordSize]) {
-  const int8_t flags[kFlagCount] = {r.usedefault,   r.express_exit, r.allow_replies,
-                                    r.allow_whisper, r.allow_invite, r.delete_empty};
-  put_flags(flags, out + pub::flags);
+  put_flags(r, out + pub::flags);
   std::memcpy(out + pub::common, r.common, sizeof r.common);
   out[pub::review_method] = static_cast<uint8_t>(r.review_method);
   std::memcpy(out + pub::colors, r.colors, sizeof r.colors);
@@ -161,14 +166,7 @@ void encode(const PublicPrefs& r, uint8_t out[kPrefsRecordSize]) {
 }
 
 void decode(const uint8_t in[kPrefsRecordSize], PublicPrefs& r) {
-  int8_t flags[kFlagCount];
-  get_flags(in + pub::flags, flags);
-  r.usedefault = flags[0];
-  r.express_exit = flags[1];
-  r.allow_replies = flags[2];
-  r.allow_whisper = flags[3];
-  r.allow_invite = flags[4];
-  r.delete_empty = flags[5];
+  get_flags(in + pub::flags, r);
   std::memcpy(r.common, in + pub::common, sizeof r.common);
   r.review_method = static_cast<int8_t>(in[pub::review_method]);
   std::memcpy(r.colors, in + pub::colors, sizeof r.colors);
@@ -180,9 +178,7 @@ void decode(const uint8_t in[kPrefsRecordSize], PublicPrefs& r) {
 }
 
 void encode(const ClubYAKOPrefs& r, uint8_t out[kPrefsRecordSize]) {
-  const int8_t flags[kFlagCount] = {r.usedefault,   r.express_exit, r.allow_replies,
-                                    r.allow_whisper, r.allow_invite, r.delete_empty};
-  put_flags(flags, out + club::flags);
+  put_flags(r, out + club::flags);
   std::memcpy(out + club::common, r.common, sizeof r.common);
   std::memcpy(out + club::colors, r.colors, sizeof r.colors);
   out[club::roomtype] = static_cast<uint8_t>(r.roomtype);
@@ -190,14 +186,7 @@ void encode(const ClubYAKOPrefs& r, uint8_t out[kPrefsRecordSize]) {
 }
 
 void decode(const uint8_t in[kPrefsRecordSize], ClubYAKOPrefs& r) {
-  int8_t flags[kFlagCount];
-  get_flags(in + club::flags, flags);
-  r.usedefault = flags[0];
-  r.express_exit = flags[1];
-  r.allow_replies = flags[2];
-  r.allow_whisper = flags[3];
-  r.allow_invite = flags[4];
-  r.delete_empty = flags[5];
+  get_flags(in + club::flags, r);
   std::memcpy(r.common, in + club::common, sizeof r.common);
   std::memcpy(r.colors, in + club::colors, sizeof r.colors);
   r.roomtype = static_cast<int8_t>(in[club::roomtype]);
