@@ -17,21 +17,6 @@ CFG="$BOARD/DATA/YAKO.CFG"
 cp "$CFG" "$WORK/before.cfg"
 cp "$CFG" "$WORK/expected.cfg"
 
-line() { screen | sed -n "$1p"; }
-# wait_line LINE TEXT: until screen line LINE (1-based) holds TEXT.
-wait_line() {
-  local i
-  for ((i = 0; i < 250; i++)); do
-    line "$1" | grep -qF -- "$2" && return 0
-    sleep 0.02
-  done
-  fail "line $1 never showed: $2"
-}
-# click COL LINE [BUTTON]: press and release on a 1-based cell, SGR form.
-click() {
-  sgr_press $(($1 - 1)) $(($2 - 1)) "${3:-0}"
-  sgr_release $(($1 - 1)) $(($2 - 1)) "${3:-0}"
-}
 menu() { wait_line 24 "Press ESC or Right Button to Exit"; }
 
 # What the edits must leave: the bytes of the file before, and the expected

@@ -13,21 +13,6 @@ CFG="$BOARD/DATA/YAKO.CFG"
 [ "$(stat -c %s "$CFG")" = 4096 ] || fail "YAKO.CFG not made"
 cp "$CFG" "$WORK/before.cfg"
 
-line() { screen | sed -n "$1p"; }
-# wait_line LINE TEXT: until screen line LINE (1-based) holds TEXT.
-wait_line() {
-  local i
-  for ((i = 0; i < 250; i++)); do
-    line "$1" | grep -qF -- "$2" && return 0
-    sleep 0.02
-  done
-  fail "line $1 never showed: $2"
-}
-# click COL LINE [BUTTON]: press and release on a 1-based cell, SGR form.
-click() {
-  sgr_press $(($1 - 1)) $(($2 - 1)) "${3:-0}"
-  sgr_release $(($1 - 1)) $(($2 - 1)) "${3:-0}"
-}
 
 start 80 25 sh -c 'cd "$0" && "$1" -D.; echo "exit=$?"; sleep 60' "$BOARD" "$BUILD/yakocfg"
 wait_for "Y.A.K.O. Parlorama Configuration Menu"

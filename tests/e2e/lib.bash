@@ -95,6 +95,23 @@ x10_byte() { printf '\\%03o' $(($1 + 32)); }
 x10_press() { bytes "\\033[M$(x10_byte "$3")$(x10_byte $(($1 + 1)))$(x10_byte $(($2 + 1)))"; }
 x10_release() { bytes "\\033[M$(x10_byte 3)$(x10_byte $(($1 + 1)))$(x10_byte $(($2 + 1)))"; }
 
+# line N: screen line N (1-based) as text.
+line() { screen | sed -n "$1p"; }
+# wait_line LINE TEXT: until screen line LINE (1-based) holds TEXT.
+wait_line() {
+  local i
+  for ((i = 0; i < 250; i++)); do
+    line "$1" | grep -qF -- "$2" && return 0
+    sleep 0.02
+  done
+  fail "line $1 never showed: $2"
+}
+# click COL LINE [BUTTON]: press and release on a 1-based cell, SGR form.
+click() {
+  sgr_press $(($1 - 1)) $(($2 - 1)) "${3:-0}"
+  sgr_release $(($1 - 1)) $(($2 - 1)) "${3:-0}"
+}
+
 # keyecho's log: every code it has shown, separated by single blanks.
 echo_log() {
   screen | sed -n '3,21p' | sed 's/[│|]//g' | tr '\n' ' ' | tr -s ' ' | sed 's/^ //; s/ $//'

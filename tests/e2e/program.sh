@@ -9,7 +9,6 @@ CFG="$BOARD/DATA/YAKO.CFG"
 "$BUILD/tools/mkdemo" "$BOARD" >/dev/null || fail "mkdemo failed"
 OLD=946684800  # 1 January 2000
 
-line() { screen | sed -n "$1p"; }
 # The highlight bar stands on this line (a coloured background under the item).
 bar_on() { screen_colours | sed -n "$1p" | grep -q $'\033\\[\\(4[1-7]\\|10[0-7]\\)m'; }
 wait_bar() {

@@ -11,7 +11,6 @@ CFG="$BOARD/DATA/YAKO.CFG"
 [ -f "$CFG" ] || fail "-U made no YAKO.CFG"
 cp "$CFG" "$WORK/before.cfg"
 
-line() { screen | sed -n "$1p"; }
 # wait_line LINE TEXT: until screen line LINE shows TEXT.
 wait_line() {
   local i

@@ -3,7 +3,6 @@
 # colours: 16 on 16 where the terminal has them.
 source "$(dirname "$0")/lib.bash"
 
-line() { screen | sed -n "$1p"; }
 
 start 80 25 "$BUILD/tools/keyecho" 100
 wait_for "utf8: yes"
