@@ -54,7 +54,7 @@ keys c
 expect_codes 11 "5@10,5 27 5@20,7 5@79,24 5@12,9 66 5@30,3 5@33,11 27 5@79,24 67"
 
 # Leaving turns mouse reporting off again.
-keys Escape q
+keys Tab q  # the last two codes; keyecho then leaves
 wait_for "exit=0"
 [ "$(pane '#{mouse_any_flag}')" = 0 ] || fail "mouse reporting left on"
 screen | grep -qF "keyecho: 5@10,5 27" || fail "keyecho's summary missing"
