@@ -448,9 +448,4 @@ void reset_keyboard() {
   mouse_held = 0;
 }
 
-void feed_input(const uint8_t* bytes, int n, bool complete) {
-  pending.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(n));
-  decode(complete);
-}
-
 }  // namespace dos
