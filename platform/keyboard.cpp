@@ -180,7 +180,8 @@ void csi(const std::string& params, char final) {
   switch (final) {
     case 'Z': put_scan(15); return;
     // rxvt: Shift with an arrow is ESC [ a to d, and the modifier of an
-    // editing or function key is its last byte: $ Shift, ^ Ctrl, @ both.
+    // editing or function key is its last byte: $ Shift, ^ Ctrl, @ both
+    // (taken as Ctrl, which wins here as in modifier_of).
     case 'a': put_cursor_key(72, kShift); return;
     case 'b': put_cursor_key(80, kShift); return;
     case 'c': put_cursor_key(77, kShift); return;
