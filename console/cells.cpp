@@ -26,7 +26,6 @@ enum : int {
 constexpr int kPublicRooms = 10;  // room letters A to J
 constexpr int kClubRooms = 8;     // club rooms 1 to 8
 constexpr int kSysopMethods = 4;  // rows of prompt7
-constexpr int kColours = 16;
 
 constexpr int kYesColour = 10;
 constexpr int kNoColour = 12;
