@@ -103,9 +103,6 @@ void put_alt(uint8_t c) {
   }
 }
 
-// Outcome of trying to decode at the start of the pending bytes.
-enum class Parse { kDone, kNeedMore };
-
 // Mouse report in the X10 form: ESC [ M b x y, each plus 32.
 void x10_mouse(uint8_t b, uint8_t x, uint8_t y, int& held) {
   const int code = b - 32;
