@@ -34,6 +34,15 @@ void request(int16_t function, int16_t bx = 0, int16_t cx = 0, int16_t dx = 0) {
   mouse(tail);
 }
 
+// Functions 5 and 6: the buttons held now, the count and the position of
+// the button's last press or release, as the driver answered in AX to DX.
+void take_button_log(int16_t* bnow, int16_t* bcount, int16_t* x, int16_t* y) {
+  *bnow = tail->m1;
+  *bcount = tail->m2;
+  *x = tail->m3;
+  *y = tail->m4;
+}
+
 }  // namespace
 
 void mouse(mparams* p) {
@@ -94,19 +103,13 @@ void b_press(int16_t btn, int16_t* bnow, int16_t* bcount, int16_t* x, int16_t* y
     return;
   }
   request(5, btn);
-  *bnow = tail->m1;
-  *bcount = tail->m2;
-  *x = tail->m3;
-  *y = tail->m4;
+  take_button_log(bnow, bcount, x, y);
 }
 
 void b_release(int16_t btn, int16_t* bnow, int16_t* bcount, int16_t* x, int16_t* y) {
   if (!mouseon) return;
   request(6, btn);
-  *bnow = tail->m1;
-  *bcount = tail->m2;
-  *x = tail->m3;
-  *y = tail->m4;
+  take_button_log(bnow, bcount, x, y);
 }
 
 void sethbounds(int16_t l, int16_t r) {
