@@ -34,6 +34,12 @@ void request(int16_t function, int16_t bx = 0, int16_t cx = 0, int16_t dx = 0) {
   mouse(tail);
 }
 
+// A far pointer in ES:DX: the address's low 16 bits in DX, the next 16 in ES.
+void set_far_address(dos::REGS16& r, uintptr_t address) {
+  r.dx = static_cast<uint16_t>(address & 0xFFFF);
+  r.es = static_cast<uint16_t>((address >> 16) & 0xFFFF);
+}
+
 // Functions 5 and 6: the buttons held now, the count and the position of
 // the button's last press or release, as the driver answered in AX to DX.
 void take_button_log(int16_t* bnow, int16_t* bcount, int16_t* x, int16_t* y) {
@@ -128,8 +134,7 @@ void setgraphics(int16_t hspot, int16_t vspot, const void* cmask) {
   r.ax = 9;
   r.bx = static_cast<uint16_t>(hspot);
   r.cx = static_cast<uint16_t>(vspot);
-  r.dx = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(cmask) & 0xFFFF);
-  r.es = static_cast<uint16_t>((reinterpret_cast<uintptr_t>(cmask) >> 16) & 0xFFFF);
+  set_far_address(r, reinterpret_cast<uintptr_t>(cmask));
   dos::int33(r);
 }
 
@@ -149,8 +154,7 @@ void set_subroutine(int16_t mask, void (*func)()) {
   dos::REGS16 r;
   r.ax = 12;
   r.cx = static_cast<uint16_t>(mask);
-  r.dx = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(func) & 0xFFFF);
-  r.es = static_cast<uint16_t>((reinterpret_cast<uintptr_t>(func) >> 16) & 0xFFFF);
+  set_far_address(r, reinterpret_cast<uintptr_t>(func));
   dos::int33(r);
 }
 
