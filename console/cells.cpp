@@ -32,8 +32,6 @@ constexpr int kNoColour = 12;
 constexpr int kBlackNameColour = 8;
 constexpr int kBlackName = 16;  // colortext entry "(Black)"
 
-int ValueColumn(const PromptRow* msg) { return LabelLength(msg[0]) + 4; }
-
 bool ShowsName(int field) {
   return field == kFieldLiteRoom || field == kFieldLiteClub || field == kFieldIconNames ||
          field == kFieldSysopMethod;

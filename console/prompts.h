@@ -35,5 +35,7 @@ extern const char prompt7[4][25];  // sysop available methods
 int PromptRows(const PromptRow* table);
 // Length of a row's label.
 int LabelLength(const PromptRow& row);
+// The value column of a screen: the label length of its row 0, plus 4.
+int ValueColumn(const PromptRow* table);
 
 }  // namespace yako
