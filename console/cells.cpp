@@ -26,14 +26,11 @@ enum : int {
 constexpr int kPublicRooms = 10;  // room letters A to J
 constexpr int kClubRooms = 8;     // club rooms 1 to 8
 constexpr int kSysopMethods = 4;  // rows of prompt7
-constexpr int kColours = 16;
 
 constexpr int kYesColour = 10;
 constexpr int kNoColour = 12;
 constexpr int kBlackNameColour = 8;
 constexpr int kBlackName = 16;  // colortext entry "(Black)"
-
-int ValueColumn(const PromptRow* msg) { return LabelLength(msg[0]) + 4; }
 
 bool ShowsName(int field) {
   return field == kFieldLiteRoom || field == kFieldLiteClub || field == kFieldIconNames ||

@@ -1,6 +1,5 @@
 #include "console/helpfile.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 

@@ -34,6 +34,21 @@ void request(int16_t function, int16_t bx = 0, int16_t cx = 0, int16_t dx = 0) {
   mouse(tail);
 }
 
+// A far pointer in ES:DX: the address's low 16 bits in DX, the next 16 in ES.
+void set_far_address(dos::REGS16& r, uintptr_t address) {
+  r.dx = static_cast<uint16_t>(address & 0xFFFF);
+  r.es = static_cast<uint16_t>((address >> 16) & 0xFFFF);
+}
+
+// Functions 5 and 6: the buttons held now, the count and the position of
+// the button's last press or release, as the driver answered in AX to DX.
+void take_button_log(int16_t* bnow, int16_t* bcount, int16_t* x, int16_t* y) {
+  *bnow = tail->m1;
+  *bcount = tail->m2;
+  *x = tail->m3;
+  *y = tail->m4;
+}
+
 }  // namespace
 
 void mouse(mparams* p) {
@@ -94,19 +109,13 @@ void b_press(int16_t btn, int16_t* bnow, int16_t* bcount, int16_t* x, int16_t* y
     return;
   }
   request(5, btn);
-  *bnow = tail->m1;
-  *bcount = tail->m2;
-  *x = tail->m3;
-  *y = tail->m4;
+  take_button_log(bnow, bcount, x, y);
 }
 
 void b_release(int16_t btn, int16_t* bnow, int16_t* bcount, int16_t* x, int16_t* y) {
   if (!mouseon) return;
   request(6, btn);
-  *bnow = tail->m1;
-  *bcount = tail->m2;
-  *x = tail->m3;
-  *y = tail->m4;
+  take_button_log(bnow, bcount, x, y);
 }
 
 void sethbounds(int16_t l, int16_t r) {
@@ -125,8 +134,7 @@ void setgraphics(int16_t hspot, int16_t vspot, const void* cmask) {
   r.ax = 9;
   r.bx = static_cast<uint16_t>(hspot);
   r.cx = static_cast<uint16_t>(vspot);
-  r.dx = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(cmask) & 0xFFFF);
-  r.es = static_cast<uint16_t>((reinterpret_cast<uintptr_t>(cmask) >> 16) & 0xFFFF);
+  set_far_address(r, reinterpret_cast<uintptr_t>(cmask));
   dos::int33(r);
 }
 
@@ -146,8 +154,7 @@ void set_subroutine(int16_t mask, void (*func)()) {
   dos::REGS16 r;
   r.ax = 12;
   r.cx = static_cast<uint16_t>(mask);
-  r.dx = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(func) & 0xFFFF);
-  r.es = static_cast<uint16_t>((reinterpret_cast<uintptr_t>(func) >> 16) & 0xFFFF);
+  set_far_address(r, reinterpret_cast<uintptr_t>(func));
   dos::int33(r);
 }
 

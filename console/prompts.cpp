@@ -199,4 +199,6 @@ int LabelLength(const PromptRow& row) {
   return static_cast<int>(strnlen(row.label, sizeof row.label));
 }
 
+int ValueColumn(const PromptRow* table) { return LabelLength(table[0]) + 4; }
+
 }  // namespace yako

@@ -103,9 +103,6 @@ void put_alt(uint8_t c) {
   }
 }
 
-// Outcome of trying to decode at the start of the pending bytes.
-enum class Parse { kDone, kNeedMore };
-
 // Mouse report in the X10 form: ESC [ M b x y, each plus 32.
 void x10_mouse(uint8_t b, uint8_t x, uint8_t y, int& held) {
   const int code = b - 32;
@@ -142,7 +139,26 @@ void sgr_mouse(int code, int x, int y, bool release) {
   mouse_report(mouse_held, x - 1, y - 1);
 }
 
-// A CSI sequence: ESC [ params final. `s` starts after the bracket.
+// The final letters CSI and SS3 sequences share: the cursor keys, Home,
+// End and F1 to F4. Returns false for any other letter.
+bool put_letter_key(char final, Mod mod) {
+  switch (final) {
+    case 'A': put_cursor_key(72, mod); return true;
+    case 'B': put_cursor_key(80, mod); return true;
+    case 'C': put_cursor_key(77, mod); return true;
+    case 'D': put_cursor_key(75, mod); return true;
+    case 'H': put_cursor_key(71, mod); return true;
+    case 'F': put_cursor_key(79, mod); return true;
+    case 'P': put_function_key(1, mod); return true;
+    case 'Q': put_function_key(2, mod); return true;
+    case 'R': put_function_key(3, mod); return true;
+    case 'S': put_function_key(4, mod); return true;
+    default:
+      return false;
+  }
+}
+
+// A CSI sequence: ESC [ params final; `params` is what stands between.
 void csi(const std::string& params, char final) {
   int p[8] = {0};
   int np = 0;
@@ -157,20 +173,12 @@ void csi(const std::string& params, char final) {
   }
   if (any || np) ++np;
   Mod mod = np >= 2 ? modifier_of(p[1]) : kNone;
+  if (put_letter_key(final, mod)) return;
   switch (final) {
-    case 'A': put_cursor_key(72, mod); return;
-    case 'B': put_cursor_key(80, mod); return;
-    case 'C': put_cursor_key(77, mod); return;
-    case 'D': put_cursor_key(75, mod); return;
-    case 'H': put_cursor_key(71, mod); return;
-    case 'F': put_cursor_key(79, mod); return;
-    case 'P': put_function_key(1, mod); return;
-    case 'Q': put_function_key(2, mod); return;
-    case 'R': put_function_key(3, mod); return;
-    case 'S': put_function_key(4, mod); return;
     case 'Z': put_scan(15); return;
     // rxvt: Shift with an arrow is ESC [ a to d, and the modifier of an
-    // editing or function key is its last byte: $ Shift, ^ Ctrl, @ both.
+    // editing or function key is its last byte: $ Shift, ^ Ctrl, @ both
+    // (taken as Ctrl, which wins here as in modifier_of).
     case 'a': put_cursor_key(72, kShift); return;
     case 'b': put_cursor_key(80, kShift); return;
     case 'c': put_cursor_key(77, kShift); return;
@@ -202,17 +210,8 @@ void csi(const std::string& params, char final) {
 // SS3 sequence: ESC O final.
 void ss3(char mod_digit, char final) {
   const Mod mod = mod_digit ? modifier_of(mod_digit - '0') : kNone;
+  if (put_letter_key(final, mod)) return;
   switch (final) {
-    case 'A': put_cursor_key(72, mod); return;
-    case 'B': put_cursor_key(80, mod); return;
-    case 'C': put_cursor_key(77, mod); return;
-    case 'D': put_cursor_key(75, mod); return;
-    case 'H': put_cursor_key(71, mod); return;
-    case 'F': put_cursor_key(79, mod); return;
-    case 'P': put_function_key(1, mod); return;
-    case 'Q': put_function_key(2, mod); return;
-    case 'R': put_function_key(3, mod); return;
-    case 'S': put_function_key(4, mod); return;
     case 'M': put_char(13); return;
     default:
       // keypad in application mode: digits and signs
@@ -446,11 +445,6 @@ void reset_keyboard() {
   pending.clear();
   gone = false;
   mouse_held = 0;
-}
-
-void feed_input(const uint8_t* bytes, int n, bool complete) {
-  pending.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(n));
-  decode(complete);
 }
 
 }  // namespace dos

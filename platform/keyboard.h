@@ -39,8 +39,4 @@ int esc_delay_ms();
 // Drops waiting keys and pending bytes and clears the gone flag (tests).
 void reset_keyboard();
 
-// Feed raw terminal bytes to the decoder directly (tests of the decoder);
-// `complete` says no more bytes of this burst follow.
-void feed_input(const uint8_t* bytes, int n, bool complete);
-
 }  // namespace dos

@@ -37,6 +37,16 @@ void reset_state() {
   drv.installed = installed;
 }
 
+// Functions 7 and 8: the range of one axis from CX and DX (signed, either
+// order), the position kept inside it.
+void set_range(const REGS16& r, int& min, int& max, int& pos) {
+  int lo = static_cast<int16_t>(r.cx), hi = static_cast<int16_t>(r.dx);
+  if (lo > hi) std::swap(lo, hi);
+  min = lo;
+  max = hi;
+  pos = clampi(pos, lo, hi);
+}
+
 // Button index (0 left, 1 right, 2 middle) to its bit.
 constexpr uint16_t kBit[3] = {1, 2, 4};
 
@@ -88,22 +98,12 @@ void int33(REGS16& r) {
       log.count = 0;
       return;
     }
-    case 7: {
-      int lo = static_cast<int16_t>(r.cx), hi = static_cast<int16_t>(r.dx);
-      if (lo > hi) std::swap(lo, hi);
-      drv.min_x = lo;
-      drv.max_x = hi;
-      drv.x = clampi(drv.x, lo, hi);
+    case 7:
+      set_range(r, drv.min_x, drv.max_x, drv.x);
       return;
-    }
-    case 8: {
-      int lo = static_cast<int16_t>(r.cx), hi = static_cast<int16_t>(r.dx);
-      if (lo > hi) std::swap(lo, hi);
-      drv.min_y = lo;
-      drv.max_y = hi;
-      drv.y = clampi(drv.y, lo, hi);
+    case 8:
+      set_range(r, drv.min_y, drv.max_y, drv.y);
       return;
-    }
     case 11:
       r.cx = static_cast<uint16_t>(drv.mickey_x);
       r.dx = static_cast<uint16_t>(drv.mickey_y);

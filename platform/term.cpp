@@ -366,15 +366,6 @@ Backend* terminal_backend() {
   return the_backend;
 }
 
-void start_screen() {
-  if (!tty.started) {
-    first_start();
-    return;
-  }
-  tty.ended = false;
-  if (!term::screen_open() && term::screen_made()) term::resume_screen();
-}
-
 void end_screen() {
   if (term::screen_open()) {
     // The last picture first: on a terminal without a screen of its own for

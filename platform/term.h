@@ -11,11 +11,9 @@ namespace dos {
 bool have_terminal();
 
 // The terminal backend; created on first use, started (full screen, raw keys,
-// mouse reporting) by start_screen.
+// mouse reporting) when the first full screen is drawn.
 Backend* terminal_backend();
 
-// Starts the full screen if it is not running yet. Safe to call often.
-void start_screen();
 // Gives the terminal back as it was (on every way out). Safe to call often.
 void end_screen();
 bool screen_running();

@@ -13,7 +13,4 @@ bool utf8_terminal();
 // more bytes are needed and `complete` is false.
 int decode_text_char(const std::string& s, char32_t& u, bool complete);
 
-// Appends the UTF-8 form of u.
-void append_utf8(std::string& out, char32_t u);
-
 }  // namespace dos

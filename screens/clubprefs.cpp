@@ -18,7 +18,6 @@ namespace {
 constexpr int kRows = 14;        // rows of prompt11
 constexpr int kRecords = 9;      // default record and club rooms 1 to 8
 constexpr int kRoomTypes = 7;    // entries of roomtypestr
-constexpr int kColours = 16;
 constexpr int kLastShownRow = 2;  // rows below this one hide with use-default
 
 // Row positions of prompt11.

@@ -128,11 +128,11 @@ int DoGlobalData() {
       case kCodeEsc:
         return 0;
       case kCodeUp:
-        selected = (x + kRows - 1) % kRows;
+        selected = StepWrapped(x, -1, kRows);
         MoveTo(x);
         break;
       default:
-        selected = (x + 1) % kRows;
+        selected = StepWrapped(x, 1, kRows);
         MoveTo(x);
         break;
     }

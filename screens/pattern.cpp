@@ -8,8 +8,6 @@
 
 namespace yako {
 
-int ValueColumn(const PromptRow* table) { return LabelLength(table[0]) + 4; }
-
 BottomClick ClassifyBottomClick() {
   if (cury != 23) return BottomClick::kNotBottom;
   return curx < 39 ? BottomClick::kLeave : BottomClick::kRestore;

@@ -12,8 +12,7 @@ namespace yako {
 
 // Where a row of a screen's table stands.
 inline int LineOfRow(int row) { return row + 3; }
-// The value column of a screen: the label length of its row 0, plus 4.
-int ValueColumn(const PromptRow* table);
+// ValueColumn (console/prompts.h) gives where a row's value starts.
 
 // A left click on the bottom line: on the leave hint (columns 1-39) or on the
 // restore hint (column 40 on). kNotBottom for a click on any other line.

@@ -16,7 +16,6 @@ namespace yako {
 namespace {
 
 constexpr int kRows = 8;  // rows of pubcolor
-constexpr int kColours = 16;
 
 void DrawCell(int row, int roomno, int selected) { DisplayPubColors(row, roomno, &pubcolor[row], selected); }
 

@@ -150,7 +150,7 @@ int DisplayPublicPrefs(int x, int roomno, const PromptRow* msg, int selected) {
   } else if (field == kFieldActionWords) {
     if (prefs.useaction) {
       dos::putch(' ');
-      WriteGlyphs(prefs.actionwords, 12, 12);
+      WriteGlyphs(prefs.actionwords, kNameWidth, kNameWidth);
       dos::putch(' ');
     } else {
       dos::cputs(" n/a ");

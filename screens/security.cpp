@@ -213,7 +213,7 @@ bool ActOnRow(SecurityState& s) {
   switch (s.selected) {
     case kRowChooser:
       if (s.change == 1) {
-        s.roomno = static_cast<int16_t>((s.roomno + 1) % kSecurityRecords);
+        s.roomno = static_cast<int16_t>(StepWrapped(s.roomno, 1, kSecurityRecords));
         RedrawAll(s);
         s.change = 0;
       }

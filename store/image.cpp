@@ -253,6 +253,14 @@ void set_default_club() {
   std::memcpy(r.colors, kColors, sizeof kColors);
 }
 
+// Writes one record into each of the `count` slots of a table.
+bool put_every(int fd, long offset, const uint8_t* rec, size_t size, long count) {
+  for (long k = 0; k < count; ++k)
+    if (!put_at(fd, offset + static_cast<long>(size) * k, rec, static_cast<unsigned>(size)))
+      return false;
+  return true;
+}
+
 // Brings a missing or shorter file up to 4096 bytes: under 640 bytes it
 // gets the default switches, under 4096 it is set to 2048 bytes and gets
 // the three default tables. A file of 4096 bytes or more is left alone.
@@ -271,17 +279,11 @@ bool lengthen(int fd) {
   uint8_t rec[kPrefsRecordSize];
   set_default_access();
   encode(access[0], rec);
-  for (long k = 0; k < 32; ++k)
-    if (!put_at(fd, kAccessOffset + static_cast<long>(kAccessRecordSize) * k, rec,
-                kAccessRecordSize))
-      return false;
+  if (!put_every(fd, kAccessOffset, rec, kAccessRecordSize, 32)) return false;
 
   set_default_public();
   encode(publicroomprefs[0], rec);
-  for (long k = 0; k < 16; ++k)
-    if (!put_at(fd, kPublicOffset + static_cast<long>(kPrefsRecordSize) * k, rec,
-                kPrefsRecordSize))
-      return false;
+  if (!put_every(fd, kPublicOffset, rec, kPrefsRecordSize, 16)) return false;
 
   set_default_club();
   for (long k = 0; k < 16; ++k) {
