@@ -14,23 +14,19 @@
 #include "screens/screens.h"
 #include "store/entry.h"
 #include "store/image.h"
+#include "tests/screens/pubtable.h"
 #include "tests/support/harness.h"
 
 namespace yako::test {
 namespace {
 
 constexpr int kRows = 13;
-using Table = std::array<PublicPrefs, 16>;
-// Every member is a byte or a byte array: the record is its 64 file bytes.
-static_assert(sizeof(PublicPrefs) == kPrefsRecordSize);
 
 // A table whose every byte tells record and position apart, with plausible
 // switches: use-default off, action words on with a name.
 Table PatternTable() {
-  Table t{};
+  Table t = BytePatternTable();
   for (int r = 0; r < 16; ++r) {
-    auto* bytes = reinterpret_cast<uint8_t*>(&t[r]);
-    for (size_t i = 0; i < kPrefsRecordSize; ++i) bytes[i] = static_cast<uint8_t>(r * 64 + i + 1);
     PublicPrefs& p = t[r];
     p.usedefault = 0;
     p.express_exit = 1;
@@ -50,18 +46,7 @@ Table PatternTable() {
   return t;
 }
 
-void Install(const Table& t) {
-  for (int r = 0; r < 16; ++r) publicroomprefs[r] = t[r];
-}
 
-void ExpectTable(const Table& expected, const std::string& what) {
-  for (int r = 0; r < 16; ++r) {
-    const auto* want = reinterpret_cast<const uint8_t*>(&expected[r]);
-    const auto* got = reinterpret_cast<const uint8_t*>(&publicroomprefs[r]);
-    for (size_t i = 0; i < kPrefsRecordSize; ++i)
-      EXPECT_EQ(got[i], want[i]) << what << ": record " << r << " byte " << i;
-  }
-}
 
 // The name as the screen stores it: copied with its terminator over the old one.
 void SetName(PublicPrefs& p, const char* name) { std::strcpy(p.actionwords, name); }
