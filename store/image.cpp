@@ -6,10 +6,13 @@
 // written, and neither is anything past 4095 in a longer file.
 #include "store/image.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "platform/bytes.h"
 #include "platform/files.h"
 #include "platform/term.h"
 #include "store/hostcfg.h"
@@ -19,7 +22,7 @@ namespace yako {
 char pathnames[10][46];
 int16_t totalnodes;
 int8_t switches[20];
-int8_t colors[14] = {10, 14, 15, 11, 7, 10, 13, 13, 10, 14, 12, 11, 9, 14};
+int8_t colors[14];
 accesslevels access[32];
 PublicPrefs publicroomprefs[16];
 ClubYAKOPrefs yakoroomprefs[16];
@@ -31,7 +34,10 @@ bool imageloaded = false;
 
 namespace {
 
+// The colours the program starts with, before any file is read.
 constexpr int8_t kStartColors[14] = {10, 14, 15, 11, 7, 10, 13, 13, 10, 14, 12, 11, 9, 14};
+static_assert(sizeof kStartColors == sizeof colors);
+[[maybe_unused]] const bool colors_started = (std::memcpy(colors, kStartColors, sizeof colors), true);
 
 // --- Record layouts, by byte offset within the record ----------------------
 
@@ -92,25 +98,8 @@ static_assert(kTablesOffset + kTablesLength == kCfgFileSize);
 
 // --- Little-endian fields ---------------------------------------------------
 
-void put16(uint8_t* out, int16_t v) {
-  const auto u = static_cast<uint16_t>(v);
-  out[0] = static_cast<uint8_t>(u);
-  out[1] = static_cast<uint8_t>(u >> 8);
-}
-
-void put32(uint8_t* out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-int16_t get16(const uint8_t* in) {
-  return static_cast<int16_t>(static_cast<uint16_t>(in[0] | (in[1] << 8)));
-}
-
-uint32_t get32(const uint8_t* in) {
-  uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | in[i];
-  return v;
-}
+void put16(uint8_t* out, int16_t v) { PutLE16(out, static_cast<uint16_t>(v)); }
+int16_t get16(const uint8_t* in) { return static_cast<int16_t>(GetLE16(in)); }
 
 // The six flags both room records begin with, usedefault to delete_empty.
 template <typename Prefs>
@@ -135,10 +124,10 @@ void encode(const accesslevels& r, uint8_t out[kAccessRecordSize]) {
   out[acc::usedefault] = static_cast<uint8_t>(r.usedefault);
   put16(out + acc::minlevel, r.minlevel);
   put16(out + acc::maxlevel, r.maxlevel);
-  put32(out + acc::required_attr, r.required_attr);
-  put32(out + acc::exclude_attr, r.exclude_attr);
-  put32(out + acc::required_pref, r.required_pref);
-  put32(out + acc::exclude_pref, r.exclude_pref);
+  PutLE32(out + acc::required_attr, r.required_attr);
+  PutLE32(out + acc::exclude_attr, r.exclude_attr);
+  PutLE32(out + acc::required_pref, r.required_pref);
+  PutLE32(out + acc::exclude_pref, r.exclude_pref);
   std::memcpy(out + acc::reserved, r.reserved, sizeof r.reserved);
 }
 
@@ -146,10 +135,10 @@ void decode(const uint8_t in[kAccessRecordSize], accesslevels& r) {
   r.usedefault = static_cast<int8_t>(in[acc::usedefault]);
   r.minlevel = get16(in + acc::minlevel);
   r.maxlevel = get16(in + acc::maxlevel);
-  r.required_attr = get32(in + acc::required_attr);
-  r.exclude_attr = get32(in + acc::exclude_attr);
-  r.required_pref = get32(in + acc::required_pref);
-  r.exclude_pref = get32(in + acc::exclude_pref);
+  r.required_attr = GetLE32(in + acc::required_attr);
+  r.exclude_attr = GetLE32(in + acc::exclude_attr);
+  r.required_pref = GetLE32(in + acc::required_pref);
+  r.exclude_pref = GetLE32(in + acc::exclude_pref);
   std::memcpy(r.reserved, in + acc::reserved, sizeof r.reserved);
 }
 
@@ -208,10 +197,6 @@ namespace {
 
 // --- The file ---------------------------------------------------------------
 
-std::string cfg_file_name() {
-  return std::string(config.datapath, strnlen(config.datapath, sizeof config.datapath)) +
-         "YAKO.CFG";
-}
 
 bool put_at(int fd, long offset, const void* data, unsigned n) {
   return dos::seek_to(fd, offset) == offset &&
@@ -224,19 +209,17 @@ bool get_at(int fd, long offset, void* data, unsigned n) {
 
 // Record 0 of each table with the defaults in the fields that have one; the
 // other bytes of the records keep what they hold.
-void set_default_access() {
-  accesslevels& r = access[0];
+void set_default_access(accesslevels& r) {
   r.usedefault = 1;
   r.minlevel = 0;
   r.maxlevel = 255;
   r.required_attr = r.exclude_attr = r.required_pref = r.exclude_pref = 0;
 }
 
-void set_default_public() {
+void set_default_public(PublicPrefs& r) {
   static constexpr int8_t kColors[8] = {10, 11, 14, 15, 7, 10, 13, 13};
   static constexpr char kActionWords[] = "YAKOACT.SYS";
   static_assert(sizeof kActionWords <= sizeof PublicPrefs::actionwords);
-  PublicPrefs& r = publicroomprefs[0];
   r.usedefault = r.express_exit = r.allow_replies = r.allow_whisper = r.allow_invite =
       r.delete_empty = 1;
   r.review_method = 1;
@@ -245,55 +228,95 @@ void set_default_public() {
   std::memcpy(r.actionwords, kActionWords, sizeof kActionWords);
 }
 
-void set_default_club() {
+void set_default_club(ClubYAKOPrefs& r) {
   static constexpr int8_t kColors[7] = {15, 13, 12, 11, 10, 9, 15};
-  ClubYAKOPrefs& r = yakoroomprefs[0];
   r.usedefault = r.express_exit = r.allow_replies = r.allow_whisper = r.allow_invite =
       r.delete_empty = 1;
   std::memcpy(r.colors, kColors, sizeof kColors);
 }
 
+// What lengthening works on: the open file, or the file's bytes in memory.
+struct FileTarget {
+  virtual long length() = 0;
+  virtual bool resize(long size) = 0;  // zero-filled when it grows
+  virtual bool put(long offset, const void* data, unsigned n) = 0;
+  virtual ~FileTarget() = default;
+};
+
+struct OpenFile final : FileTarget {
+  int fd;
+  explicit OpenFile(int handle) : fd(handle) {}
+  long length() override { return dos::file_length(fd); }
+  bool resize(long size) override { return dos::change_size(fd, size) == 0; }
+  bool put(long offset, const void* data, unsigned n) override { return put_at(fd, offset, data, n); }
+};
+
+struct FileBytes final : FileTarget {
+  std::vector<uint8_t>& bytes;
+  explicit FileBytes(std::vector<uint8_t>& b) : bytes(b) {}
+  long length() override { return static_cast<long>(bytes.size()); }
+  bool resize(long size) override {
+    bytes.resize(static_cast<size_t>(size));
+    return true;
+  }
+  bool put(long offset, const void* data, unsigned n) override {
+    const auto at = static_cast<size_t>(offset);
+    if (at + n > bytes.size()) bytes.resize(at + n);
+    std::memcpy(bytes.data() + at, data, n);
+    return true;
+  }
+};
+
+// The record 0 of each table that lengthening composes its defaults in.
+struct DefaultRecords {
+  accesslevels& access0;
+  PublicPrefs& public0;
+  ClubYAKOPrefs& club0;
+};
+
 // Writes one record into each of the `count` slots of a table.
-bool put_every(int fd, long offset, const uint8_t* rec, size_t size, long count) {
+bool put_every(FileTarget& file, long offset, const uint8_t* rec, size_t size, long count) {
   for (long k = 0; k < count; ++k)
-    if (!put_at(fd, offset + static_cast<long>(size) * k, rec, static_cast<unsigned>(size)))
+    if (!file.put(offset + static_cast<long>(size) * k, rec, static_cast<unsigned>(size)))
       return false;
+  return true;
+}
+
+bool put_default_tables(FileTarget& file, DefaultRecords d) {
+  uint8_t rec[kPrefsRecordSize];
+  set_default_access(d.access0);
+  encode(d.access0, rec);
+  if (!put_every(file, kAccessOffset, rec, kAccessRecordSize, 32)) return false;
+
+  set_default_public(d.public0);
+  encode(d.public0, rec);
+  if (!put_every(file, kPublicOffset, rec, kPrefsRecordSize, 16)) return false;
+
+  set_default_club(d.club0);
+  for (long k = 0; k < 16; ++k) {
+    d.club0.roomtype = static_cast<int8_t>(clubyakorooms[k] % 7);
+    encode(d.club0, rec);
+    if (!file.put(kClubOffset + static_cast<long>(kPrefsRecordSize) * k, rec, kPrefsRecordSize))
+      return false;
+  }
   return true;
 }
 
 // Brings a missing or shorter file up to 4096 bytes: under 640 bytes it
 // gets the default switches, under 4096 it is set to 2048 bytes and gets
 // the three default tables. A file of 4096 bytes or more is left alone.
-bool lengthen(int fd) {
-  long length = dos::file_length(fd);
+bool lengthen(FileTarget& file, DefaultRecords d) {
+  long length = file.length();
   if (length < 0) return false;
   if (length < kFlagsetLength) {
-    if (dos::change_size(fd, kFlagsetLength) != 0) return false;
-    if (!put_at(fd, kSwitchesOffset, flagset, sizeof flagset)) return false;
+    if (!file.resize(kFlagsetLength)) return false;
+    if (!file.put(kSwitchesOffset, flagset, sizeof flagset)) return false;
   }
-  length = dos::file_length(fd);
+  length = file.length();
   if (length < 0) return false;
   if (length >= kCfgFileSize) return true;
-  if (dos::change_size(fd, kPublicOffset) != 0) return false;
-
-  uint8_t rec[kPrefsRecordSize];
-  set_default_access();
-  encode(access[0], rec);
-  if (!put_every(fd, kAccessOffset, rec, kAccessRecordSize, 32)) return false;
-
-  set_default_public();
-  encode(publicroomprefs[0], rec);
-  if (!put_every(fd, kPublicOffset, rec, kPrefsRecordSize, 16)) return false;
-
-  set_default_club();
-  for (long k = 0; k < 16; ++k) {
-    yakoroomprefs[0].roomtype = static_cast<int8_t>(clubyakorooms[k] % 7);
-    encode(yakoroomprefs[0], rec);
-    if (!put_at(fd, kClubOffset + static_cast<long>(kPrefsRecordSize) * k, rec,
-                kPrefsRecordSize))
-      return false;
-  }
-  return true;
+  if (!file.resize(kPublicOffset)) return false;
+  return put_default_tables(file, d);
 }
 
 void encode_tables(uint8_t* out) {
@@ -312,43 +335,60 @@ void decode_tables(const uint8_t* in) {
   for (size_t k = 0; k < 16; ++k) decode(in + kPrefsRecordSize * k, yakoroomprefs[k]);
 }
 
-bool write_image(int fd) {
-  uint8_t nodes[2];
-  put16(nodes, totalnodes);
-  uint8_t tables[kTablesLength];
-  encode_tables(tables);
-  return put_at(fd, kPathsOffset, pathnames, kPathsLength) &&
-         put_at(fd, kTotalNodesOffset, nodes, sizeof nodes) &&
-         put_at(fd, kSwitchesOffset, switches, sizeof switches) &&
-         put_at(fd, kColorsOffset, colors, sizeof colors) &&
-         put_at(fd, kTablesOffset, tables, kTablesLength);
+// The ranges of the file the image is read from and written to, in file order.
+struct ImageRange {
+  long offset;
+  unsigned length;
+};
+constexpr ImageRange kImageRanges[] = {
+    {kPathsOffset, kPathsLength},
+    {kTotalNodesOffset, 2},
+    {kSwitchesOffset, sizeof switches},
+    {kColorsOffset, sizeof colors},
+    {kTablesOffset, kTablesLength},
+};
+
+// The image in its file form, at the file's own offsets (bytes outside the
+// ranges are zero).
+std::vector<uint8_t> image_file_form() {
+  std::vector<uint8_t> out(kCfgFileSize);
+  std::memcpy(out.data() + kPathsOffset, pathnames, kPathsLength);
+  put16(out.data() + kTotalNodesOffset, totalnodes);
+  std::memcpy(out.data() + kSwitchesOffset, switches, sizeof switches);
+  std::memcpy(out.data() + kColorsOffset, colors, sizeof colors);
+  encode_tables(out.data() + kTablesOffset);
+  return out;
 }
 
-// Reads every range first and changes the image only when all of them came in.
-bool read_image(int fd) {
-  char paths[kPathSlotsStored][kPathSlotSize];
-  uint8_t nodes[2];
-  int8_t sw[sizeof switches];
-  int8_t co[sizeof colors];
-  uint8_t tables[kTablesLength];
-  if (!get_at(fd, kPathsOffset, paths, kPathsLength) ||
-      !get_at(fd, kTotalNodesOffset, nodes, sizeof nodes) ||
-      !get_at(fd, kSwitchesOffset, sw, sizeof sw) || !get_at(fd, kColorsOffset, co, sizeof co) ||
-      !get_at(fd, kTablesOffset, tables, kTablesLength))
-    return false;
+bool write_image(int fd) {
+  const std::vector<uint8_t> form = image_file_form();
+  for (const ImageRange& r : kImageRanges)
+    if (!put_at(fd, r.offset, form.data() + r.offset, r.length)) return false;
+  return true;
+}
 
+// Fills the image from the file form, with the fix-ups of a read.
+void take_image(const uint8_t* form) {
   for (int k = 0; k < kPathSlotsStored; ++k) {
-    std::memcpy(pathnames[k], paths[k], kPathSlotSize);
+    std::memcpy(pathnames[k], form + kPathsOffset + kPathSlotSize * k, kPathSlotSize);
     // A slot holds at most 45 characters; one without a terminator is cut
     // there. Bytes behind a terminator are kept as found.
     if (!std::memchr(pathnames[k], 0, kPathSlotSize - 1)) pathnames[k][kPathSlotSize - 1] = 0;
     if (pathnames[k][0] == 0) std::strcpy(pathnames[k], ".\\");
   }
-  totalnodes = get16(nodes);
+  totalnodes = get16(form + kTotalNodesOffset);
   if (totalnodes == 0) totalnodes = config.maxnode;
-  std::memcpy(switches, sw, sizeof switches);
-  std::memcpy(colors, co, sizeof colors);
-  decode_tables(tables);
+  std::memcpy(switches, form + kSwitchesOffset, sizeof switches);
+  std::memcpy(colors, form + kColorsOffset, sizeof colors);
+  decode_tables(form + kTablesOffset);
+}
+
+// Reads every range first and changes the image only when all of them came in.
+bool read_image(int fd) {
+  std::vector<uint8_t> form(kCfgFileSize);
+  for (const ImageRange& r : kImageRanges)
+    if (!get_at(fd, r.offset, form.data() + r.offset, r.length)) return false;
+  take_image(form.data());
   return true;
 }
 
@@ -371,7 +411,7 @@ void report_not_saved(const std::string& name) {
 }  // namespace
 
 int TransferData(int8_t direction) {
-  const std::string name = cfg_file_name();
+  const std::string name = CfgFileName();
   const bool writing = std::toupper(static_cast<unsigned char>(direction)) == 'W';
 
   // An image that never came from the file is the blank starting one; it is
@@ -393,7 +433,9 @@ int TransferData(int8_t direction) {
   const PublicPrefs public0 = publicroomprefs[0];
   const ClubYAKOPrefs club0 = yakoroomprefs[0];
 
-  bool ok = lengthen(fd) && (writing ? write_image(fd) : read_image(fd));
+  OpenFile file(fd);
+  bool ok = lengthen(file, {access[0], publicroomprefs[0], yakoroomprefs[0]}) &&
+            (writing ? write_image(fd) : read_image(fd));
   // A close that fails may have lost written data.
   if (dos::close_file(fd) != 0 && writing) ok = false;
   if (!ok) {
@@ -405,6 +447,34 @@ int TransferData(int8_t direction) {
   }
   if (!writing) imageloaded = true;
   return direction;
+}
+
+std::string CfgFileName() {
+  return std::string(config.datapath, strnlen(config.datapath, sizeof config.datapath)) +
+         "YAKO.CFG";
+}
+
+std::vector<uint8_t> LengthenedFile(std::vector<uint8_t> file) {
+  accesslevels access0 = access[0];
+  PublicPrefs public0 = publicroomprefs[0];
+  ClubYAKOPrefs club0 = yakoroomprefs[0];
+  FileBytes target(file);
+  lengthen(target, {access0, public0, club0});
+  return file;
+}
+
+void PutImage(std::vector<uint8_t>& file) {
+  if (file.size() < static_cast<size_t>(kCfgFileSize)) file.resize(kCfgFileSize);
+  const std::vector<uint8_t> form = image_file_form();
+  for (const ImageRange& r : kImageRanges)
+    std::memcpy(file.data() + r.offset, form.data() + r.offset, r.length);
+}
+
+void GetImage(const std::vector<uint8_t>& file) {
+  std::vector<uint8_t> form(file.begin(),
+                            file.begin() + static_cast<long>(std::min<size_t>(file.size(), kCfgFileSize)));
+  form.resize(kCfgFileSize);
+  take_image(form.data());
 }
 
 }  // namespace yako

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace yako {
 
@@ -97,5 +99,24 @@ int TransferData(int8_t direction);
 
 // Puts the image back to its starting values: zeros, and the starting colors.
 void ResetImage();
+
+// "YAKO.CFG" in config.datapath, in host form.
+std::string CfgFileName();
+
+// The file's bytes in memory -------------------------------------------------
+
+// What lengthening leaves of a file with these bytes (an empty vector for a
+// missing file): the same defaults TransferData writes into a missing or
+// shorter file on disk, computed in memory. Record 0 of each table in the
+// image gives the bytes the defaults leave alone; the image is not changed.
+// A file of 4096 bytes or more comes back as it is.
+std::vector<uint8_t> LengthenedFile(std::vector<uint8_t> file);
+// Lays the image's ranges over file bytes (made 4096 long when shorter);
+// every other byte stays as it is.
+void PutImage(std::vector<uint8_t>& file);
+// Fills the image from file bytes (missing bytes past the end read as zero)
+// with the fix-ups of a read: an empty path slot becomes ".\", a node count
+// of 0 the host's highest node. Does not set imageloaded.
+void GetImage(const std::vector<uint8_t>& file);
 
 }  // namespace yako

@@ -373,6 +373,39 @@ void MakeImageDistinct() {
   yakoroomprefs[0].roomtype = 5;
 }
 
+// The file's bytes in memory go through the same lengthening, reading and
+// writing as the file on disk: for every old length, the bytes and the image
+// come out the same both ways.
+TEST_F(ImageTest, InMemoryFormAgreesWithTheFileOnDisk) {
+  const long sizes[] = {-1, 0, 1, 600, 639, 640, 700, 2047, 2048, 3000, 4095, 4096, 5000};
+  for (const long size : sizes) {
+    SCOPED_TRACE(size);
+    ResetImage();
+    fs::remove(Cfg());
+    Bytes old;
+    if (size >= 0) {
+      old = Pattern(static_cast<size_t>(size));
+      WriteBytes(Cfg(), old);
+    }
+    const Bytes lengthened = LengthenedFile(old);
+    EXPECT_EQ(FirstDifference(ImageSnapshot(), [] { ResetImage(); return ImageSnapshot(); }()), "")
+        << "lengthening in memory changed the image";
+    ASSERT_EQ(TransferData('R'), 'R');
+    EXPECT_EQ(FirstDifference(lengthened, ReadBytes(Cfg())), "");
+    const Bytes read_from_disk = ImageSnapshot();
+    ResetImage();
+    GetImage(lengthened);
+    EXPECT_EQ(FirstDifference(ImageSnapshot(), read_from_disk), "");
+
+    MakeImageDistinct();
+    imageloaded = true;
+    Bytes written = lengthened;
+    PutImage(written);
+    ASSERT_EQ(TransferData('W'), 'W');
+    EXPECT_EQ(FirstDifference(written, ReadBytes(Cfg())), "");
+  }
+}
+
 TEST_F(ImageTest, FileThatCannotBeOpenedOrSizedIsReportedAndNothingChanges) {
   struct Case {
     const char* name;
