@@ -392,13 +392,6 @@ bool read_image(int fd) {
   return true;
 }
 
-// The prefix is "Error:" and the report routine adds its own ": ", so the
-// line reads "Error:: " and the system's text.
-void report_failure(const std::string& name) {
-  dos::report_error("Error:");
-  dos::console_print("Filespec = " + name + "\n\r");
-  dos::console_wait_key();
-}
 
 void report_not_saved(const std::string& name) {
   dos::console_error(
@@ -423,7 +416,7 @@ int TransferData(int8_t direction) {
 
   const int fd = dos::open_file(name, dos::kOpenReadWriteCreate);
   if (fd < 0) {
-    report_failure(name);
+    ReportCfgFailure(name);
     return 0;
   }
 
@@ -442,11 +435,19 @@ int TransferData(int8_t direction) {
     access[0] = access0;
     publicroomprefs[0] = public0;
     yakoroomprefs[0] = club0;
-    report_failure(name);
+    ReportCfgFailure(name);
     return 0;
   }
   if (!writing) imageloaded = true;
   return direction;
+}
+
+// The prefix is "Error:" and the report routine adds its own ": ", so the
+// line reads "Error:: " and the system's text.
+void ReportCfgFailure(const std::string& name) {
+  dos::report_error("Error:");
+  dos::console_print("Filespec = " + name + "\n\r");
+  dos::console_wait_key();
 }
 
 std::string CfgFileName() {

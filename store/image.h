@@ -102,6 +102,9 @@ void ResetImage();
 
 // "YAKO.CFG" in config.datapath, in host form.
 std::string CfgFileName();
+// Reports that "YAKO.CFG" could not be opened, read or written: the system's
+// reason after "Error::", the file's name, then a key (none without a terminal).
+void ReportCfgFailure(const std::string& name);
 
 // The file's bytes in memory -------------------------------------------------
 
