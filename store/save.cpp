@@ -6,6 +6,8 @@
 
 namespace yako {
 
+int backupcount = 5;
+
 namespace {
 
 bool write_all(int fd, const std::vector<uint8_t>& bytes) {

@@ -7,6 +7,10 @@
 
 namespace yako {
 
+// How many earlier versions of "YAKO.CFG" a save keeps (YAKO.BK1 the newest);
+// 0 keeps none. Set by --backups=N.
+extern int backupcount;
+
 // Reads the whole of a file given in host form, without creating or changing
 // it. False when it cannot be opened or read (a missing file among them).
 bool ReadCfgBytes(const std::string& name, std::vector<uint8_t>& bytes);
