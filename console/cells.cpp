@@ -27,9 +27,7 @@ constexpr int kPublicRooms = 10;  // room letters A to J
 constexpr int kClubRooms = 8;     // club rooms 1 to 8
 constexpr int kSysopMethods = 4;  // rows of prompt7
 
-constexpr int kYesColour = 10;
-constexpr int kNoColour = 12;
-constexpr int kBlackNameColour = 8;
+constexpr int kBlackNameColor = 8;
 constexpr int kBlackName = 16;  // colortext entry "(Black)"
 
 bool ShowsName(int field) {
@@ -37,7 +35,7 @@ bool ShowsName(int field) {
          field == kFieldSysopMethod;
 }
 
-void CellColours(int x, int sel, int field, int8_t flag) {
+void CellColors(int x, int sel, int field, int8_t flag) {
   if (x == sel) {
     HighlightColors();
     return;
@@ -46,7 +44,7 @@ void CellColours(int x, int sel, int field, int8_t flag) {
   if (ShowsName(field))
     TextColor(Chart(kChartNormal));
   else
-    TextColor(flag != 0 ? kYesColour : kNoColour);
+    TextColor(YesNoColor(flag));
 }
 
 void YesNoCell(int flag) { dos::cputs(flag != 0 ? " Yes " : " No  "); }
@@ -57,7 +55,7 @@ int8_t SwitchOf(const PromptRow& row) {
 
 void LiteRoomCell(int8_t flag) {
   if (switches[0] == 0)
-    dos::cputs(" n/a ");
+    NotApplicableCell();
   else if (flag >= 0 && flag < kPublicRooms)
     dos::cprintf(" %c  ", 'A' + flag);
   else
@@ -68,7 +66,7 @@ void LiteRoomCell(int8_t flag) {
 // same way, as the room number it would give (stored 8 shows 9).
 void LiteClubCell(int8_t flag) {
   if (switches[0] == 0)
-    dos::cputs(" n/a ");
+    NotApplicableCell();
   else if (flag >= 0 && flag < kClubRooms)
     dos::cprintf(" %c  ", '1' + flag);
   else
@@ -84,19 +82,21 @@ void SysopMethodCell(int8_t flag) {
 
 }  // namespace
 
+void NotApplicableCell() { dos::cputs(" n/a "); }
+
 int DisplayYesNo(int line, int x, int8_t flag, int sel, const PromptRow* msg) {
   const int column = ValueColumn(msg);
   const int field = msg[x].field;
   dos::gotoxy(column, line);
-  CellColours(x, sel, field, flag);
+  CellColors(x, sel, field, flag);
   switch (field) {
     case kFieldLite:
       // Rows 1 and 2 show a value or n/a by this switch: draw them again.
       PlainColors();
       for (int row = 1; row <= 2 && row < PromptRows(msg); ++row)
-        if (msg[row].field != kFieldLite) DisplayYesNo(row + 3, row, SwitchOf(msg[row]), sel, msg);
+        if (msg[row].field != kFieldLite) DisplayYesNo(LineOfRow(row), row, SwitchOf(msg[row]), sel, msg);
       dos::gotoxy(column, line);
-      CellColours(x, sel, field, flag);
+      CellColors(x, sel, field, flag);
       YesNoCell(flag);
       break;
     case kFieldLiteRoom:
@@ -121,13 +121,13 @@ int DisplayYesNo(int line, int x, int8_t flag, int sel, const PromptRow* msg) {
 }
 
 int DisplayYesNo2(int sw, int8_t selected) {
-  if (selected == 0) TextColor(sw != 0 ? kYesColour : kNoColour);
+  if (selected == 0) TextColor(YesNoColor(sw));
   YesNoCell(sw);
   return sw;
 }
 
 int DisplayColors2(int8_t selected, int clr) {
-  if (clr < 0 || clr >= kColours) {
+  if (clr < 0 || clr >= kColors) {
     if (selected == 0) TextColor(Chart(kChartNormal));
     dos::cprintf(" %-10d ", clr);
     return 0;
@@ -135,7 +135,7 @@ int DisplayColors2(int8_t selected, int clr) {
   int name = clr;
   if (selected == 0) {
     if (clr == 0) {
-      TextColor(kBlackNameColour);
+      TextColor(kBlackNameColor);
       name = kBlackName;
     } else {
       TextColor(clr);

@@ -6,6 +6,14 @@
 
 namespace yako {
 
+// Yes and no values not highlighted: light green and light red.
+constexpr int kYesColor = 10;
+constexpr int kNoColor = 12;
+inline int YesNoColor(int flag) { return flag != 0 ? kYesColor : kNoColor; }
+
+// The cell of a value that does not apply, " n/a ", at the cursor.
+void NotApplicableCell();
+
 int DisplayYesNo(int line, int x, int8_t flag, int sel, const PromptRow* msg);
 int DisplayYesNo2(int sw, int8_t selected);
 int DisplayColors2(int8_t selected, int clr);

@@ -1,9 +1,12 @@
+// The main menu: five items, chosen by letter, Enter or a click, each opening
+// its screen; Esc, a right click or a click on the bottom line leaves.
 #include "console/frame.h"
 #include "console/help.h"
 #include "console/input.h"
 #include "console/prompts.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "screens/pattern.h"
 #include "screens/screens.h"
 
 namespace yako {
@@ -27,10 +30,19 @@ void OpenItem(int item) {
   }
 }
 
+void DrawItem(int item, int selected) {
+  MainMenuItem(static_cast<int8_t>(LineOfMenuItem(item)), item, &prompt1[item], selected);
+}
+
 void MoveHighlight(int8_t& x, int8_t selected) {
-  MainMenuItem(static_cast<int8_t>(x + 6), x, &prompt1[x], selected);
+  DrawItem(x, selected);
   x = selected;
-  MainMenuItem(static_cast<int8_t>(x + 6), x, &prompt1[x], selected);
+  DrawItem(x, selected);
+}
+
+void Step(int8_t& x, int8_t& selected, int from, int change) {
+  selected = static_cast<int8_t>(StepWrapped(from, change, kItems));
+  MoveHighlight(x, selected);
 }
 
 }  // namespace
@@ -58,12 +70,11 @@ int DoProgram() {
         HelpMe(prompt1[selected].help);
         break;
       case kCodeUp:
-        selected = static_cast<int8_t>((x + 4) % kItems);
-        MoveHighlight(x, selected);
+        Step(x, selected, x, -1);
         break;
       case kCodeClick: {
-        if (cury == 23) return 0;
-        const int item = cury - 5;
+        if (ClickedLine() == kHintLine) return 0;
+        const int item = MenuItemOfLine(ClickedLine());
         if (item < 0 || item >= kItems) break;
         selected = static_cast<int8_t>(item);
         MoveHighlight(x, selected);
@@ -72,8 +83,7 @@ int DoProgram() {
         break;
       }
       default:
-        selected = static_cast<int8_t>((selected + 1) % kItems);
-        MoveHighlight(x, selected);
+        Step(x, selected, selected, 1);
         break;
     }
   }
