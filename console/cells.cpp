@@ -80,25 +80,9 @@ void SysopMethodCell(int8_t flag) {
     dos::cprintf(" %-21d ", flag);
 }
 
-}  // namespace
-
-void NotApplicableCell() { dos::cputs(" n/a "); }
-
-int DisplayYesNo(int line, int x, int8_t flag, int sel, const PromptRow* msg) {
-  const int column = ValueColumn(msg);
-  const int field = msg[x].field;
-  dos::gotoxy(column, line);
-  CellColors(x, sel, field, flag);
+// The cell of a switch by its field number, at the cursor.
+void SwitchCell(int field, int8_t flag) {
   switch (field) {
-    case kFieldLite:
-      // Rows 1 and 2 show a value or n/a by this switch: draw them again.
-      PlainColors();
-      for (int row = 1; row <= 2 && row < PromptRows(msg); ++row)
-        if (msg[row].field != kFieldLite) DisplayYesNo(LineOfRow(row), row, SwitchOf(msg[row]), sel, msg);
-      dos::gotoxy(column, line);
-      CellColors(x, sel, field, flag);
-      YesNoCell(flag);
-      break;
     case kFieldLiteRoom:
       LiteRoomCell(flag);
       break;
@@ -115,9 +99,34 @@ int DisplayYesNo(int line, int x, int8_t flag, int sel, const PromptRow* msg) {
       YesNoCell(flag);
       break;
   }
+}
+
+}  // namespace
+
+void NotApplicableCell() { dos::cputs(" n/a "); }
+
+int DisplayYesNo(int line, int x, int8_t flag, int sel, const PromptRow* msg) {
+  const int field = msg[x].field;
+  if (field == kFieldLite) {
+    // Rows 1 and 2 show a value or n/a by this switch: draw them again first.
+    PlainColors();
+    for (int row = 1; row <= 2 && row < PromptRows(msg); ++row)
+      if (msg[row].field != kFieldLite) DisplayYesNo(LineOfRow(row), row, SwitchOf(msg[row]), sel, msg);
+  }
+  dos::gotoxy(ValueColumn(msg), line);
+  CellColors(x, sel, field, flag);
+  SwitchCell(field, flag);
   dos::textbackground(0);
   dos::clreol();
   return 0;
+}
+
+int DisplayYesNoIfApplies(bool applies, int sw, int8_t selected) {
+  if (!applies) {
+    NotApplicableCell();
+    return sw;
+  }
+  return DisplayYesNo2(sw, selected);
 }
 
 int DisplayYesNo2(int sw, int8_t selected) {

@@ -16,6 +16,8 @@ void NotApplicableCell();
 
 int DisplayYesNo(int line, int x, int8_t flag, int sel, const PromptRow* msg);
 int DisplayYesNo2(int sw, int8_t selected);
+// DisplayYesNo2 for a value that applies, the n/a cell for one that does not.
+int DisplayYesNoIfApplies(bool applies, int sw, int8_t selected);
 int DisplayColors2(int8_t selected, int clr);
 int RightJustInt(char* dest, int num, int base, int width);
 

@@ -23,6 +23,7 @@ int Chart(int entry);  // config.Colorchart[entry], as a colour 0-15
 // Where things stand, in screen lines and columns counted from 1 ------------
 
 constexpr int kFirstOptionLine = 3;    // row 0 of a screen's table, letter A
+constexpr int kLabelColumn = 4;        // where an option line's label starts
 constexpr int kFirstMenuItemLine = 6;  // item A of the main menu
 constexpr int kHintLine = 24;          // the bottom hint line
 

@@ -129,10 +129,7 @@ int DisplayYakoPrefs(int x, int roomno, const PromptRow* msg, int selected) {
     else
       DrawRoomType(prefs.roomtype);
   } else if (x == kRowUseDefault) {
-    if (roomno == 0)
-      NotApplicableCell();
-    else
-      DisplayYesNo2(prefs.usedefault, highlighted);
+    DisplayYesNoIfApplies(roomno != 0, prefs.usedefault, highlighted);
   } else if (const int8_t* flag = FlagOfRow(yakoroomprefs[roomno], x)) {
     DisplayYesNo2(*flag, highlighted);
   } else if (x >= kRowFirstColor && x <= kRowLastColor) {

@@ -162,42 +162,53 @@ bool OwnCode(RecordCursor& c, uint8_t ch, const PublicPrefs* oldprefs) {
   return true;
 }
 
+// The file name in its 12 places between blanks, while action words are on.
+void FileNameCell(const PublicPrefs& prefs) {
+  if (!prefs.useaction) {
+    NotApplicableCell();
+    return;
+  }
+  dos::putch(' ');
+  WriteGlyphs(prefs.actionwords, kNameWidth, kNameWidth);
+  dos::putch(' ');
+}
+
+// The value cell of a row by its field number, at the cursor.
+void DrawFieldCell(PublicPrefs& prefs, int field, int roomno, int8_t highlighted) {
+  switch (field) {
+    case kFieldRecord:
+      dos::cprintf("%s", prompt8[roomno].label);
+      break;
+    case kFieldUseDefault:
+      DisplayYesNoIfApplies(roomno != 0, prefs.usedefault, highlighted);
+      break;
+    case kFieldUseAction:
+      DisplayYesNo2(prefs.useaction, highlighted);
+      break;
+    case kFieldActionWords:
+      FileNameCell(prefs);
+      break;
+    case kFieldActionComments:
+      DisplayYesNoIfApplies(prefs.useaction != 0, prefs.actioncomments, highlighted);
+      break;
+    case kFieldReviewMethod:
+      dos::cputs(prefs.review_method ? " Room creation " : " Room entrance ");
+      break;
+    default:
+      if (const int8_t* flag = FlagOfField(prefs, field)) DisplayYesNo2(*flag, highlighted);
+      break;
+  }
+}
+
 }  // namespace
 
 int DisplayPublicPrefs(int x, int roomno, const PromptRow* msg, int selected) {
-  const PublicPrefs& prefs = publicroomprefs[roomno];
-  const int8_t highlighted = x == selected ? 1 : 0;
-  const int field = msg[x].field;
-  dos::gotoxy(ValueColumn(msg), LineOfRow(x));
-  if (field == kFieldRecord) {
-    dos::cprintf("%s", prompt8[roomno].label);
-  } else if (field == kFieldUseDefault) {
-    if (roomno == 0)
-      NotApplicableCell();
-    else
-      DisplayYesNo2(prefs.usedefault, highlighted);
-  } else if (field == kFieldUseAction) {
-    DisplayYesNo2(prefs.useaction, highlighted);
-  } else if (field == kFieldActionWords) {
-    if (prefs.useaction) {
-      dos::putch(' ');
-      WriteGlyphs(prefs.actionwords, kNameWidth, kNameWidth);
-      dos::putch(' ');
-    } else {
-      NotApplicableCell();
-    }
-  } else if (field == kFieldActionComments) {
-    if (prefs.useaction)
-      DisplayYesNo2(prefs.actioncomments, highlighted);
-    else
-      NotApplicableCell();
-  } else if (field == kFieldColors) {
-    dos::gotoxy(4, LineOfRow(x));
+  if (msg[x].field == kFieldColors) {
+    dos::gotoxy(kLabelColumn, LineOfRow(x));
     dos::cprintf("%s", msg[x].label);
-  } else if (field == kFieldReviewMethod) {
-    dos::cputs(prefs.review_method ? " Room creation " : " Room entrance ");
-  } else if (const int8_t* flag = FlagOfField(publicroomprefs[roomno], field)) {
-    DisplayYesNo2(*flag, highlighted);
+  } else {
+    dos::gotoxy(ValueColumn(msg), LineOfRow(x));
+    DrawFieldCell(publicroomprefs[roomno], msg[x].field, roomno, x == selected ? 1 : 0);
   }
   dos::textbackground(0);
   dos::clreol();
