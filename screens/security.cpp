@@ -65,9 +65,24 @@ void LevelText(char* dest, int16_t level) {
   RightJustInt(dest, level, 10, std::max(kLevelWidth, needed));
 }
 
-int16_t ClampedLevel(const char* typed) {
-  const long value = std::strtol(typed, nullptr, 10);  // atol's reading, defined past long's range
-  return static_cast<int16_t>(std::clamp<long>(value, kLowestLevel, kHighestLevel));
+int16_t ClampedLevel(long level) {
+  return static_cast<int16_t>(std::clamp<long>(level, kLowestLevel, kHighestLevel));
+}
+
+int16_t TypedLevel(const char* typed) {
+  return ClampedLevel(std::strtol(typed, nullptr, 10));  // atol's reading, defined past long's range
+}
+
+// After an edit both levels lie within 0-255 and in order, however the edit
+// ended (leaving included): the other level, damaged in the file, is clamped
+// too before the order is restored. Returns whether the other level changed.
+bool SettleLevels(accesslevels& record, int16_t accesslevels::* edited) {
+  int16_t accesslevels::* const other =
+      edited == &accesslevels::minlevel ? &accesslevels::maxlevel : &accesslevels::minlevel;
+  const int16_t before = record.*other;
+  record.*other = ClampedLevel(record.*other);
+  if (record.maxlevel < record.minlevel) std::swap(record.minlevel, record.maxlevel);
+  return record.*other != before;
 }
 
 stringinput EditRow(const SecurityState& s) {
@@ -91,15 +106,13 @@ bool EditLevel(SecurityState& s) {
   inputwidth = static_cast<int8_t>(std::max<size_t>(kLevelWidth, longest));
 
   const stringinput e = EditRow(s);
-  record.*field = ClampedLevel(e.string ? e.string : "");
-  // The range stays in order however the edit ended, leaving included.
-  const bool exchanged = record.maxlevel < record.minlevel;
-  if (exchanged) std::swap(record.minlevel, record.maxlevel);
+  record.*field = TypedLevel(e.string ? e.string : "");
+  const bool bothChanged = SettleLevels(record, field);
   if (LeavesScreen(e)) return false;
   QueueRedo();
 
   const int nextSelection = RowOfLine(e.nextline);
-  if (exchanged) {
+  if (bothChanged) {
     DisplaySecurityLine(c.roomno, 2, nextSelection);
     DisplaySecurityLine(c.roomno, 3, nextSelection);
   } else {

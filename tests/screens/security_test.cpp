@@ -583,18 +583,24 @@ TEST_F(SecurityTest, DamagedLevelsAreShownWholeAndClampedWhenEdited) {
     int16_t min, max;  // on entry
     Script steps;
     int16_t minAfter, maxAfter;
-    int line;           // where the editor was left open, and
+    int line;           // where the editor was left open (or a row redrawn), and
     const char* field;  // its text from column 39 (null: not checked)
   };
   const std::vector<Case> cases = {
-      {"offered whole", -32768, 32767, {"C", "Esc"}, 0, 32767, 5, "-32768 "},
+      // An edit of either level leaves both within 0-255: the other one,
+      // damaged in the file, is clamped too before the order is restored.
+      {"offered whole", -32768, 32767, {"C", "Esc"}, 0, 255, 5, "-32768 "},
       {"Enter through both", -32768, 32767, {"C", "Enter", "Esc"}, 0, 255, 6, nullptr},
-      {"second editor offered whole", -32768, 32767, {"C", "Enter"}, 0, 255, 6, "32767 "},
-      {"F2 restores the stored text", -32768, 32767, {"C", "5", "F2", "Esc"}, 0, 32767, 5, "-32768 "},
+      {"second editor offered the clamped level", -32768, 32767, {"C", "Enter"}, 0, 255, 6, "255   "},
+      {"F2 restores the stored text", -32768, 32767, {"C", "5", "F2", "Esc"}, 0, 255, 5, "-32768 "},
       {"typed over", -32768, 32767, {"C", "12", "Enter", "34", "Esc"}, 12, 34, 6, nullptr},
-      {"no room for more digits", -32768, 32767, {"D", "End", "9", "Esc"}, -32768, 255, 6, "32767 "},
-      {"last digit taken off", 1000, 2000, {"C", "End", "Backspace", "Esc"}, 100, 2000, 5, "100  "},
-      {"exchanged after clamping", 1000, 2000, {"D", "Enter"}, 255, 1000, 6, nullptr},
+      {"no room for more digits", -32768, 32767, {"D", "End", "9", "Esc"}, 0, 255, 6, "32767 "},
+      {"last digit taken off", 1000, 2000, {"C", "End", "Backspace", "Esc"}, 100, 255, 5, "100  "},
+      {"both clamped to the top", 1000, 2000, {"D", "Enter"}, 255, 255, 6, nullptr},
+      {"the other level clamped before the exchange", 300, -5, {"C", "Enter"}, 0, 255, 6, "255 "},
+      {"the other level clamped the other way round", -5, 300, {"D", "Enter"}, 0, 255, 6, nullptr},
+      {"the other level clamped and redrawn without an exchange", -5, 300, {"D", "100", "Enter"}, 0, 100, 5,
+       "  0 "},
   };
   for (const auto& c : cases) {
     Fresh();
