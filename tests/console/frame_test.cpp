@@ -1,3 +1,5 @@
+// The frame drawn alone: the main menu, an editing screen's title and bottom
+// line, and an option line.
 #include "console/frame.h"
 
 #include "platform/console.h"

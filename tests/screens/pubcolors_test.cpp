@@ -34,23 +34,8 @@ Table PatternTable() {
 
 class PubColorsTest : public ScreenTest {
  protected:
-  // Starting state again, with an empty script.
-  void Fresh() {
-    input = dos::ScriptedBackend();
-    SetUp();
-  }
-
   // The row whose colour cell is highlighted, -1 for none, -2 for several.
-  static int Highlighted() {
-    int found = -1;
-    for (int row = 0; row < kRows; ++row) {
-      if (Bg(37, row + 3) == kHiBg) {
-        if (found != -1) return -2;
-        found = row;
-      }
-    }
-    return found;
-  }
+  static int Highlighted() { return HighlightedRow(kRows, 37); }
 
   // The selection is kept for the whole run, so a test puts it where it
   // needs it by running the screen: once to see where it is, once to move it.
@@ -67,21 +52,6 @@ class PubColorsTest : public ScreenTest {
     Fresh();
   }
 
-  // Plays steps: a key name ("Down", "F2"), "@col,row" a left click and
-  // "#col,row" a right click (0-based cells), anything else one burst per
-  // character.
-  void Play(const std::vector<std::string>& steps) {
-    for (const auto& s : steps) {
-      if (!dos::key_sequence(s).empty()) {
-        input.key(s);
-      } else if (s.size() > 1 && (s[0] == '@' || s[0] == '#')) {
-        const size_t comma = s.find(',');
-        input.click(std::stoi(s.substr(1, comma - 1)), std::stoi(s.substr(comma + 1)), s[0] == '#' ? 2 : 0);
-      } else {
-        input.text(s);
-      }
-    }
-  }
 };
 
 constexpr int kRoom = 4;
@@ -111,14 +81,14 @@ TEST_F(PubColorsTest, KeysAndClicksStepTheColoursOfTheRecordInHand) {
       {"Enter on row 7 wraps to row 0", 0, {"Up", "Enter"}, {0, 15, 4, 9, 1, 2, 3, 14}, 0},
       {"F2, Ctrl-U and F3 do nothing", 0, {"Space", "F2", "CtrlU", "F3"}, {1, 15, 4, 9, 1, 2, 3, 14}, 0},
       {"other keys do nothing", 0, {"Tab", "Home", "PgDn", "z", "1"}, {0, 15, 4, 9, 1, 2, 3, 14}, 0},
-      {"a click on a row is its letter", 0, {"@50,5"}, {0, 15, 4, 10, 1, 2, 3, 14}, 3},
-      {"a click on the label too", 0, {"@0,9", "@20,9"}, {0, 15, 4, 9, 1, 2, 3, 0}, 7},
-      {"clicks on lines without rows do nothing", 0, {"@40,0", "@40,1", "@40,10", "@40,22", "@40,24"},
+      {"a click on a row is its letter", 0, {"@51,6"}, {0, 15, 4, 10, 1, 2, 3, 14}, 3},
+      {"a click on the label too", 0, {"@1,10", "@21,10"}, {0, 15, 4, 9, 1, 2, 3, 0}, 7},
+      {"clicks on lines without rows do nothing", 0, {"@41,1", "@41,2", "@41,11", "@41,23", "@41,25"},
        {0, 15, 4, 9, 1, 2, 3, 14}, 0},
       {"Esc leaves", 0, {"Esc", "b"}, {0, 15, 4, 9, 1, 2, 3, 14}, -1},
-      {"a right click leaves", 0, {"#40,5", "b"}, {0, 15, 4, 9, 1, 2, 3, 14}, -1},
-      {"a click on the left of line 24 leaves", 0, {"@1,23", "b"}, {0, 15, 4, 9, 1, 2, 3, 14}, -1},
-      {"a click on the restore hint leaves too", 0, {"@60,23", "b"}, {0, 15, 4, 9, 1, 2, 3, 14}, -1},
+      {"a right click leaves", 0, {"R@41,6", "b"}, {0, 15, 4, 9, 1, 2, 3, 14}, -1},
+      {"a click on the left of line 24 leaves", 0, {"@2,24", "b"}, {0, 15, 4, 9, 1, 2, 3, 14}, -1},
+      {"a click on the restore hint leaves too", 0, {"@61,24", "b"}, {0, 15, 4, 9, 1, 2, 3, 14}, -1},
       {"a stray colour steps into 0-15 forwards", 100, {"Right"}, {5, 15, 4, 9, 1, 2, 3, 14}, 0},
       {"a stray colour steps into 0-15 backwards", -1, {"Left"}, {14, 15, 4, 9, 1, 2, 3, 14}, 0},
       {"the lowest byte steps into 0-15", -128, {"Right"}, {1, 15, 4, 9, 1, 2, 3, 14}, 0},
