@@ -336,7 +336,7 @@ TEST_F(ClubPrefsTest, TheWholeBottomLineAndTheRightButtonLeave) {
     std::memcpy(yakoroomprefs, recs, sizeof recs);
     Play({"Space", "D"});
     Play(c.script);
-    input.text("D");  // left unread once the screen has gone
+    Play({"D"});  // left unread once the screen has gone
     EXPECT_EQ(DoClubYAKOPrefs(), 0) << c.name;
     EXPECT_EQ(input.remaining(), 1u) << c.name;
     // The change made before leaving is kept, nothing else is.

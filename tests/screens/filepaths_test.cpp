@@ -46,6 +46,13 @@ std::string Long(int n, char last = 'Z') {
   return s + last;
 }
 
+struct Case {
+  const char* name;
+  Paths before;
+  Steps script;
+  Paths after;
+};
+
 class FilePathsTest : public ScreenTest {
  protected:
   // Stores the paths as a file would hold them; a path of 46 characters
@@ -66,6 +73,21 @@ class FilePathsTest : public ScreenTest {
   static std::string AsShown(const std::string& path) {
     std::string s = " " + path.substr(0, 80 - kPathColumn + 1);
     return s + std::string(80 - kBlankColumn + 1 - s.size(), ' ');
+  }
+  // One case from its stored paths: the paths afterwards and what every row shows.
+  void Run(const Case& c) {
+    Fresh();
+    Store(c.before);
+    Play(c.script);
+    DoFilePaths();
+    EXPECT_EQ(Stored(), c.after) << c.name;
+    for (int row = 0; row < 5; ++row) {
+      // What is stored is what is shown, every path on its own line.
+      EXPECT_EQ(Shown(row), AsShown(Stored()[row])) << c.name << ", row " << row;
+      EXPECT_EQ(Text(1, row + 3, 2), std::string(1, static_cast<char>('A' + row)) + ".") << c.name;
+    }
+    EXPECT_TRUE(BlankFrom(1, 8)) << c.name;
+    EXPECT_EQ(pathnames[5][0], 0x55) << c.name;
   }
 };
 
@@ -89,13 +111,6 @@ TEST_F(FilePathsTest, OpensWithEveryRowAndItsPath) {
   EXPECT_EQ(Text(2, 24, 38), " Press ESC or Right Button when Done  ");
   EXPECT_EQ(Text(41, 24, 38), "  Press F2 or ^U to Restore Old Value ");
 }
-
-struct Case {
-  const char* name;
-  Paths before;
-  Steps script;
-  Paths after;
-};
 
 TEST_F(FilePathsTest, EditsAreStoredAsDirectoriesAndMoveAsTheEditorSays) {
   const std::string a45 = Long(45), b45 = Long(45, '\\'), d46 = Long(46);
@@ -202,20 +217,7 @@ TEST_F(FilePathsTest, EditsAreStoredAsDirectoriesAndMoveAsTheEditorSays) {
        {"Esc"},
        With(kPaths, 4, "c:\\raw")},
   };
-  for (const auto& c : cases) {
-    Fresh();
-    Store(c.before);
-    Play(c.script);
-    DoFilePaths();
-    EXPECT_EQ(Stored(), c.after) << c.name;
-    for (int row = 0; row < 5; ++row) {
-      // What is stored is what is shown, every path on its own line.
-      EXPECT_EQ(Shown(row), AsShown(Stored()[row])) << c.name << ", row " << row;
-      EXPECT_EQ(Text(1, row + 3, 2), std::string(1, static_cast<char>('A' + row)) + ".") << c.name;
-    }
-    EXPECT_TRUE(BlankFrom(1, 8)) << c.name;
-    EXPECT_EQ(pathnames[5][0], 0x55) << c.name;
-  }
+  for (const auto& c : cases) Run(c);
 }
 
 TEST_F(FilePathsTest, LeavingByClickOrEscReadsNothingMore) {

@@ -36,6 +36,15 @@ constexpr int kRows = 12;
 // Which switch each row edits, rows A to L.
 constexpr int kSwitchOfRow[kRows] = {0, 1, 2, 4, 11, 8, 7, 13, 14, 9, 6, 5};
 
+struct Case {
+  const char* name;
+  Switches before;
+  Steps script;
+  std::vector<std::pair<int, int8_t>> changed;  // switch, value after; every other byte stays
+  int highlighted;
+  std::vector<std::pair<int, std::string>> cells;  // row, cell text
+};
+
 class GlobalsTest : public ScreenTest {
  protected:
   void Store(const Switches& s) { std::memcpy(switches, s.data(), s.size()); }
@@ -48,6 +57,19 @@ class GlobalsTest : public ScreenTest {
   std::string Cell(int row, int len) { return Text(kCellColumn, row + 3, len); }
   // The row whose cell is in the highlight colours; -1 for none, -2 for several.
   int Highlighted() { return HighlightedRow(kRows, kCellColumn); }
+  // One case from its switches: every byte afterwards, the highlight and the cells.
+  void Run(const Case& c) {
+    Fresh();
+    Store(c.before);
+    Play(c.script);
+    DoGlobalData();
+    Switches expected = c.before;
+    for (const auto& [sw, v] : c.changed) expected[sw] = v;
+    EXPECT_EQ(Stored(), expected) << c.name;
+    EXPECT_EQ(Highlighted(), c.highlighted) << c.name;
+    for (const auto& [row, text] : c.cells)
+      EXPECT_EQ(Cell(row, static_cast<int>(text.size())), text) << c.name << ", row " << row;
+  }
 };
 
 TEST_F(GlobalsTest, OpensWithEveryRowAndItsValueCell) {
@@ -80,15 +102,6 @@ TEST_F(GlobalsTest, OpensWithEveryRowAndItsValueCell) {
   EXPECT_EQ(Text(2, 24, 38), " Press ESC or Right Button when Done  ");
   EXPECT_EQ(Text(41, 24, 38), "  Press F2 or ^U to Restore Old Value ");
 }
-
-struct Case {
-  const char* name;
-  Switches before;
-  Steps script;
-  std::vector<std::pair<int, int8_t>> changed;  // switch, value after; every other byte stays
-  int highlighted;
-  std::vector<std::pair<int, std::string>> cells;  // row, cell text
-};
 
 Switches With(Switches s, std::initializer_list<std::pair<int, int8_t>> values) {
   for (const auto& [sw, v] : values) s[sw] = v;
@@ -194,18 +207,7 @@ TEST_F(GlobalsTest, KeysAndClicksStepSwitchesAndMoveTheHighlight) {
        {"ABCDEFGHIJKL", "ABCDEFGHIJKL", "Backspace"},
        {{1, 3}, {2, 3}, {9, 2}, {5, 1}}, 11, {{1, " n/a "}, {2, " n/a "}, {11, " Yes "}}},
   };
-  for (const auto& c : cases) {
-    Fresh();
-    Store(c.before);
-    Play(c.script);
-    DoGlobalData();
-    Switches expected = c.before;
-    for (const auto& [sw, v] : c.changed) expected[sw] = v;
-    EXPECT_EQ(Stored(), expected) << c.name;
-    EXPECT_EQ(Highlighted(), c.highlighted) << c.name;
-    for (const auto& [row, text] : c.cells)
-      EXPECT_EQ(Cell(row, static_cast<int>(text.size())), text) << c.name << ", row " << row;
-  }
+  for (const auto& c : cases) Run(c);
 }
 
 TEST_F(GlobalsTest, RowsBAndCFollowRowAAtOnce) {

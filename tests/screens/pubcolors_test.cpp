@@ -20,7 +20,6 @@ namespace {
 
 constexpr int kRows = 8;
 
-
 // A table whose every byte tells record and position apart.
 Table PatternTable() {
   Table t = BytePatternTable();
@@ -30,7 +29,17 @@ Table PatternTable() {
   return t;
 }
 
+constexpr int kRoom = 4;
+// Colours of record kRoom at the start of every case; 8 to 11 are never touched.
+constexpr int8_t kStart[12] = {0, 15, 4, 9, 1, 2, 3, 14, 5, 6, 7, 8};
 
+struct ColourCase {
+  const char* name;
+  int8_t first;  // colors[0] at the start
+  Steps steps;
+  std::array<int8_t, 8> colours;  // colors[0] to colors[7] afterwards
+  int highlighted;                // -1: not checked (the screen was left)
+};
 
 class PubColorsTest : public ScreenTest {
  protected:
@@ -46,24 +55,33 @@ class PubColorsTest : public ScreenTest {
     const int current = Highlighted();
     ASSERT_GE(current, 0);
     Fresh();
-    for (int i = 0; i < (row - current + kRows) % kRows; ++i) input.key("Down");
+    Play(Steps((row - current + kRows) % kRows, "Down"));
     DoPubColors(0);
     ASSERT_EQ(Highlighted(), row);
     Fresh();
   }
 
-};
+  // One case on record kRoom from row 0: the whole table afterwards, and
+  // where the screen ended.
+  void Run(const ColourCase& c) {
+    LeaveSelectionOn(0);
+    Table start = PatternTable();
+    for (int i = 0; i < 12; ++i) start[kRoom].colors[i] = kStart[i];
+    start[kRoom].colors[0] = c.first;
+    Install(start);
+    Play(c.steps);
+    EXPECT_EQ(DoPubColors(kRoom), 0) << c.name;
 
-constexpr int kRoom = 4;
-// Colours of record kRoom at the start of every case; 8 to 11 are never touched.
-constexpr int8_t kStart[12] = {0, 15, 4, 9, 1, 2, 3, 14, 5, 6, 7, 8};
-
-struct ColourCase {
-  const char* name;
-  int8_t first;  // colors[0] at the start
-  std::vector<std::string> steps;
-  std::array<int8_t, 8> colours;  // colors[0] to colors[7] afterwards
-  int highlighted;                // -1: not checked (the screen was left)
+    Table expected = start;
+    for (int i = 0; i < 8; ++i) expected[kRoom].colors[i] = c.colours[i];
+    ExpectTable(expected, c.name);
+    if (c.highlighted >= 0) {
+      EXPECT_EQ(Highlighted(), c.highlighted) << c.name;
+      EXPECT_EQ(input.remaining(), 0u) << c.name;
+    } else {
+      EXPECT_GT(input.remaining(), 0u) << c.name << ": the screen should have left before the last key";
+    }
+  }
 };
 
 TEST_F(PubColorsTest, KeysAndClicksStepTheColoursOfTheRecordInHand) {
@@ -94,25 +112,7 @@ TEST_F(PubColorsTest, KeysAndClicksStepTheColoursOfTheRecordInHand) {
       {"the lowest byte steps into 0-15", -128, {"Right"}, {1, 15, 4, 9, 1, 2, 3, 14}, 0},
       {"a stray colour steps by its letter", 16, {"a"}, {1, 15, 4, 9, 1, 2, 3, 14}, 0},
   };
-  for (const auto& c : cases) {
-    LeaveSelectionOn(0);
-    Table start = PatternTable();
-    for (int i = 0; i < 12; ++i) start[kRoom].colors[i] = kStart[i];
-    start[kRoom].colors[0] = c.first;
-    Install(start);
-    Play(c.steps);
-    EXPECT_EQ(DoPubColors(kRoom), 0) << c.name;
-
-    Table expected = start;
-    for (int i = 0; i < 8; ++i) expected[kRoom].colors[i] = c.colours[i];
-    ExpectTable(expected, c.name);
-    if (c.highlighted >= 0) {
-      EXPECT_EQ(Highlighted(), c.highlighted) << c.name;
-      EXPECT_EQ(input.remaining(), 0u) << c.name;
-    } else {
-      EXPECT_GT(input.remaining(), 0u) << c.name << ": the screen should have left before the last key";
-    }
-  }
+  for (const auto& c : cases) Run(c);
 }
 
 TEST_F(PubColorsTest, TheSelectionIsKeptFromVisitToVisitForAnyRecord) {
@@ -184,7 +184,6 @@ TEST_F(PubColorsTest, FrameLabelsAndColourCells) {
 }
 
 
-
 // F1 shows the entry of the selected row; the key that closes the help
 // steps no colour.
 TEST_F(PubColorsTest, F1ShowsTheHelpOfTheSelectedRow) {
@@ -198,7 +197,7 @@ TEST_F(PubColorsTest, F1ShowsTheHelpOfTheSelectedRow) {
     LineFourBackend snap;
     dos::set_backend(&snap);
     YCHelpPath = std::string(YAKO_BUILD_DIR "/");
-    snap.key("F1").key("Right").key("Esc");
+    test::Play(snap, {"F1", "Right", "Esc"});
     EXPECT_EQ(DoPubColors(kRoom), 0) << row;
     YCHelpPath = savedPath;
     bool shown = false;

@@ -56,7 +56,7 @@ const char* const kTitleText = "Y.A.K.O. Public/Private Room Configuration";
 struct PrefsCase {
   const char* name;
   std::function<void(Table&)> setup;  // before the screen
-  std::vector<std::string> steps;
+  Steps steps;
   std::function<void(Table&)> change;  // what the steps do to the table
   int highlighted;                     // at the end; -1: the screen was left early
 };
@@ -69,27 +69,24 @@ class PubPrefsTest : public ScreenTest {
   // for several.
   static int Highlighted() { return HighlightedRow(kRows, 4); }
 
-
-  // Each case from the pattern table: the whole table afterwards, and where
+  // One case from the pattern table: the whole table afterwards, and where
   // the screen ended.
-  void RunCases(const std::vector<PrefsCase>& cases) {
-    for (const auto& c : cases) {
-      Fresh();
-      Table start = PatternTable();
-      c.setup(start);
-      Install(start);
-      Play(c.steps);
-      EXPECT_EQ(DoPublicPrefs(), 0) << c.name;
-      Table expected = start;
-      c.change(expected);
-      ExpectTable(expected, c.name);
-      if (c.highlighted >= 0) {
-        EXPECT_EQ(Highlighted(), c.highlighted) << c.name;
-        EXPECT_EQ(Text(1, 1, 42), kTitleText) << c.name;
-        EXPECT_EQ(input.remaining(), 0u) << c.name;
-      } else {
-        EXPECT_GT(input.remaining(), 0u) << c.name << ": the screen should have left before the last key";
-      }
+  void Run(const PrefsCase& c) {
+    Fresh();
+    Table start = PatternTable();
+    c.setup(start);
+    Install(start);
+    Play(c.steps);
+    EXPECT_EQ(DoPublicPrefs(), 0) << c.name;
+    Table expected = start;
+    c.change(expected);
+    ExpectTable(expected, c.name);
+    if (c.highlighted >= 0) {
+      EXPECT_EQ(Highlighted(), c.highlighted) << c.name;
+      EXPECT_EQ(Text(1, 1, 42), kTitleText) << c.name;
+      EXPECT_EQ(input.remaining(), 0u) << c.name;
+    } else {
+      EXPECT_GT(input.remaining(), 0u) << c.name << ": the screen should have left before the last key";
     }
   }
 };
@@ -121,7 +118,7 @@ TEST_F(PubPrefsTest, ChooserUseDefaultAndHiddenRows) {
       {"record 0 ignores its own use-default byte", [](Table& t) { t[0].usedefault = 1; }, {"k", "m", "a", "Esc"},
        [](Table& t) { t[0].allow_whisper = 0; t[0].colors[0] = 1; }, 12},
   };
-  RunCases(cases);
+  for (const auto& c : cases) Run(c);
 }
 
 TEST_F(PubPrefsTest, SwitchesToggleAndTheSignMattersOnlyOnTheChooser) {
@@ -156,7 +153,7 @@ TEST_F(PubPrefsTest, SwitchesToggleAndTheSignMattersOnlyOnTheChooser) {
       {"a right click leaves", Nothing, {"R@41,13", "k"}, Nothing, -1},
       {"a click on the left half of line 24 leaves", Nothing, {"@39,24", "k"}, Nothing, -1},
   };
-  RunCases(cases);
+  for (const auto& c : cases) Run(c);
 }
 
 TEST_F(PubPrefsTest, TheFileNameIsEditedOnArrivalAtRow3) {
@@ -199,7 +196,7 @@ TEST_F(PubPrefsTest, TheFileNameIsEditedOnArrivalAtRow3) {
       {"an unterminated name is cut at 12", [](Table& t) { std::memcpy(t[0].actionwords, "ABCDEFGHIJKLM", 13); },
        {"d", "End", "Enter"}, [](Table& t) { t[0].actionwords[12] = 0; }, 4},
   };
-  RunCases(cases);
+  for (const auto& c : cases) Run(c);
 }
 
 TEST_F(PubPrefsTest, TheColoursRowOpensTheColoursScreen) {
@@ -221,12 +218,12 @@ TEST_F(PubPrefsTest, TheColoursRowOpensTheColoursScreen) {
       {"Down on row 12 wraps to row 0", Nothing, {"Up", "Down"}, Nothing, 0},
       {"Enter on row 11 moves to row 12 without opening it", Nothing, {"Up", "Up", "Enter"}, Nothing, 12},
   };
-  RunCases(cases);
+  for (const auto& c : cases) Run(c);
 }
 
 TEST_F(PubPrefsTest, F3CopiesTheDefaultRecordAndF2AndTheRestoreHintRestore) {
-  const auto restoreCase = [](const char* name, std::vector<std::string> restore) {
-    std::vector<std::string> steps = {"Space", "Space", "b", "k", "c", "m", "a", "Esc"};
+  const auto restoreCase = [](const char* name, Steps restore) {
+    Steps steps = {"Space", "Space", "b", "k", "c", "m", "a", "Esc"};
     steps.insert(steps.end(), restore.begin(), restore.end());
     return PrefsCase{name, [](Table& t) { t[2].usedefault = 1; }, steps, Nothing, 1};
   };
@@ -248,7 +245,7 @@ TEST_F(PubPrefsTest, F3CopiesTheDefaultRecordAndF2AndTheRestoreHintRestore) {
       {"after the restore the screen goes on", Nothing, {"k", "@51,24", "f"},
        [](Table& t) { t[0].delete_empty = 0; }, 5},
   };
-  RunCases(cases);
+  for (const auto& c : cases) Run(c);
 }
 
 TEST_F(PubPrefsTest, FrameRowsAndValueCells) {
@@ -306,7 +303,7 @@ TEST_F(PubPrefsTest, SelectedColoursRowShowsItsWholeLabelHighlighted) {
 }
 
 TEST_F(PubPrefsTest, ChooserTextsAndHiddenRowsOnScreen) {
-  struct Case { std::vector<std::string> steps; const char* text; bool hidden; };
+  struct Case { Steps steps; const char* text; bool hidden; };
   const Case cases[] = {
       {{}, " Default Settings ", false},
       {{"Space"}, " Public Room \"A\"", true},
@@ -361,7 +358,7 @@ TEST_F(PubPrefsTest, ActionWordsOffShowsNotApplicableAndADamagedNameIsCut) {
 // F1 shows the entry of the selected row (the file-name editor its own), the
 // key that closes the help does nothing more, and no byte changes.
 TEST_F(PubPrefsTest, F1ShowsTheHelpOfTheSelectedRow) {
-  struct Case { const char* name; std::vector<std::string> moves; int entry; int highlighted; };
+  struct Case { const char* name; Steps moves; int entry; int highlighted; };
   const Case cases[] = {
       {"row A", {}, 41, 0},
       {"row B", {"Down"}, 42, 1},
@@ -381,13 +378,8 @@ TEST_F(PubPrefsTest, F1ShowsTheHelpOfTheSelectedRow) {
     LineFourBackend snap;
     dos::set_backend(&snap);
     YCHelpPath = std::string(YAKO_BUILD_DIR "/");
-    for (const auto& m : c.moves) {
-      if (dos::key_sequence(m).empty())
-        snap.text(m);
-      else
-        snap.key(m);
-    }
-    snap.key("F1").key("Right").key("Esc");
+    test::Play(snap, c.moves);
+    test::Play(snap, {"F1", "Right", "Esc"});
     EXPECT_EQ(DoPublicPrefs(), 0) << c.name;
     YCHelpPath = savedPath;
     bool shown = false;
