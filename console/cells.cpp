@@ -53,24 +53,17 @@ int8_t SwitchOf(const PromptRow& row) {
   return row.field < sizeof switches ? switches[row.field] : 0;
 }
 
-void LiteRoomCell(int8_t flag) {
+// The room of YAKO Lite: " n/a " while YAKO Lite is off; otherwise the room's
+// name, `first` + value, for the `rooms` values it has, and any other value
+// as the number it would give (the club rooms are numbered from 1, so a club
+// value of 8 shows 9).
+void LiteCell(int8_t flag, int rooms, char first, int numberFrom) {
   if (switches[0] == 0)
     NotApplicableCell();
-  else if (flag >= 0 && flag < kPublicRooms)
-    dos::cprintf(" %c  ", 'A' + flag);
+  else if (flag >= 0 && flag < rooms)
+    dos::cprintf(" %c  ", first + flag);
   else
-    dos::cprintf(" %-4d", flag);
-}
-
-// The club rooms are numbered from 1; a number out of range is shown the
-// same way, as the room number it would give (stored 8 shows 9).
-void LiteClubCell(int8_t flag) {
-  if (switches[0] == 0)
-    NotApplicableCell();
-  else if (flag >= 0 && flag < kClubRooms)
-    dos::cprintf(" %c  ", '1' + flag);
-  else
-    dos::cprintf(" %-4d", flag + 1);
+    dos::cprintf(" %-4d", flag + numberFrom);
 }
 
 void SysopMethodCell(int8_t flag) {
@@ -84,10 +77,10 @@ void SysopMethodCell(int8_t flag) {
 void SwitchCell(int field, int8_t flag) {
   switch (field) {
     case kFieldLiteRoom:
-      LiteRoomCell(flag);
+      LiteCell(flag, kPublicRooms, 'A', 0);
       break;
     case kFieldLiteClub:
-      LiteClubCell(flag);
+      LiteCell(flag, kClubRooms, '1', 1);
       break;
     case kFieldIconNames:
       dos::cputs(flag != 0 ? " Custom  " : " Default ");

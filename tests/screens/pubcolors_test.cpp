@@ -20,15 +20,6 @@ namespace {
 
 constexpr int kRows = 8;
 
-// A table whose every byte tells record and position apart.
-Table PatternTable() {
-  Table t = BytePatternTable();
-  for (int r = 0; r < 16; ++r) {
-    for (int c = 0; c < 12; ++c) t[r].colors[c] = static_cast<int8_t>((r + c) % 16);
-  }
-  return t;
-}
-
 constexpr int kRoom = 4;
 // Colours of record kRoom at the start of every case; 8 to 11 are never touched.
 constexpr int8_t kStart[12] = {0, 15, 4, 9, 1, 2, 3, 14, 5, 6, 7, 8};
@@ -50,7 +41,7 @@ class PubColorsTest : public ScreenTest {
   // needs it by running the screen: once to see where it is, once to move it.
   void LeaveSelectionOn(int row) {
     Fresh();
-    Install(PatternTable());
+    Install(ColorPatternTable());
     DoPubColors(0);
     const int current = Highlighted();
     ASSERT_GE(current, 0);
@@ -65,7 +56,7 @@ class PubColorsTest : public ScreenTest {
   // where the screen ended.
   void Run(const ColourCase& c) {
     LeaveSelectionOn(0);
-    Table start = PatternTable();
+    Table start = ColorPatternTable();
     for (int i = 0; i < 12; ++i) start[kRoom].colors[i] = kStart[i];
     start[kRoom].colors[0] = c.first;
     Install(start);
@@ -117,14 +108,14 @@ TEST_F(PubColorsTest, KeysAndClicksStepTheColoursOfTheRecordInHand) {
 
 TEST_F(PubColorsTest, TheSelectionIsKeptFromVisitToVisitForAnyRecord) {
   LeaveSelectionOn(0);
-  Install(PatternTable());
+  Install(ColorPatternTable());
   Play({"Down", "Down", "Down", "Down", "Down"});
   DoPubColors(2);
   EXPECT_EQ(Highlighted(), 5);
 
   // Another visit, another record: it starts on row 5 and acts on it.
   Fresh();
-  const Table start = PatternTable();
+  const Table start = ColorPatternTable();
   Install(start);
   Play({"Space"});
   DoPubColors(9);
@@ -147,7 +138,7 @@ TEST_F(PubColorsTest, TheSelectionIsKeptFromVisitToVisitForAnyRecord) {
 
 TEST_F(PubColorsTest, FrameLabelsAndColourCells) {
   LeaveSelectionOn(0);
-  Table start = PatternTable();
+  Table start = ColorPatternTable();
   for (int i = 0; i < 12; ++i) start[kRoom].colors[i] = kStart[i];
   start[kRoom].colors[1] = 0;
   Install(start);
@@ -192,7 +183,7 @@ TEST_F(PubColorsTest, F1ShowsTheHelpOfTheSelectedRow) {
     const std::string title = BuiltHelpTitle(54 + row);
     ASSERT_FALSE(title.empty()) << row;
     LeaveSelectionOn(row);
-    const Table start = PatternTable();
+    const Table start = ColorPatternTable();
     Install(start);
     LineFourBackend snap;
     dos::set_backend(&snap);
@@ -213,7 +204,7 @@ TEST_F(PubColorsTest, F1ShowsTheHelpOfTheSelectedRow) {
 
 TEST_F(PubColorsTest, AStrayColourShowsItsNumberInsideItsCell) {
   LeaveSelectionOn(0);
-  Table start = PatternTable();
+  Table start = ColorPatternTable();
   start[kRoom].colors[2] = 100;
   start[kRoom].colors[3] = -7;
   Install(start);

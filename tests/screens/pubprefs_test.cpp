@@ -25,7 +25,7 @@ constexpr int kRows = 13;
 // A table whose every byte tells record and position apart, with plausible
 // switches: use-default off, action words on with a name.
 Table PatternTable() {
-  Table t = BytePatternTable();
+  Table t = ColorPatternTable();
   for (int r = 0; r < 16; ++r) {
     PublicPrefs& p = t[r];
     p.usedefault = 0;
@@ -38,7 +38,6 @@ Table PatternTable() {
     p.useaction = 1;
     p.actioncomments = 0;
     p.tearbar = 1;
-    for (int c = 0; c < 12; ++c) p.colors[c] = static_cast<int8_t>((r + c) % 16);
     std::memset(p.actionwords, 0, sizeof p.actionwords);
     std::strcpy(p.actionwords, "ACTION.TXT");
     p.actionwords[8] = static_cast<char>('0' + r % 10);  // ACTION.T<r>T
