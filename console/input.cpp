@@ -35,7 +35,7 @@ uint8_t KeyCode() {
   if (c != 0) return c;
   if (!dos::kbhit()) return 0;  // a lone 0: dropped
   const int scan = dos::getch();
-  if (scan <= 83) return static_cast<uint8_t>(scan + 100);
+  if (scan <= 83) return static_cast<uint8_t>(scan + kScanCodeBase);
   return 0;  // keys beyond the PC's first 84 give nothing
 }
 

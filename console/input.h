@@ -5,6 +5,10 @@
 
 namespace yako {
 
+// Extended keys come as their scan code + 100; every code below is a
+// character.
+constexpr int kScanCodeBase = 100;
+
 // Codes the screens dispatch on.
 enum : uint8_t {
   kCodeClick = 5,

@@ -184,7 +184,7 @@ void EditCode(Edit& e, uint8_t code, const char* origstr, uint8_t helpidx) {
       break;
     default:
       // A 0 would end the text where it stands; the reader never gives one.
-      if (code < 100 && code != 0) Type(e, code);
+      if (code < kScanCodeBase && code != 0) Type(e, code);
       break;
   }
 }
