@@ -27,9 +27,7 @@ constexpr int kPublicRooms = 10;  // room letters A to J
 constexpr int kClubRooms = 8;     // club rooms 1 to 8
 constexpr int kSysopMethods = 4;  // rows of prompt7
 
-constexpr int kYesColour = 10;
-constexpr int kNoColour = 12;
-constexpr int kBlackNameColour = 8;
+constexpr int kBlackNameColor = 8;
 constexpr int kBlackName = 16;  // colortext entry "(Black)"
 
 bool ShowsName(int field) {
@@ -37,7 +35,7 @@ bool ShowsName(int field) {
          field == kFieldSysopMethod;
 }
 
-void CellColours(int x, int sel, int field, int8_t flag) {
+void CellColors(int x, int sel, int field, int8_t flag) {
   if (x == sel) {
     HighlightColors();
     return;
@@ -46,7 +44,7 @@ void CellColours(int x, int sel, int field, int8_t flag) {
   if (ShowsName(field))
     TextColor(Chart(kChartNormal));
   else
-    TextColor(flag != 0 ? kYesColour : kNoColour);
+    TextColor(YesNoColor(flag));
 }
 
 void YesNoCell(int flag) { dos::cputs(flag != 0 ? " Yes " : " No  "); }
@@ -55,24 +53,17 @@ int8_t SwitchOf(const PromptRow& row) {
   return row.field < sizeof switches ? switches[row.field] : 0;
 }
 
-void LiteRoomCell(int8_t flag) {
+// The room of YAKO Lite: " n/a " while YAKO Lite is off; otherwise the room's
+// name, `first` + value, for the `rooms` values it has, and any other value
+// as the number it would give (the club rooms are numbered from 1, so a club
+// value of 8 shows 9).
+void LiteCell(int8_t flag, int rooms, char first, int numberFrom) {
   if (switches[0] == 0)
-    dos::cputs(" n/a ");
-  else if (flag >= 0 && flag < kPublicRooms)
-    dos::cprintf(" %c  ", 'A' + flag);
+    NotApplicableCell();
+  else if (flag >= 0 && flag < rooms)
+    dos::cprintf(" %c  ", first + flag);
   else
-    dos::cprintf(" %-4d", flag);
-}
-
-// The club rooms are numbered from 1; a number out of range is shown the
-// same way, as the room number it would give (stored 8 shows 9).
-void LiteClubCell(int8_t flag) {
-  if (switches[0] == 0)
-    dos::cputs(" n/a ");
-  else if (flag >= 0 && flag < kClubRooms)
-    dos::cprintf(" %c  ", '1' + flag);
-  else
-    dos::cprintf(" %-4d", flag + 1);
+    dos::cprintf(" %-4d", flag + numberFrom);
 }
 
 void SysopMethodCell(int8_t flag) {
@@ -82,28 +73,14 @@ void SysopMethodCell(int8_t flag) {
     dos::cprintf(" %-21d ", flag);
 }
 
-}  // namespace
-
-int DisplayYesNo(int line, int x, int8_t flag, int sel, const PromptRow* msg) {
-  const int column = ValueColumn(msg);
-  const int field = msg[x].field;
-  dos::gotoxy(column, line);
-  CellColours(x, sel, field, flag);
+// The cell of a switch by its field number, at the cursor.
+void SwitchCell(int field, int8_t flag) {
   switch (field) {
-    case kFieldLite:
-      // Rows 1 and 2 show a value or n/a by this switch: draw them again.
-      PlainColors();
-      for (int row = 1; row <= 2 && row < PromptRows(msg); ++row)
-        if (msg[row].field != kFieldLite) DisplayYesNo(row + 3, row, SwitchOf(msg[row]), sel, msg);
-      dos::gotoxy(column, line);
-      CellColours(x, sel, field, flag);
-      YesNoCell(flag);
-      break;
     case kFieldLiteRoom:
-      LiteRoomCell(flag);
+      LiteCell(flag, kPublicRooms, 'A', 0);
       break;
     case kFieldLiteClub:
-      LiteClubCell(flag);
+      LiteCell(flag, kClubRooms, '1', 1);
       break;
     case kFieldIconNames:
       dos::cputs(flag != 0 ? " Custom  " : " Default ");
@@ -115,19 +92,44 @@ int DisplayYesNo(int line, int x, int8_t flag, int sel, const PromptRow* msg) {
       YesNoCell(flag);
       break;
   }
+}
+
+}  // namespace
+
+void NotApplicableCell() { dos::cputs(" n/a "); }
+
+int DisplayYesNo(int line, int x, int8_t flag, int sel, const PromptRow* msg) {
+  const int field = msg[x].field;
+  if (field == kFieldLite) {
+    // Rows 1 and 2 show a value or n/a by this switch: draw them again first.
+    PlainColors();
+    for (int row = 1; row <= 2 && row < PromptRows(msg); ++row)
+      if (msg[row].field != kFieldLite) DisplayYesNo(LineOfRow(row), row, SwitchOf(msg[row]), sel, msg);
+  }
+  dos::gotoxy(ValueColumn(msg), line);
+  CellColors(x, sel, field, flag);
+  SwitchCell(field, flag);
   dos::textbackground(0);
   dos::clreol();
   return 0;
 }
 
+int DisplayYesNoIfApplies(bool applies, int sw, int8_t selected) {
+  if (!applies) {
+    NotApplicableCell();
+    return sw;
+  }
+  return DisplayYesNo2(sw, selected);
+}
+
 int DisplayYesNo2(int sw, int8_t selected) {
-  if (selected == 0) TextColor(sw != 0 ? kYesColour : kNoColour);
+  if (selected == 0) TextColor(YesNoColor(sw));
   YesNoCell(sw);
   return sw;
 }
 
 int DisplayColors2(int8_t selected, int clr) {
-  if (clr < 0 || clr >= kColours) {
+  if (clr < 0 || clr >= kColors) {
     if (selected == 0) TextColor(Chart(kChartNormal));
     dos::cprintf(" %-10d ", clr);
     return 0;
@@ -135,7 +137,7 @@ int DisplayColors2(int8_t selected, int clr) {
   int name = clr;
   if (selected == 0) {
     if (clr == 0) {
-      TextColor(kBlackNameColour);
+      TextColor(kBlackNameColor);
       name = kBlackName;
     } else {
       TextColor(clr);

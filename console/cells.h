@@ -6,8 +6,18 @@
 
 namespace yako {
 
+// Yes and no values not highlighted: light green and light red.
+constexpr int kYesColor = 10;
+constexpr int kNoColor = 12;
+inline int YesNoColor(int flag) { return flag != 0 ? kYesColor : kNoColor; }
+
+// The cell of a value that does not apply, " n/a ", at the cursor.
+void NotApplicableCell();
+
 int DisplayYesNo(int line, int x, int8_t flag, int sel, const PromptRow* msg);
 int DisplayYesNo2(int sw, int8_t selected);
+// DisplayYesNo2 for a value that applies, the n/a cell for one that does not.
+int DisplayYesNoIfApplies(bool applies, int sw, int8_t selected);
 int DisplayColors2(int8_t selected, int clr);
 int RightJustInt(char* dest, int num, int base, int width);
 

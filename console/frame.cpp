@@ -1,7 +1,11 @@
+// The screen frame: titles, the bottom hint line and its click rule, option
+// lines and the main menu's items, drawn in the host's chart colours.
 #include "console/frame.h"
 
 #include <cstring>
+#include <iterator>
 
+#include "console/input.h"
 #include "console/mouse.h"
 #include "platform/backend.h"
 #include "platform/console.h"
@@ -11,17 +15,67 @@ namespace yako {
 
 namespace {
 
-constexpr const char* kMenuTitle = "Y.A.K.O. Parlorama Configuration Menu";
 constexpr const char* kVersion = "2.1a, May 1995";
+constexpr int kMenuExitColumn = 25;  // "Press ESC or Right Button to Exit"
+constexpr int kHelpHintColumn = 79 - 17;
 
-void centred(int line, const char* text) {
-  dos::gotoxy(40 - static_cast<int>(std::strlen(text)) / 2, line);
-  dos::cputs(text);
+// The first `length` characters of text centred on the line: from column
+// 40 - length / 2.
+void DrawCentred(int line, const char* text, int length) {
+  dos::gotoxy(40 - length / 2, line);
+  dos::cprintf("%.*s", length, text);
 }
+
+// The main menu's title is its entry of promptheader without the blanks
+// that end it there.
+int TitleLength(const char* title) {
+  int length = static_cast<int>(std::strlen(title));
+  while (length > 0 && title[length - 1] == ' ') --length;
+  return length;
+}
+
+void DrawMainMenuFrame() {
+  TextColor(Chart(kChartMenuTitle));
+  DrawCentred(1, promptheader[0], TitleLength(promptheader[0]));
+  char version[40] = "Version ";
+  std::strcat(version, kVersion);
+  TextColor(Chart(kChartMenuVersion));
+  DrawCentred(2, version, static_cast<int>(std::strlen(version)));
+  dos::gotoxy(kMenuExitColumn, kHintLine);
+  dos::cputs("Press ESC or Right Button to Exit");
+}
+
+void DrawScreenFrame(int menu) {
+  TextColor(Chart(kChartTitle));
+  dos::gotoxy(1, 1);
+  dos::cputs(promptheader[menu - 1]);
+  dos::gotoxy(kHelpHintColumn, 1);
+  dos::cputs("Press F1 for help");
+  DrawESCMsg();
+}
+
+// The last column of a hint part's text.
+int HintEnd(const HintPart& part) { return part.column + static_cast<int>(std::strlen(part.text)) - 1; }
 
 }  // namespace
 
 int Chart(int entry) { return config.Colorchart[entry] & 0x0F; }
+
+int ClickedLine() { return cury + 1; }
+int ClickedColumn() { return curx + 1; }
+
+uint8_t LetterOfClickedLine() { return static_cast<uint8_t>('A' + RowOfLine(ClickedLine())); }
+
+BottomClick HintClickAt(int column) {
+  for (const HintPart& part : kHintParts)
+    if (column <= HintEnd(part)) return part.click;
+  return kHintParts[std::size(kHintParts) - 1].click;
+}
+
+BottomClick ClassifyBottomClick() {
+  if (ClickedLine() != kHintLine) return BottomClick::kNotBottom;
+  return HintClickAt(ClickedColumn());
+}
 
 int TextColor(int color) {
   dos::textcolor(color);
@@ -55,36 +109,22 @@ void WriteGlyphs(const char* text, int n, int width) {
 int DisplayMenu(int menu) {
   dos::start_full_screen();
   hide_cursor();
-  dos::window(1, 1, 80, 24);
+  dos::window(1, 1, 80, kHintLine);
   dos::clrscr();
-  if (menu == 1) {
-    TextColor(Chart(kChartMenuTitle));
-    centred(1, kMenuTitle);
-    char version[40] = "Version ";
-    std::strcat(version, kVersion);
-    TextColor(Chart(kChartMenuVersion));
-    centred(2, version);
-    TextColor(Chart(kChartMenuVersion));
-    dos::gotoxy(25, 24);
-    dos::cputs("Press ESC or Right Button to Exit");
-  } else if (menu >= 2 && menu <= 7) {
-    TextColor(Chart(kChartTitle));
-    dos::gotoxy(1, 1);
-    dos::cputs(promptheader[menu - 1]);
-    dos::gotoxy(79 - 17, 1);
-    dos::cputs("Press F1 for help");
-    DrawESCMsg();
-  }
+  if (menu == 1)
+    DrawMainMenuFrame();
+  else if (menu >= 2 && menu <= 7)
+    DrawScreenFrame(menu);
   show_cursor();
   return 0;
 }
 
 int DrawESCMsg() {
   HighlightColors();
-  dos::gotoxy(2, 24);
-  dos::cputs(" Press ESC or Right Button when Done  ");
-  dos::gotoxy(dos::wherex() + 1, 24);
-  dos::cputs("  Press F2 or ^U to Restore Old Value ");
+  for (const HintPart& part : kHintParts) {
+    dos::gotoxy(part.column, kHintLine);
+    dos::cputs(part.text);
+  }
   dos::textbackground(0);
   return 0;
 }
@@ -116,9 +156,9 @@ int AllMainMenuItems(int menunum, int selected) {
   DisplayMenu(menunum);
   const int rows = PromptRows(table);
   for (int x = 0; x < rows; ++x)
-    if (x != selected) MainMenuItem(static_cast<int8_t>(x + 6), x, &table[x], selected);
+    if (x != selected) MainMenuItem(static_cast<int8_t>(LineOfMenuItem(x)), x, &table[x], selected);
   if (selected >= 0 && selected < rows)
-    MainMenuItem(static_cast<int8_t>(selected + 6), selected, &table[selected], selected);
+    MainMenuItem(static_cast<int8_t>(LineOfMenuItem(selected)), selected, &table[selected], selected);
   show_cursor();
   return 0;
 }

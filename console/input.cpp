@@ -1,3 +1,5 @@
+// The input reader: waits for a key or a mouse button, and turns either into
+// one 8-bit code; a click leaves its cell in curx and cury.
 #include "console/input.h"
 
 #include "console/mouse.h"
@@ -11,50 +13,63 @@ int16_t cury = 0;
 
 namespace {
 
-uint8_t fold_upper(int c) {
-  if (c >= 'a' && c <= 'z') c -= 'a' - 'A';
-  return static_cast<uint8_t>(c);
-}
-
-bool button_down(int16_t& bits, int16_t& x, int16_t& y) {
+bool ButtonDown(int16_t& bits, int16_t& x, int16_t& y) {
   get_status(&bits, &x, &y);
   return bits != 0;
 }
 
+// Waits until a key is waiting or a button is down. The platform wakes us on
+// every key and mouse report, so the wait uses no processor time.
+void WaitForKeyOrButton(int16_t& bits, int16_t& x, int16_t& y) {
+  for (;;) {
+    if (dos::kbhit()) return;
+    if (mouseon && ButtonDown(bits, x, y)) return;
+    dos::wait_input();
+  }
+}
+
+// The waiting key's code, or 0 for a key that gives none.
+uint8_t KeyCode() {
+  const uint8_t c = UpperAtoZ(dos::getch());
+  if (c == 21) return kCodeF2;  // Ctrl-U
+  if (c != 0) return c;
+  if (!dos::kbhit()) return 0;  // a lone 0: dropped
+  const int scan = dos::getch();
+  if (scan <= 83) return static_cast<uint8_t>(scan + kScanCodeBase);
+  return 0;  // keys beyond the PC's first 84 give nothing
+}
+
+// A click: where the button went down counts; the code comes once it is up.
+uint8_t ClickCode(int16_t bits, int16_t x, int16_t y) {
+  button = bits;
+  curx = static_cast<int16_t>(x / 8);
+  cury = static_cast<int16_t>(y / 8);
+  dos::delay(25);
+  while (ButtonDown(bits, x, y)) {
+    if (dos::input_gone()) break;
+    dos::wait_mouse();  // keys typed meanwhile wait their turn
+  }
+  return button == 2 ? kCodeEsc : kCodeClick;
+}
+
 }  // namespace
+
+uint8_t UpperAtoZ(int c) {
+  if (c >= 'a' && c <= 'z') c -= 'a' - 'A';
+  return static_cast<uint8_t>(c);
+}
+
+void UpperCaseAtoZ(char* text, size_t length) {
+  for (size_t i = 0; i < length; ++i) text[i] = static_cast<char>(UpperAtoZ(static_cast<uint8_t>(text[i])));
+}
 
 uint8_t GetInput() {
   show_cursor();
   for (;;) {
-    // Wait until a key is waiting or a button is down. The platform wakes us
-    // on every key and mouse report, so the wait uses no processor time.
     int16_t bits = 0, x = 0, y = 0;
-    for (;;) {
-      if (dos::kbhit()) break;
-      if (mouseon && button_down(bits, x, y)) break;
-      dos::wait_input();
-    }
-
-    if (dos::kbhit()) {  // a key wins over a held button
-      const uint8_t c = fold_upper(dos::getch());
-      if (c == 21) return kCodeF2;  // Ctrl-U
-      if (c != 0) return c;
-      if (!dos::kbhit()) continue;  // a lone 0: dropped
-      const int scan = dos::getch();
-      if (scan <= 83) return static_cast<uint8_t>(scan + 100);
-      continue;  // keys beyond the PC's first 84 give nothing
-    }
-
-    // A click: where the button went down counts.
-    button = bits;
-    curx = static_cast<int16_t>(x / 8);
-    cury = static_cast<int16_t>(y / 8);
-    dos::delay(25);
-    while (button_down(bits, x, y)) {
-      if (dos::input_gone()) break;
-      dos::wait_mouse();  // keys typed meanwhile wait their turn
-    }
-    return button == 2 ? kCodeEsc : kCodeClick;
+    WaitForKeyOrButton(bits, x, y);
+    if (!dos::kbhit()) return ClickCode(bits, x, y);
+    if (const uint8_t code = KeyCode()) return code;  // a key wins over a held button
   }
 }
 

@@ -1,8 +1,13 @@
 // The single input reader: every key and click becomes one 8-bit code.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 namespace yako {
+
+// Extended keys come as their scan code + 100; every code below is a
+// character.
+constexpr int kScanCodeBase = 100;
 
 // Codes the screens dispatch on.
 enum : uint8_t {
@@ -34,5 +39,11 @@ extern int16_t curx;
 extern int16_t cury;
 
 uint8_t GetInput();
+
+// Letters a to z upper-cased, as the reader gives typed letters; every other
+// byte, one of the upper half (a DOS character) included, stays as it is.
+uint8_t UpperAtoZ(int c);
+// The same for the first `length` bytes of text, in place.
+void UpperCaseAtoZ(char* text, size_t length);
 
 }  // namespace yako

@@ -4,6 +4,7 @@
 // full. The text is edited in a working copy that the result points to.
 #include "console/lineedit.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "console/frame.h"
@@ -19,9 +20,6 @@ int8_t inputwidth = 40;
 namespace {
 
 constexpr int kLastColumn = dos::kScreenCols;
-constexpr int kBottomLine = 23;  // cury of screen line 24, the hint line
-constexpr int kRestoreHalf = 39;  // curx from which line 24 is "Restore Old Value"
-constexpr int kLeave = 100;
 
 // The working text; the result of the last edit points here.
 char newstr[kMaxInputWidth + 1];
@@ -40,15 +38,11 @@ struct Edit {
   const char* intact;
 };
 
-int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
-
 // The characters the field holds: inputwidth kept to 1..45, and no more than
 // fit left of column 80, so that the cell after the text (xbase + width)
 // still lies on the line.
 int FieldWidth(int xbase) {
-  const int width = Clamp(inputwidth, 1, kMaxInputWidth);
-  const int room = kLastColumn - xbase;
-  return width < room ? width : (room > 0 ? room : 0);
+  return std::min(std::clamp<int>(inputwidth, 1, kMaxInputWidth), std::max(kLastColumn - xbase, 0));
 }
 
 int TextLength() { return static_cast<int>(std::strlen(newstr)); }
@@ -115,20 +109,125 @@ void Type(Edit& e, uint8_t c) {
 
 // A left click. Returns true when it ends the edit, with the line to go to.
 bool Click(Edit& e, const char* origstr, int& nextline) {
-  if (cury == kBottomLine) {
-    if (curx < kRestoreHalf) {
-      nextline = kLeave;
+  switch (ClassifyBottomClick()) {
+    case BottomClick::kLeave:
+      nextline = kLeaveScreen;
       return true;
-    }
-    Restore(e, origstr);
-    return false;
+    case BottomClick::kRestore:
+      Restore(e, origstr);
+      return false;
+    case BottomClick::kNotBottom:
+      break;
   }
-  if (cury < kBottomLine && cury != e.y - 1) {
-    nextline = cury + 1;
+  const int line = ClickedLine();
+  if (line < kHintLine && line != e.y) {
+    nextline = line;
     return true;
   }
-  if (cury == e.y - 1) e.x = Clamp(curx + 1 - e.xbase, 0, TextLength());
+  if (line == e.y) e.x = std::clamp(ClickedColumn() - e.xbase, 0, TextLength());
   return false;  // line 25: nothing
+}
+
+
+// Takes out the character at i and shows the rest of the text again.
+void DeleteAt(Edit& e, int i) {
+  e.intact = nullptr;
+  RemoveAt(i);
+  Repaint(e, i);
+}
+
+// Left, Right, Home, End and Ins: the cursor and the typing mode. Returns
+// false for any other code.
+bool CursorCode(Edit& e, uint8_t code) {
+  switch (code) {
+    case kCodeLeft:
+      e.input = true;
+      if (e.x > 0) --e.x;
+      return true;
+    case kCodeRight:
+      e.input = true;
+      if (e.x < TextLength()) ++e.x;
+      return true;
+    case kCodeHome:
+      e.x = 0;
+      return true;
+    case kCodeEnd:
+      e.x = TextLength();
+      return true;
+    case kCodeIns:
+      e.input = true;
+      e.insert = !e.insert;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A code that does not end the edit: moves, deletions, restore, help, typing.
+void EditCode(Edit& e, uint8_t code, const char* origstr, uint8_t helpidx) {
+  if (CursorCode(e, code)) return;
+  switch (code) {
+    case kCodeBackspace:
+      e.input = true;
+      if (e.x > 0) DeleteAt(e, --e.x);
+      break;
+    case kCodeDel:
+      if (e.x < TextLength()) DeleteAt(e, e.x);
+      break;
+    case kCodeF2:
+      Restore(e, origstr);
+      break;
+    case kCodeF1:
+      dos::textbackground(0);
+      HelpMe(helpidx);
+      HighlightColors();
+      break;
+    default:
+      // A 0 would end the text where it stands; the reader never gives one.
+      if (code < kScanCodeBase && code != 0) Type(e, code);
+      break;
+  }
+}
+
+// Returns true when the code ends the edit, with the line to go to.
+bool TakeCode(Edit& e, uint8_t code, const char* origstr, uint8_t helpidx, int& nextline) {
+  switch (code) {
+    case kCodeEnter:
+    case kCodeDown:
+      nextline = e.y + 1;
+      return true;
+    case kCodeUp:
+      nextline = e.y - 1;
+      return true;
+    case kCodeEsc:
+      nextline = kLeaveScreen;
+      return true;
+    case kCodeClick:
+      return Click(e, origstr, nextline);
+    default:
+      EditCode(e, code, origstr, helpidx);
+      return false;
+  }
+}
+
+// Sets up the edit of oldstr on line y and paints the field.
+Edit StartEdit(int y, int xbase, const char* oldstr) {
+  Edit e;
+  e.y = y;
+  e.xbase = std::clamp(xbase, 2, kLastColumn);  // the leading blank stays on the line
+  e.width = FieldWidth(e.xbase);
+  e.x = 0;
+  e.insert = true;
+  e.input = false;
+  e.intact = oldstr;
+  LoadText(oldstr, e.width);
+
+  HighlightColors();
+  hide_cursor();
+  PutGlyph(e.xbase - 1, y, ' ');
+  show_cursor();
+  Repaint(e, 0);
+  return e;
 }
 
 }  // namespace
@@ -137,7 +236,7 @@ int ShowString(int x, int y, const char* msg, int xloc) {
   hide_cursor();
   const int width = FieldWidth(x);
   const int len = msg == nullptr ? 0 : static_cast<int>(strnlen(msg, static_cast<size_t>(width)));
-  xloc = Clamp(xloc, 0, width);
+  xloc = std::clamp(xloc, 0, width);
   int col = x + xloc;
   for (int i = xloc; i < len; ++i) PutGlyph(col++, y, static_cast<uint8_t>(msg[i]));
   const int last = x + width;  // the blank after a full text
@@ -162,93 +261,13 @@ char* TrimSpace(char* string) {
 
 stringinput EditString(int y, int xbase, const char* oldstr, const char* origstr,
                        int8_t /*promptnum*/, uint8_t helpidx) {
-  Edit e;
-  e.y = y;
-  e.xbase = Clamp(xbase, 2, kLastColumn);  // the leading blank stays on the line
-  e.width = FieldWidth(e.xbase);
-  e.x = 0;
-  e.insert = true;
-  e.input = false;
-  e.intact = oldstr;
-  LoadText(oldstr, e.width);
-
-  HighlightColors();
-  hide_cursor();
-  PutGlyph(e.xbase - 1, y, ' ');
-  show_cursor();
-  Repaint(e, 0);
-
-  stringinput result{kLeave, newstr, kCodeEsc};
+  Edit e = StartEdit(y, xbase, oldstr);
+  stringinput result{kLeaveScreen, newstr, kCodeEsc};
   for (;;) {
     const uint8_t code = GetInput();
     result.lastchar = static_cast<int8_t>(code);
     int nextline = 0;
-    bool done = false;
-    switch (code) {
-      case kCodeEnter:
-      case kCodeDown:
-        nextline = y + 1;
-        done = true;
-        break;
-      case kCodeUp:
-        nextline = y - 1;
-        done = true;
-        break;
-      case kCodeEsc:
-        nextline = kLeave;
-        done = true;
-        break;
-      case kCodeClick:
-        done = Click(e, origstr, nextline);
-        break;
-      case kCodeLeft:
-        e.input = true;
-        if (e.x > 0) --e.x;
-        break;
-      case kCodeRight:
-        e.input = true;
-        if (e.x < TextLength()) ++e.x;
-        break;
-      case kCodeHome:
-        e.x = 0;
-        break;
-      case kCodeEnd:
-        e.x = TextLength();
-        break;
-      case kCodeBackspace:
-        e.input = true;
-        if (e.x > 0) {
-          --e.x;
-          e.intact = nullptr;
-          RemoveAt(e.x);
-          Repaint(e, e.x);
-        }
-        break;
-      case kCodeDel:
-        if (e.x < TextLength()) {
-          e.intact = nullptr;
-          RemoveAt(e.x);
-          Repaint(e, e.x);
-        }
-        break;
-      case kCodeIns:
-        e.input = true;
-        e.insert = !e.insert;
-        break;
-      case kCodeF2:
-        Restore(e, origstr);
-        break;
-      case kCodeF1:
-        dos::textbackground(0);
-        HelpMe(helpidx);
-        HighlightColors();
-        break;
-      default:
-        // A 0 would end the text where it stands; the reader never gives one.
-        if (code < 100 && code != 0) Type(e, code);
-        break;
-    }
-    if (done) {
+    if (TakeCode(e, code, origstr, helpidx, nextline)) {
       result.nextline = static_cast<int16_t>(nextline);
       break;
     }

@@ -1,3 +1,5 @@
+// The mouse driver layer: each call fills the request record and raises
+// interrupt 33h through the platform, or does nothing without a driver.
 #include "console/mouse.h"
 
 #include "platform/mousedrv.h"
@@ -10,7 +12,7 @@ int8_t mouseon = 0;
 
 namespace {
 
-dos::REGS16 regs_of(const mparams& p) {
+dos::REGS16 RegsOf(const mparams& p) {
   dos::REGS16 r;
   r.ax = static_cast<uint16_t>(p.m1);
   r.bx = static_cast<uint16_t>(p.m2);
@@ -19,14 +21,14 @@ dos::REGS16 regs_of(const mparams& p) {
   return r;
 }
 
-void store_regs(const dos::REGS16& r, mparams& p) {
+void StoreRegs(const dos::REGS16& r, mparams& p) {
   p.m1 = static_cast<int16_t>(r.ax);
   p.m2 = static_cast<int16_t>(r.bx);
   p.m3 = static_cast<int16_t>(r.cx);
   p.m4 = static_cast<int16_t>(r.dx);
 }
 
-void request(int16_t function, int16_t bx = 0, int16_t cx = 0, int16_t dx = 0) {
+void Request(int16_t function, int16_t bx = 0, int16_t cx = 0, int16_t dx = 0) {
   tail->m1 = function;
   tail->m2 = bx;
   tail->m3 = cx;
@@ -35,14 +37,14 @@ void request(int16_t function, int16_t bx = 0, int16_t cx = 0, int16_t dx = 0) {
 }
 
 // A far pointer in ES:DX: the address's low 16 bits in DX, the next 16 in ES.
-void set_far_address(dos::REGS16& r, uintptr_t address) {
+void SetFarAddress(dos::REGS16& r, uintptr_t address) {
   r.dx = static_cast<uint16_t>(address & 0xFFFF);
   r.es = static_cast<uint16_t>((address >> 16) & 0xFFFF);
 }
 
 // Functions 5 and 6: the buttons held now, the count and the position of
 // the button's last press or release, as the driver answered in AX to DX.
-void take_button_log(int16_t* bnow, int16_t* bcount, int16_t* x, int16_t* y) {
+void TakeButtonLog(int16_t* bnow, int16_t* bcount, int16_t* x, int16_t* y) {
   *bnow = tail->m1;
   *bcount = tail->m2;
   *x = tail->m3;
@@ -53,9 +55,9 @@ void take_button_log(int16_t* bnow, int16_t* bcount, int16_t* x, int16_t* y) {
 
 void mouse(mparams* p) {
   if (!mouseon) return;
-  dos::REGS16 r = regs_of(*p);
+  dos::REGS16 r = RegsOf(*p);
   dos::int33(r);
-  store_regs(r, *p);
+  StoreRegs(r, *p);
 }
 
 int16_t mouse_init() {
@@ -81,11 +83,11 @@ int16_t mouse_init() {
 }
 
 void show_cursor() {
-  if (mouseon) request(1);
+  if (mouseon) Request(1);
 }
 
 void hide_cursor() {
-  if (mouseon) request(2);
+  if (mouseon) Request(2);
 }
 
 void get_status(int16_t* button, int16_t* curx, int16_t* cury) {
@@ -93,14 +95,14 @@ void get_status(int16_t* button, int16_t* curx, int16_t* cury) {
     *button = *curx = *cury = 0;
     return;
   }
-  request(3);
+  Request(3);
   *button = tail->m2;
   *curx = tail->m3;
   *cury = tail->m4;
 }
 
 void pos_mouse(int16_t x, int16_t y) {
-  if (mouseon) request(4, 0, x, y);
+  if (mouseon) Request(4, 0, x, y);
 }
 
 void b_press(int16_t btn, int16_t* bnow, int16_t* bcount, int16_t* x, int16_t* y) {
@@ -108,22 +110,22 @@ void b_press(int16_t btn, int16_t* bnow, int16_t* bcount, int16_t* x, int16_t* y
     *bnow = *bcount = *x = *y = 0;
     return;
   }
-  request(5, btn);
-  take_button_log(bnow, bcount, x, y);
+  Request(5, btn);
+  TakeButtonLog(bnow, bcount, x, y);
 }
 
 void b_release(int16_t btn, int16_t* bnow, int16_t* bcount, int16_t* x, int16_t* y) {
   if (!mouseon) return;
-  request(6, btn);
-  take_button_log(bnow, bcount, x, y);
+  Request(6, btn);
+  TakeButtonLog(bnow, bcount, x, y);
 }
 
 void sethbounds(int16_t l, int16_t r) {
-  if (mouseon) request(7, 0, l, r);
+  if (mouseon) Request(7, 0, l, r);
 }
 
 void setvbounds(int16_t t, int16_t b) {
-  if (mouseon) request(8, 0, t, b);
+  if (mouseon) Request(8, 0, t, b);
 }
 
 // These three pass a segment register, SI or DI, so they raise the
@@ -134,17 +136,17 @@ void setgraphics(int16_t hspot, int16_t vspot, const void* cmask) {
   r.ax = 9;
   r.bx = static_cast<uint16_t>(hspot);
   r.cx = static_cast<uint16_t>(vspot);
-  set_far_address(r, reinterpret_cast<uintptr_t>(cmask));
+  SetFarAddress(r, reinterpret_cast<uintptr_t>(cmask));
   dos::int33(r);
 }
 
 void settext(int16_t cursor, int16_t scrnmask, int16_t cursmask) {
-  if (mouseon) request(10, cursor, scrnmask, cursmask);
+  if (mouseon) Request(10, cursor, scrnmask, cursmask);
 }
 
 void motion(int16_t* x, int16_t* y) {
   if (!mouseon) return;
-  request(11);
+  Request(11);
   *x = tail->m3;
   *y = tail->m4;
 }
@@ -154,16 +156,16 @@ void set_subroutine(int16_t mask, void (*func)()) {
   dos::REGS16 r;
   r.ax = 12;
   r.cx = static_cast<uint16_t>(mask);
-  set_far_address(r, reinterpret_cast<uintptr_t>(func));
+  SetFarAddress(r, reinterpret_cast<uintptr_t>(func));
   dos::int33(r);
 }
 
 void light_pen(int16_t sw) {
-  if (mouseon) request(sw ? 13 : 14);
+  if (mouseon) Request(sw ? 13 : 14);
 }
 
 void setspeed(int16_t x, int16_t y) {
-  if (mouseon) request(15, 0, x, y);
+  if (mouseon) Request(15, 0, x, y);
 }
 
 void conditional_off(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
@@ -178,7 +180,7 @@ void conditional_off(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 }
 
 void set_threshold(int16_t x) {
-  if (mouseon) request(19, 0, 0, x);
+  if (mouseon) Request(19, 0, 0, x);
 }
 
 }  // namespace yako

@@ -1,3 +1,5 @@
+// The prompt tables, record names, titles and colour names of the screens,
+// and the measures read from them.
 #include "console/prompts.h"
 
 #include <cstring>

@@ -28,7 +28,7 @@ extern const PromptRow roomtypestr[8];  // club room types
 extern const char promptheader[7][70];
 extern const PromptRow* const promptlist[7];
 extern const char colortext[17][12];  // colours 0-15, then "(Black)"
-constexpr int kColours = 16;         // the colours a colour cell steps through
+constexpr int kColors = 16;         // the colours a colour cell steps through
 extern const char prompt7[4][25];  // sysop available methods
 
 // Number of rows before the end row.

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "console/input.h"
+
 namespace yako {
 
 namespace {
@@ -28,8 +30,7 @@ char* decodeaccess(uint32_t a, char* dest) {
 }
 
 uint32_t encodeaccess(char* sb) {
-  for (char* p = sb; *p; ++p)
-    if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - ('a' - 'A'));
+  UpperCaseAtoZ(sb, std::strlen(sb));
   if (std::strcmp(sb, "ALL") == 0) return kAllAttributes;
   uint32_t set = 0;
   for (const char* p = sb; *p; ++p) {

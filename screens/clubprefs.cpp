@@ -29,8 +29,8 @@ enum : int {
   kRowAllowReplies = 4,
   kRowAllowWhisper = 5,
   kRowAllowInvite = 6,
-  kRowFirstColour = 7,
-  kRowLastColour = 13,
+  kRowFirstColor = 7,
+  kRowLastColor = 13,
 };
 
 // The yes/no member a row of positions 3 to 6 shows and toggles.
@@ -71,11 +71,48 @@ int ActOnRow(int row, int roomno, int change) {
     }
   } else if (int8_t* flag = FlagOfRow(prefs, row)) {
     *flag = Toggled(*flag);
-  } else if (row >= kRowFirstColour && row <= kRowLastColour) {
-    int8_t& colour = prefs.colors[row - kRowFirstColour];
-    colour = static_cast<int8_t>(StepWrapped(colour, change, kColours));
+  } else if (row >= kRowFirstColor && row <= kRowLastColor) {
+    int8_t& color = prefs.colors[row - kRowFirstColor];
+    color = static_cast<int8_t>(StepWrapped(color, change, kColors));
   }
   return roomno;
+}
+
+// Handles a code other than the shared row keys. Returns false on leaving.
+bool OwnCode(RecordCursor& c, uint8_t ch, const ClubYAKOPrefs* oldprefs) {
+  switch (ch) {
+    case kCodeEnter: c.selected = StepWrapped(c.selected, 1, kRows); break;
+    case kCodeEsc: return false;
+    case kCodeF1: HelpMe(prompt11[c.selected].help); break;
+    case kCodeF2:
+      yakoroomprefs[c.roomno] = oldprefs[c.roomno];
+      DisplayAllYakoPrefs(c.roomno, c.selected);
+      break;
+    case kCodeF3: {
+      // The room keeps its own type.
+      const int8_t roomtype = yakoroomprefs[c.roomno].roomtype;
+      CopyDefaultRecord(yakoroomprefs, c.roomno);
+      yakoroomprefs[c.roomno].roomtype = roomtype;
+      DisplayAllYakoPrefs(c.roomno, c.selected);
+      break;
+    }
+    default: break;
+  }
+  return true;
+}
+
+// While the room uses the default settings only rows 0 to 2 exist: a move
+// past row 2 wraps to row 0, anything further down lands on row 2.
+void KeepToShownClubRows(RecordCursor& c) {
+  if (!RowsHidden(c.roomno, yakoroomprefs[c.roomno].usedefault)) return;
+  if (c.selected > kLastShownRow + 1) {
+    c.selected = kLastShownRow;
+    c.change = 0;
+  }
+  if (c.selected > kLastShownRow) {
+    c.selected = kRowRecord;
+    c.change = 0;
+  }
 }
 
 }  // namespace
@@ -88,18 +125,15 @@ int DisplayYakoPrefs(int x, int roomno, const PromptRow* msg, int selected) {
     dos::cprintf("%s", prompt9[roomno].label);
   } else if (x == kRowRoomType) {
     if (roomno == 0)
-      dos::cputs(" n/a ");
+      NotApplicableCell();
     else
       DrawRoomType(prefs.roomtype);
   } else if (x == kRowUseDefault) {
-    if (roomno == 0)
-      dos::cputs(" n/a ");
-    else
-      DisplayYesNo2(prefs.usedefault, highlighted);
+    DisplayYesNoIfApplies(roomno != 0, prefs.usedefault, highlighted);
   } else if (const int8_t* flag = FlagOfRow(yakoroomprefs[roomno], x)) {
     DisplayYesNo2(*flag, highlighted);
-  } else if (x >= kRowFirstColour && x <= kRowLastColour) {
-    DisplayColors2(highlighted, prefs.colors[x - kRowFirstColour]);
+  } else if (x >= kRowFirstColor && x <= kRowLastColor) {
+    DisplayColors2(highlighted, prefs.colors[x - kRowFirstColor]);
   }
   dos::textbackground(0);
   dos::clreol();
@@ -120,60 +154,21 @@ int DisplayAllYakoPrefs(int roomno, int selected) {
 int DoClubYAKOPrefs() {
   ClubYAKOPrefs oldprefs[12] = {};
   for (int r = 0; r < kRecords; ++r) oldprefs[r] = yakoroomprefs[r];
-  int roomno = 0;
-  int selected = 0;
-  int change = 0;
+  RecordCursor c;
   DisplayMenu(5);
-  DisplayAllYakoPrefs(roomno, selected);
-  int x = selected;
+  DisplayAllYakoPrefs(c.roomno, c.selected);
 
   for (;;) {
     uint8_t ch = GetInput();
-    change = 0;
-    if (ch == kCodeClick) {
-      // The whole bottom line leaves this screen, the restore hint included.
-      if (ClassifyBottomClick() != BottomClick::kNotBottom) return 0;
-      ch = LetterOfClickedLine();
-    }
-
-    if (!SharedRowKey(ch, kRows, selected, change)) {
-      switch (ch) {
-        case kCodeEnter: selected = StepWrapped(selected, 1, kRows); break;
-        case kCodeEsc: return 0;
-        case kCodeF1: HelpMe(prompt11[selected].help); break;
-        case kCodeF2:
-          yakoroomprefs[roomno] = oldprefs[roomno];
-          DisplayAllYakoPrefs(roomno, selected);
-          break;
-        case kCodeF3: {
-          const int8_t temp = yakoroomprefs[roomno].roomtype;
-          CopyDefaultRecord(yakoroomprefs, roomno);
-          yakoroomprefs[roomno].roomtype = temp;
-          DisplayAllYakoPrefs(roomno, selected);
-          break;
-        }
-        default: break;
-      }
-    }
-
-    // While the room uses the default settings only rows 0 to 2 exist: a
-    // move past row 2 wraps to row 0, anything further down lands on row 2.
-    if (RowsHidden(roomno, yakoroomprefs[roomno].usedefault)) {
-      if (selected > kLastShownRow + 1) {
-        selected = kLastShownRow;
-        change = 0;
-      }
-      if (selected > kLastShownRow) {
-        selected = kRowRecord;
-        change = 0;
-      }
-    }
-
-    if (selected >= 1 && selected < kRows) DisplayYakoPrefsLine(roomno, x, selected);
-    if (change != 0) roomno = ActOnRow(selected, roomno, change);
-    DisplayYakoPrefsLine(roomno, x, selected);
-    x = selected;
-    DisplayYakoPrefsLine(roomno, x, selected);
+    c.change = 0;
+    // The whole bottom line leaves this screen, the restore hint included.
+    if (ch == kCodeClick) ch = CodeOfClick(kCodeEsc);
+    if (!SharedRowKey(ch, kRows, c.selected, c.change) && !OwnCode(c, ch, oldprefs)) return 0;
+    KeepToShownClubRows(c);
+    FinishPass(c, kRows, DisplayYakoPrefsLine, [&] {
+      if (c.change != 0) c.roomno = ActOnRow(c.selected, c.roomno, c.change);
+      return true;
+    });
   }
 }
 

@@ -1,6 +1,7 @@
 // The file paths screen: the five directories of the chat program, edited
 // one at a time with the line editor and kept as upper-case directory names
 // that end with a backslash.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -71,8 +72,14 @@ void StoreDirectory(char* slot, const char* text) {
     slot[length++] = '\\';
   }
   slot[length] = 0;
-  for (int i = 0; i < length; ++i)
-    if (slot[i] >= 'a' && slot[i] <= 'z') slot[i] = static_cast<char>(slot[i] - 'a' + 'A');
+  UpperCaseAtoZ(slot, length);
+}
+
+// The path the editor's next line selects: a click beyond the paths goes to
+// the nearest one, a key past either end wraps to the other.
+int PathOfNextLine(const stringinput& e) {
+  const int row = RowOfLine(e.nextline);
+  return e.lastchar == kCodeClick ? std::clamp(row, 0, kPaths - 1) : WrapToEnds(row, kPaths);
 }
 
 }  // namespace
@@ -102,15 +109,8 @@ int DoFilePaths() {
     WritePath(pathnames[x]);
     show_cursor();
 
-    if (e.nextline > 22) return 0;
-    x = e.nextline - 3;
-    if (e.lastchar == kCodeClick) {
-      if (x < 0) x = 0;
-      if (x > kPaths - 1) x = kPaths - 1;
-    } else {
-      if (x < 0) x = kPaths - 1;
-      if (x > kPaths - 1) x = 0;
-    }
+    if (LeavesScreen(e)) return 0;
+    x = PathOfNextLine(e);
   }
 }
 

@@ -22,17 +22,21 @@ const int8_t switchmax[15] = {2, 10, 8, 2, 2, 2, 2, 2, 2, 4, 2, 2, 2, 2, 2};
 namespace {
 
 constexpr int kRows = 12;
-// A code that has no action of its own on this screen: it moves down.
-constexpr uint8_t kCodeNoAction = 0;
 
-// The highlighted row.
-int selected;
-// The values of the rows' switches when the screen opened.
-int8_t oldval[20];
+// What the screen holds for one visit: the highlighted row, the row the
+// last action applied to, and the rows' switch values when it opened.
+struct GlobalsState {
+  int selected = 0;
+  int x = 0;
+  int8_t oldval[20] = {};
+};
+GlobalsState state;
 
 int SwitchOf(int row) { return prompt3[row].field; }
 
-void DrawValue(int row) { DisplayYesNo(LineOfRow(row), row, switches[SwitchOf(row)], selected, prompt3); }
+void DrawValue(int row) {
+  DisplayYesNo(LineOfRow(row), row, switches[SwitchOf(row)], state.selected, prompt3);
+}
 
 // Redraws a row's value with the mouse pointer out of the way.
 void RedrawValue(int row) {
@@ -46,95 +50,81 @@ void StepValue(int row, int change) {
   switches[sw] = static_cast<int8_t>(StepWrapped(switches[sw], change, switchmax[sw]));
 }
 
-void Restore(int row) { switches[SwitchOf(row)] = oldval[row]; }
+// The highlighted row's switch as it was when the screen opened, drawn.
+void Restore() {
+  switches[SwitchOf(state.x)] = state.oldval[state.x];
+  RedrawValue(state.x);
+}
 
-// Moves the highlight from row x to the row in `selected`.
-void MoveTo(int& x) {
+void ShowHelp() {
+  const int col = dos::wherex(), line = dos::wherey();
+  HelpMe(prompt3[state.x].help);
+  dos::gotoxy(col, line);
+}
+
+// Moves the highlight from row x to the selected row.
+void MoveHighlight() {
   hide_cursor();
-  DrawValue(x);
-  x = selected;
-  DrawValue(x);
+  DrawValue(state.x);
+  state.x = state.selected;
+  DrawValue(state.x);
   show_cursor();
 }
 
-}  // namespace
-
-int DoGlobalData() {
+// Draws every row, keeps its value for the restore keys, and leaves the
+// cursor after the highlighted row's value.
+void OpenScreen() {
   DisplayMenu(3);
-  selected = 0;
+  state = GlobalsState();
   hide_cursor();
   int cursorx = 0, cursory = 0;
   for (int k = 0; k < kRows; ++k) {
     PlainColors();
     DisplayOption(LineOfRow(k), &prompt3[k], static_cast<int8_t>('A' + k));
     DrawValue(k);
-    oldval[k] = switches[SwitchOf(k)];
-    if (k == selected) {
+    state.oldval[k] = switches[SwitchOf(k)];
+    if (k == state.selected) {
       cursorx = dos::wherex();
       cursory = dos::wherey();
     }
   }
   dos::gotoxy(cursorx, cursory);
   show_cursor();
+}
 
-  int x = 0;
+// Handles a code other than the shared row keys. Returns false on leaving.
+bool OwnCode(uint8_t ch) {
+  switch (ch) {
+    case kCodeEsc:
+      return false;
+    case kCodeF1:
+      ShowHelp();
+      return true;
+    case kCodeF2:
+      Restore();
+      return true;
+    case kCodeRestoreHint:  // restores, then moves on as a code without an action
+      Restore();
+      [[fallthrough]];
+    default:
+      state.selected = StepWrapped(state.x, 1, kRows);
+      return true;
+  }
+}
+
+}  // namespace
+
+int DoGlobalData() {
+  OpenScreen();
   for (;;) {
     uint8_t ch = GetInput();
-    if (ch == kCodeClick) {
-      switch (ClassifyBottomClick()) {
-        case BottomClick::kLeave:
-          return 0;
-        case BottomClick::kRestore:
-          Restore(x);
-          RedrawValue(x);
-          ch = kCodeNoAction;
-          break;
-        case BottomClick::kNotBottom:
-          ch = LetterOfClickedLine();
-          break;
-      }
-    }
-
-    const int row = RowOfLetter(ch, kRows);
-    if (row >= 0) {
-      selected = row;
-      RedrawValue(x);
-      x = selected;
-      StepValue(x, +1);
-      RedrawValue(x);
-      continue;
-    }
-    switch (ch) {
-      case kCodeSpace:
-      case kCodeRight:
-        StepValue(x, +1);
-        RedrawValue(x);
-        break;
-      case kCodeBackspace:
-      case kCodeLeft:
-        StepValue(x, -1);
-        RedrawValue(x);
-        break;
-      case kCodeF2:
-        Restore(x);
-        RedrawValue(x);
-        break;
-      case kCodeF1: {
-        const int col = dos::wherex(), line = dos::wherey();
-        HelpMe(prompt3[x].help);
-        dos::gotoxy(col, line);
-        break;
-      }
-      case kCodeEsc:
-        return 0;
-      case kCodeUp:
-        selected = StepWrapped(x, -1, kRows);
-        MoveTo(x);
-        break;
-      default:
-        selected = StepWrapped(x, 1, kRows);
-        MoveTo(x);
-        break;
+    if (ch == kCodeClick) ch = CodeOfClick(kCodeRestoreHint);
+    int change = 0;
+    if (!SharedRowKey(ch, kRows, state.selected, change) && !OwnCode(ch)) return 0;
+    if (state.selected != state.x) MoveHighlight();
+    if (change != 0) {
+      StepValue(state.x, change);
+      RedrawValue(state.x);
     }
   }
 }

@@ -1,9 +1,12 @@
+// The main menu: five items, chosen by letter, Enter or a click, each opening
+// its screen; Esc, a right click or a click on the bottom line leaves.
 #include "console/frame.h"
 #include "console/help.h"
 #include "console/input.h"
 #include "console/prompts.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "screens/pattern.h"
 #include "screens/screens.h"
 
 namespace yako {
@@ -27,53 +30,69 @@ void OpenItem(int item) {
   }
 }
 
-void MoveHighlight(int8_t& x, int8_t selected) {
-  MainMenuItem(static_cast<int8_t>(x + 6), x, &prompt1[x], selected);
-  x = selected;
-  MainMenuItem(static_cast<int8_t>(x + 6), x, &prompt1[x], selected);
+// The highlighted item and the one the highlight was drawn on last.
+struct MenuCursor {
+  int8_t selected = 0;
+  int8_t x = 0;
+};
+
+void DrawItem(int item, int selected) {
+  MainMenuItem(static_cast<int8_t>(LineOfMenuItem(item)), item, &prompt1[item], selected);
+}
+
+void MoveHighlight(MenuCursor& m, int to) {
+  m.selected = static_cast<int8_t>(to);
+  DrawItem(m.x, m.selected);
+  m.x = m.selected;
+  DrawItem(m.x, m.selected);
+}
+
+// Opens an item's screen and draws the menu again after it.
+void Open(const MenuCursor& m, int item) {
+  OpenItem(item);
+  DrawMenu(1, m.selected);
+}
+
+// A left click: on an item it selects and opens it. Returns false for the
+// bottom line, which leaves.
+bool Click(MenuCursor& m) {
+  if (ClickedLine() == kHintLine) return false;
+  const int item = MenuItemOfLine(ClickedLine());
+  if (item < 0 || item >= kItems) return true;
+  MoveHighlight(m, item);
+  Open(m, item);
+  return true;
 }
 
 }  // namespace
 
 int DoProgram() {
-  int8_t selected = 0;
-  int8_t x = 0;
-  DrawMenu(1, selected);
+  MenuCursor m;
+  DrawMenu(1, m.selected);
   while (dos::kbhit() && !dos::input_gone()) dos::getch();  // keys typed during start-up
 
   for (;;) {
     const uint8_t ch = GetInput();
     switch (ch) {
       case kCodeEnter:
-        OpenItem(selected);
-        DrawMenu(1, selected);
+        Open(m, m.selected);
         break;
       case 'A': case 'B': case 'C': case 'D': case 'E':
-        OpenItem(ch - 'A');
-        DrawMenu(1, selected);
+        Open(m, ch - 'A');
         break;
       case kCodeEsc:
         return 0;
       case kCodeF1:
-        HelpMe(prompt1[selected].help);
+        HelpMe(prompt1[m.selected].help);
         break;
       case kCodeUp:
-        selected = static_cast<int8_t>((x + 4) % kItems);
-        MoveHighlight(x, selected);
+        MoveHighlight(m, StepWrapped(m.x, -1, kItems));
         break;
-      case kCodeClick: {
-        if (cury == 23) return 0;
-        const int item = cury - 5;
-        if (item < 0 || item >= kItems) break;
-        selected = static_cast<int8_t>(item);
-        MoveHighlight(x, selected);
-        OpenItem(item);
-        DrawMenu(1, selected);
+      case kCodeClick:
+        if (!Click(m)) return 0;
         break;
-      }
       default:
-        selected = static_cast<int8_t>((selected + 1) % kItems);
-        MoveHighlight(x, selected);
+        MoveHighlight(m, StepWrapped(m.selected, 1, kItems));
         break;
     }
   }

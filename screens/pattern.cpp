@@ -1,3 +1,6 @@
+// The editing-screen pattern: letters and clicks as row codes, the shared row
+// keys, stepping with wrap-around, and the drawing and pass end of the record
+// screens.
 #include "screens/pattern.h"
 
 #include "console/frame.h"
@@ -8,16 +11,18 @@
 
 namespace yako {
 
-BottomClick ClassifyBottomClick() {
-  if (cury != 23) return BottomClick::kNotBottom;
-  return curx < 39 ? BottomClick::kLeave : BottomClick::kRestore;
-}
-
-uint8_t LetterOfClickedLine() { return static_cast<uint8_t>(cury + 63); }
-
 int RowOfLetter(uint8_t code, int rows) {
   const int row = code - 'A';
   return row >= 0 && row < rows ? row : -1;
+}
+
+uint8_t CodeOfClick(uint8_t restoreCode) {
+  switch (ClassifyBottomClick()) {
+    case BottomClick::kLeave: return kCodeEsc;
+    case BottomClick::kRestore: return restoreCode;
+    case BottomClick::kNotBottom: break;
+  }
+  return LetterOfClickedLine();
 }
 
 bool SharedRowKey(uint8_t code, int rows, int& selected, int& change) {
@@ -43,6 +48,19 @@ int StepWrapped(int value, int change, int count) {
   return v < 0 ? v + count : v;
 }
 
+int WrapToEnds(int row, int count) {
+  if (row >= count) return 0;
+  if (row < 0) return count - 1;
+  return row;
+}
+
+void KeepToShownRows(RecordCursor& c, int lastShown, bool hidden) {
+  if (c.selected > lastShown && hidden) {
+    c.selected = lastShown;
+    c.change = 0;
+  }
+}
+
 void DrawRecordRow(const PromptRow* table, int row, int selected, bool hidden,
                    void (*drawValue)(int row, int roomno, int selected), int roomno) {
   hide_cursor();
@@ -60,7 +78,7 @@ void DrawRecordRow(const PromptRow* table, int row, int selected, bool hidden,
   show_cursor();
 }
 
-void DrawAllRows(int rows, int roomno, int selected, int (*drawRow)(int roomno, int row, int selected)) {
+void DrawAllRows(int rows, int roomno, int selected, RowDrawer drawRow) {
   for (int row = 0; row < rows; ++row)
     if (row != selected) drawRow(roomno, row, selected);
   if (selected >= 0 && selected < rows) drawRow(roomno, selected, selected);

@@ -17,11 +17,33 @@ namespace {
 
 constexpr int kRows = 8;  // rows of pubcolor
 
-void DrawCell(int row, int roomno, int selected) { DisplayPubColors(row, roomno, &pubcolor[row], selected); }
+void DrawValue(int row, int roomno, int selected) { DisplayPubColors(row, roomno, &pubcolor[row], selected); }
 
 int DrawRow(int roomno, int row, int selected) {
-  DrawRecordRow(pubcolor, row, selected, false, DrawCell, roomno);
+  DrawRecordRow(pubcolor, row, selected, false, DrawValue, roomno);
   return roomno;
+}
+
+// The colour cell alone.
+int DrawCell(int roomno, int row, int selected) {
+  DrawValue(row, roomno, selected);
+  return roomno;
+}
+
+// Handles a code other than the shared row keys. Returns false on leaving.
+bool OwnCode(RecordCursor& c, uint8_t ch) {
+  switch (ch) {
+    case kCodeEnter: c.selected = StepWrapped(c.selected, 1, kRows); break;
+    case kCodeEsc: return false;
+    case kCodeF1: HelpMe(pubcolor[c.selected].help); break;
+    default: break;  // F2, Ctrl-U and F3 included
+  }
+  return true;
+}
+
+void StepColor(const RecordCursor& c) {
+  int8_t& color = publicroomprefs[c.roomno].colors[pubcolor[c.selected].field];
+  color = static_cast<int8_t>(StepWrapped(color, c.change, kColors));
 }
 
 }  // namespace
@@ -29,7 +51,7 @@ int DrawRow(int roomno, int row, int selected) {
 int DisplayPubColors(int x, int roomno, const PromptRow* msg, int selected) {
   const bool highlighted = x == selected;
   hide_cursor();
-  dos::gotoxy(LabelLength(*msg) + 4, LineOfRow(x));
+  dos::gotoxy(ValueColumn(msg), LineOfRow(x));
   if (highlighted)
     HighlightColors();
   else
@@ -53,35 +75,21 @@ int DoPubColors(int roomno) {
 
   DisplayMenu(7);
   DisplayAllPubColors(roomno, selected);
-  int x = selected;
+  RecordCursor c;
+  c.roomno = roomno;
+  c.selected = c.x = selected;
 
   for (;;) {
     uint8_t ch = GetInput();
-    int change = 0;
-    if (ch == kCodeClick) {
-      // The whole bottom line leaves: there is nothing to restore here.
-      if (ClassifyBottomClick() != BottomClick::kNotBottom) return 0;
-      ch = LetterOfClickedLine();
-    }
-
-    if (!SharedRowKey(ch, kRows, selected, change)) {
-      switch (ch) {
-        case kCodeEnter: selected = StepWrapped(selected, 1, kRows); break;
-        case kCodeEsc: return 0;
-        case kCodeF1: HelpMe(pubcolor[selected].help); break;
-        default: break;  // F2, Ctrl-U and F3 included
-      }
-    }
-
-    if (change != 0) {
-      const int lineno = pubcolor[selected].field;
-      int8_t& colour = publicroomprefs[roomno].colors[lineno];
-      colour = static_cast<int8_t>(StepWrapped(colour, change, kColours));
-      DisplayPubColors(x, roomno, &pubcolor[x], selected);
-    }
-    if (x >= 0 && x < kRows) DisplayPubColors(x, roomno, &pubcolor[x], selected);
-    x = selected;
-    DisplayPubColors(x, roomno, &pubcolor[x], selected);
+    c.change = 0;
+    // The whole bottom line leaves: there is nothing to restore here.
+    if (ch == kCodeClick) ch = CodeOfClick(kCodeEsc);
+    if (!SharedRowKey(ch, kRows, c.selected, c.change) && !OwnCode(c, ch)) return 0;
+    selected = c.selected;
+    FinishPass(c, kRows, DrawCell, [&] {
+      if (c.change != 0) StepColor(c);
+      return true;
+    });
   }
 }
 

@@ -4,6 +4,7 @@
 // room colours screen for the record in hand.
 #include "screens/pubprefs.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "console/cells.h"
@@ -32,7 +33,7 @@ enum : int {
   kFieldUseAction = 2,
   kFieldActionWords = 3,
   kFieldActionComments = 4,
-  kFieldColours = 11,
+  kFieldColors = 11,
   kFieldReviewMethod = 14,
 };
 
@@ -53,12 +54,7 @@ void DrawValue(int row, int roomno, int selected) { DisplayPublicPrefs(row, room
 
 // The row a next line of the line editor selects: lines without a row
 // select the nearest one.
-int RowOfNextLine(int nextline) {
-  const int row = nextline - LineOfRow(0);
-  if (row < 0) return 0;
-  if (row >= kRows) return kRows - 1;
-  return row;
-}
+int RowOfNextLine(int nextline) { return std::clamp(RowOfLine(nextline), 0, kRows - 1); }
 
 // Edits the record's file name on the selected row. Returns the editor's
 // result; the edited name is stored upper-cased whatever ended the edit.
@@ -77,96 +73,142 @@ stringinput EditActionWords(PublicPrefs& prefs, const PublicPrefs& old, int sele
   const size_t len = strnlen(e.string, kNameWidth);
   std::memcpy(prefs.actionwords, e.string, len);
   prefs.actionwords[len] = 0;
-  // Only a to z change: a byte of the upper half is a DOS character, not a
-  // letter of the terminal's locale.
-  for (size_t i = 0; i < len; ++i)
-    if (prefs.actionwords[i] >= 'a' && prefs.actionwords[i] <= 'z') prefs.actionwords[i] -= 'a' - 'A';
+  UpperCaseAtoZ(prefs.actionwords, len);
   return e;
+}
+
+// The file-name row: the editor, when action words are on. Returns false
+// when the edit leaves the screen.
+bool EditFileName(RecordCursor& c, const PublicPrefs* oldprefs) {
+  PublicPrefs& prefs = publicroomprefs[c.roomno];
+  if (!prefs.useaction) return true;
+  const stringinput e = EditActionWords(prefs, oldprefs[c.roomno], c.selected);
+  c.x = c.selected;
+  if (LeavesScreen(e)) return false;
+  c.selected = RowOfNextLine(e.nextline);
+  QueueRedo();
+  return true;
+}
+
+// The yes/no byte a row toggles in place: the comments (only while action
+// words are on), the review method and fields 5 to 10; null for other rows.
+int8_t* ToggledByRow(PublicPrefs& prefs, int field) {
+  if (field == kFieldActionComments) return prefs.useaction ? &prefs.actioncomments : nullptr;
+  if (field == kFieldReviewMethod) return &prefs.review_method;
+  return FlagOfField(prefs, field);
 }
 
 // What a change (+1 forwards, -1 backwards, 0 on arrival at the file-name
 // row) does on the selected row. Returns false when the screen ends.
-bool ActOnRow(int& roomno, int& selected, int& x, int change, const PublicPrefs* oldprefs) {
-  PublicPrefs& prefs = publicroomprefs[roomno];
-  const int field = prompt12[selected].field;
+bool ActOnRow(RecordCursor& c, const PublicPrefs* oldprefs) {
+  PublicPrefs& prefs = publicroomprefs[c.roomno];
+  const int field = prompt12[c.selected].field;
   switch (field) {
     case kFieldRecord:
-      roomno = StepWrapped(roomno, change, kRecords);
-      DisplayAllPublicPrefs(roomno, selected);
+      c.roomno = StepWrapped(c.roomno, c.change, kRecords);
       break;
     case kFieldUseDefault:
-      if (roomno != 0) {
-        prefs.usedefault = Toggled(prefs.usedefault);
-        DisplayAllPublicPrefs(roomno, selected);
-      }
+      if (c.roomno == 0) return true;
+      prefs.usedefault = Toggled(prefs.usedefault);
       break;
     case kFieldUseAction:
       prefs.useaction = Toggled(prefs.useaction);
-      DisplayAllPublicPrefs(roomno, selected);
       break;
     case kFieldActionWords:
-      if (prefs.useaction) {
-        const stringinput e = EditActionWords(prefs, oldprefs[roomno], selected);
-        x = selected;
-        if (e.nextline > 22) return false;
-        selected = RowOfNextLine(e.nextline);
-        QueueRedo();
-      }
-      break;
-    case kFieldActionComments:
-      if (prefs.useaction) prefs.actioncomments = Toggled(prefs.actioncomments);
-      break;
-    case kFieldColours:
-      DoPubColors(roomno);
+      return EditFileName(c, oldprefs);
+    case kFieldColors:
+      DoPubColors(c.roomno);
       DisplayMenu(4);
-      DisplayAllPublicPrefs(roomno, selected);
-      break;
-    case kFieldReviewMethod:
-      prefs.review_method = Toggled(prefs.review_method);
       break;
     default:
-      if (int8_t* flag = FlagOfField(prefs, field)) *flag = Toggled(*flag);
+      if (int8_t* flag = ToggledByRow(prefs, field)) *flag = Toggled(*flag);
+      return true;
+  }
+  DisplayAllPublicPrefs(c.roomno, c.selected);
+  return true;
+}
+
+// The restore keys: the record in hand as it was on entry.
+void RestoreRecord(const RecordCursor& c, const PublicPrefs* oldprefs) {
+  publicroomprefs[c.roomno] = oldprefs[c.roomno];
+  DisplayAllPublicPrefs(c.roomno, c.selected);
+}
+
+// Handles a code other than the shared row keys. Returns false on leaving.
+bool OwnCode(RecordCursor& c, uint8_t ch, const PublicPrefs* oldprefs) {
+  switch (ch) {
+    case kCodeEnter:
+      // Enter opens the colours row instead of wrapping from it.
+      if (prompt12[c.selected].field == kFieldColors)
+        c.change = 1;
+      else
+        c.selected = StepWrapped(c.selected, 1, kRows);
       break;
+    case kCodeEsc: return false;
+    case kCodeF1: HelpMe(prompt12[c.selected].help); break;
+    case kCodeF2: RestoreRecord(c, oldprefs); break;
+    case kCodeRestoreHint:
+      // The restore hint restores the record in hand, as F2 does, over a
+      // fresh frame.
+      DisplayMenu(4);
+      RestoreRecord(c, oldprefs);
+      break;
+    case kCodeF3:
+      CopyDefaultRecord(publicroomprefs, c.roomno);
+      DisplayAllPublicPrefs(c.roomno, c.selected);
+      break;
+    default: break;  // kCodeRedo included: the pass only redraws
   }
   return true;
+}
+
+// The file name in its 12 places between blanks, while action words are on.
+void FileNameCell(const PublicPrefs& prefs) {
+  if (!prefs.useaction) {
+    NotApplicableCell();
+    return;
+  }
+  dos::putch(' ');
+  WriteGlyphs(prefs.actionwords, kNameWidth, kNameWidth);
+  dos::putch(' ');
+}
+
+// The value cell of a row by its field number, at the cursor.
+void DrawFieldCell(PublicPrefs& prefs, int field, int roomno, int8_t highlighted) {
+  switch (field) {
+    case kFieldRecord:
+      dos::cprintf("%s", prompt8[roomno].label);
+      break;
+    case kFieldUseDefault:
+      DisplayYesNoIfApplies(roomno != 0, prefs.usedefault, highlighted);
+      break;
+    case kFieldUseAction:
+      DisplayYesNo2(prefs.useaction, highlighted);
+      break;
+    case kFieldActionWords:
+      FileNameCell(prefs);
+      break;
+    case kFieldActionComments:
+      DisplayYesNoIfApplies(prefs.useaction != 0, prefs.actioncomments, highlighted);
+      break;
+    case kFieldReviewMethod:
+      dos::cputs(prefs.review_method ? " Room creation " : " Room entrance ");
+      break;
+    default:
+      if (const int8_t* flag = FlagOfField(prefs, field)) DisplayYesNo2(*flag, highlighted);
+      break;
+  }
 }
 
 }  // namespace
 
 int DisplayPublicPrefs(int x, int roomno, const PromptRow* msg, int selected) {
-  const PublicPrefs& prefs = publicroomprefs[roomno];
-  const int8_t highlighted = x == selected ? 1 : 0;
-  const int field = msg[x].field;
-  dos::gotoxy(ValueColumn(msg), LineOfRow(x));
-  if (field == kFieldRecord) {
-    dos::cprintf("%s", prompt8[roomno].label);
-  } else if (field == kFieldUseDefault) {
-    if (roomno == 0)
-      dos::cputs(" n/a ");
-    else
-      DisplayYesNo2(prefs.usedefault, highlighted);
-  } else if (field == kFieldUseAction) {
-    DisplayYesNo2(prefs.useaction, highlighted);
-  } else if (field == kFieldActionWords) {
-    if (prefs.useaction) {
-      dos::putch(' ');
-      WriteGlyphs(prefs.actionwords, kNameWidth, kNameWidth);
-      dos::putch(' ');
-    } else {
-      dos::cputs(" n/a ");
-    }
-  } else if (field == kFieldActionComments) {
-    if (prefs.useaction)
-      DisplayYesNo2(prefs.actioncomments, highlighted);
-    else
-      dos::cputs(" n/a ");
-  } else if (field == kFieldColours) {
-    dos::gotoxy(4, LineOfRow(x));
+  if (msg[x].field == kFieldColors) {
+    dos::gotoxy(kLabelColumn, LineOfRow(x));
     dos::cprintf("%s", msg[x].label);
-  } else if (field == kFieldReviewMethod) {
-    dos::cputs(prefs.review_method ? " Room creation " : " Room entrance ");
-  } else if (const int8_t* flag = FlagOfField(publicroomprefs[roomno], field)) {
-    DisplayYesNo2(*flag, highlighted);
+  } else {
+    dos::gotoxy(ValueColumn(msg), LineOfRow(x));
+    DrawFieldCell(publicroomprefs[roomno], msg[x].field, roomno, x == selected ? 1 : 0);
   }
   dos::textbackground(0);
   dos::clreol();
@@ -188,65 +230,18 @@ int DisplayAllPublicPrefs(int roomno, int selected) {
 int DoPublicPrefs() {
   PublicPrefs oldprefs[kRecords];
   for (int r = 0; r < kRecords; ++r) oldprefs[r] = publicroomprefs[r];
-  int change = 0;
-  int selected = 0;
-  int roomno = 0;
+  RecordCursor c;
   DisplayMenu(4);
-  DisplayAllPublicPrefs(roomno, selected);
-  int x = selected;
+  DisplayAllPublicPrefs(c.roomno, c.selected);
 
   for (;;) {
     uint8_t ch = GetInput();
-    change = 0;
-    if (ch == kCodeClick) {
-      const BottomClick bottom = ClassifyBottomClick();
-      if (bottom == BottomClick::kLeave) return 0;
-      if (bottom == BottomClick::kRestore) {
-        // The restore hint restores the record in hand, as F2 does.
-        publicroomprefs[roomno] = oldprefs[roomno];
-        DisplayMenu(4);
-        DisplayAllPublicPrefs(roomno, selected);
-        ch = kCodeRedo;
-      } else {
-        ch = LetterOfClickedLine();
-      }
-    }
-
-    if (!SharedRowKey(ch, kRows, selected, change)) {
-      switch (ch) {
-        case kCodeEnter:
-          // Enter opens the colours row instead of wrapping from it.
-          if (prompt12[selected].field == kFieldColours)
-            change = 1;
-          else
-            selected = StepWrapped(selected, 1, kRows);
-          break;
-        case kCodeEsc: return 0;
-        case kCodeF1: HelpMe(prompt12[selected].help); break;
-        case kCodeF2:
-          publicroomprefs[roomno] = oldprefs[roomno];
-          DisplayAllPublicPrefs(roomno, selected);
-          break;
-        case kCodeF3:
-          CopyDefaultRecord(publicroomprefs, roomno);
-          DisplayAllPublicPrefs(roomno, selected);
-          break;
-        default: break;  // kCodeRedo included: the pass only redraws
-      }
-    }
-
-    if (selected > kLastShownRow && RowsHidden(roomno, publicroomprefs[roomno].usedefault)) {
-      selected = kLastShownRow;
-      change = 0;
-    }
-
-    if (selected >= 1 && selected < kRows) DisplayPublicPrefsLine(roomno, x, selected);
-    if (change != 0 || selected == kNameRow) {
-      if (!ActOnRow(roomno, selected, x, change, oldprefs)) return 0;
-    }
-    if (x >= 0 && x < kRows) DisplayPublicPrefsLine(roomno, x, selected);
-    x = selected;
-    DisplayPublicPrefsLine(roomno, x, selected);
+    c.change = 0;
+    if (ch == kCodeClick) ch = CodeOfClick(kCodeRestoreHint);
+    if (!SharedRowKey(ch, kRows, c.selected, c.change) && !OwnCode(c, ch, oldprefs)) return 0;
+    KeepToShownRows(c, kLastShownRow, RowsHidden(c.roomno, publicroomprefs[c.roomno].usedefault));
+    const bool acts = c.change != 0 || c.selected == kNameRow;
+    if (!FinishPass(c, kRows, DisplayPublicPrefsLine, [&] { return !acts || ActOnRow(c, oldprefs); })) return 0;
   }
 }
 

@@ -31,13 +31,10 @@ constexpr int kRowChooser = 0;
 constexpr int kRowUseDefault = 1;
 constexpr int kFirstLevelRow = 2;
 constexpr int kFirstLetterRow = 4;
-constexpr int kYesColor = 10;  // light green
-constexpr int kNoColor = 12;   // light red
 constexpr int kLevelWidth = 3;
 constexpr int kLetterWidth = 24;
 constexpr int kLowestLevel = 0;
 constexpr int kHighestLevel = 255;
-constexpr int kLastScreenLine = 22;  // an editor's next line beyond it leaves the screen
 constexpr int kTextSize = 47;
 
 int16_t accesslevels::* const kLevelFields[2] = {&accesslevels::minlevel, &accesslevels::maxlevel};
@@ -47,27 +44,18 @@ uint32_t accesslevels::* const kLetterFields[4] = {
 
 // What DoSecurity holds for one visit of the screen.
 struct SecurityState {
-  int16_t roomno = 0;
-  int8_t selected = 0;
-  int8_t x = 0;
-  int8_t change = 0;
+  RecordCursor c;
   accesslevels oldaccess[kSecurityRecords];
   char oldstring[kTextSize];
   char origstring[kTextSize];
 };
 
-int WrapRow(int row) {
-  if (row >= kSecurityRows) return 0;
-  if (row < 0) return kSecurityRows - 1;
-  return row;
-}
-
-bool LeavesScreen(const stringinput& e) { return e.nextline > kLastScreenLine; }
-int SelectionOfNextLine(const stringinput& e) { return e.nextline - 3; }
+// The row an editor's next line selects, wrapped into the rows at the ends.
+int SelectionOfNextLine(const stringinput& e) { return WrapToEnds(RowOfLine(e.nextline), kSecurityRows); }
 
 void DrawValue(int row, int roomno, int selected) { DisplaySecurity(row, roomno, prompt5, selected); }
 
-void RedrawAll(const SecurityState& s) { DisplayAllSecurity(s.roomno, s.selected); }
+void RedrawAll(const RecordCursor& c) { DisplayAllSecurity(c.roomno, c.selected); }
 
 // Any int16 level as text for the editor: right-justified in three places,
 // wider for a value that needs more (a damaged file).
@@ -77,15 +65,30 @@ void LevelText(char* dest, int16_t level) {
   RightJustInt(dest, level, 10, std::max(kLevelWidth, needed));
 }
 
-int16_t ClampedLevel(const char* typed) {
-  const long value = std::strtol(typed, nullptr, 10);  // atol's reading, defined past long's range
-  return static_cast<int16_t>(std::clamp<long>(value, kLowestLevel, kHighestLevel));
+int16_t ClampedLevel(long level) {
+  return static_cast<int16_t>(std::clamp<long>(level, kLowestLevel, kHighestLevel));
+}
+
+int16_t TypedLevel(const char* typed) {
+  return ClampedLevel(std::strtol(typed, nullptr, 10));  // atol's reading, defined past long's range
+}
+
+// After an edit both levels lie within 0-255 and in order, however the edit
+// ended (leaving included): the other level, damaged in the file, is clamped
+// too before the order is restored. Returns whether the other level changed.
+bool SettleLevels(accesslevels& record, int16_t accesslevels::* edited) {
+  int16_t accesslevels::* const other =
+      edited == &accesslevels::minlevel ? &accesslevels::maxlevel : &accesslevels::minlevel;
+  const int16_t before = record.*other;
+  record.*other = ClampedLevel(record.*other);
+  if (record.maxlevel < record.minlevel) std::swap(record.minlevel, record.maxlevel);
+  return record.*other != before;
 }
 
 stringinput EditRow(const SecurityState& s) {
   const int column = ValueColumn(prompt5) + 1;
-  return EditString(LineOfRow(s.selected), column, s.oldstring, s.origstring, kSecurityPrompt,
-                    prompt5[s.selected].help);
+  return EditString(LineOfRow(s.c.selected), column, s.oldstring, s.origstring, kSecurityPrompt,
+                    prompt5[s.c.selected].help);
 }
 
 void CopyEditedText(char* dest, const stringinput& e) {
@@ -94,154 +97,106 @@ void CopyEditedText(char* dest, const stringinput& e) {
 
 // Rows C and D. Returns false when the edit leaves the screen.
 bool EditLevel(SecurityState& s) {
-  accesslevels& record = access[s.roomno];
-  int16_t accesslevels::* const field = kLevelFields[s.selected - kFirstLevelRow];
+  RecordCursor& c = s.c;
+  accesslevels& record = access[c.roomno];
+  int16_t accesslevels::* const field = kLevelFields[c.selected - kFirstLevelRow];
   LevelText(s.oldstring, record.*field);
-  LevelText(s.origstring, s.oldaccess[s.roomno].*field);
+  LevelText(s.origstring, s.oldaccess[c.roomno].*field);
   const size_t longest = std::max(std::strlen(s.oldstring), std::strlen(s.origstring));
   inputwidth = static_cast<int8_t>(std::max<size_t>(kLevelWidth, longest));
 
   const stringinput e = EditRow(s);
-  record.*field = ClampedLevel(e.string ? e.string : "");
-  // The range stays in order however the edit ended, leaving included.
-  const bool exchanged = record.maxlevel < record.minlevel;
-  if (exchanged) std::swap(record.minlevel, record.maxlevel);
+  record.*field = TypedLevel(e.string ? e.string : "");
+  const bool bothChanged = SettleLevels(record, field);
   if (LeavesScreen(e)) return false;
   QueueRedo();
 
-  const int nextSelection = SelectionOfNextLine(e);
-  if (exchanged) {
-    DisplaySecurityLine(s.roomno, 2, nextSelection);
-    DisplaySecurityLine(s.roomno, 3, nextSelection);
+  const int nextSelection = RowOfLine(e.nextline);
+  if (bothChanged) {
+    DisplaySecurityLine(c.roomno, 2, nextSelection);
+    DisplaySecurityLine(c.roomno, 3, nextSelection);
   } else {
-    DisplaySecurityLine(s.roomno, s.selected, nextSelection);
+    DisplaySecurityLine(c.roomno, c.selected, nextSelection);
   }
-  s.selected = static_cast<int8_t>(WrapRow(nextSelection));
-  s.change = 0;
+  c.selected = SelectionOfNextLine(e);
+  c.change = 0;
   return true;
 }
 
 // Rows E to H. Returns false when the edit leaves the screen.
 bool EditLetters(SecurityState& s) {
-  uint32_t accesslevels::* const field = kLetterFields[s.selected - kFirstLetterRow];
-  decodeaccess(access[s.roomno].*field, s.oldstring);
-  decodeaccess(s.oldaccess[s.roomno].*field, s.origstring);
+  RecordCursor& c = s.c;
+  uint32_t accesslevels::* const field = kLetterFields[c.selected - kFirstLetterRow];
+  decodeaccess(access[c.roomno].*field, s.oldstring);
+  decodeaccess(s.oldaccess[c.roomno].*field, s.origstring);
   inputwidth = kLetterWidth;
 
   const stringinput e = EditRow(s);
   CopyEditedText(s.oldstring, e);
-  access[s.roomno].*field = encodeaccess(s.oldstring);
+  access[c.roomno].*field = encodeaccess(s.oldstring);
   if (LeavesScreen(e)) return false;
   QueueRedo();
 
-  s.x = s.selected;
-  s.selected = static_cast<int8_t>(RedisplayAttr(s.roomno, e, s.selected));
-  s.change = 0;
+  c.x = c.selected;
+  c.selected = RedisplayAttr(c.roomno, e, c.selected);
+  c.change = 0;
   return true;
 }
 
-// Backspace/Left (step -1) and Space/Right (step +1) on rows A and B.
-void StepOrToggle(SecurityState& s, int step) {
-  if (s.selected == kRowChooser) {
-    s.roomno = static_cast<int16_t>(StepWrapped(s.roomno, step, kSecurityRecords));
-    RedrawAll(s);
-  } else if (s.selected == kRowUseDefault && s.roomno != 0) {
-    access[s.roomno].usedefault = Toggled(access[s.roomno].usedefault);
-    RedrawAll(s);
-  }
-  s.change = 0;
-}
-
-void MoveDown(SecurityState& s) {
-  s.selected = static_cast<int8_t>(WrapRow(s.selected + 1));
-  s.change = 0;
-}
-
-// Handles a code read on rows A or B. Returns false on leaving.
-bool Dispatch(SecurityState& s, uint8_t ch) {
+// Handles a code other than the shared row keys, read on rows A or B.
+// Returns false on leaving.
+bool OwnCode(SecurityState& s, uint8_t ch) {
+  RecordCursor& c = s.c;
   switch (ch) {
-    case kCodeBackspace:
-    case kCodeLeft:
-      StepOrToggle(s, -1);
-      break;
-    case kCodeSpace:
-    case kCodeRight:
-      StepOrToggle(s, +1);
-      break;
-    case kCodeEnter:
-    case kCodeDown:
-      MoveDown(s);
-      break;
-    case kCodeUp:
-      s.selected = static_cast<int8_t>(WrapRow(s.selected - 1));
-      s.change = 0;
-      break;
     case kCodeEsc:
       return false;
     case kCodeF1:
-      HelpMe(prompt5[s.selected].help);
-      s.change = 0;
+      HelpMe(prompt5[c.selected].help);
       break;
     case kCodeF2:
-      if (s.x == kRowUseDefault) {
-        access[s.roomno].usedefault = s.oldaccess[s.roomno].usedefault;
-        RedrawAll(s);
+      if (c.x == kRowUseDefault) {
+        access[c.roomno].usedefault = s.oldaccess[c.roomno].usedefault;
+        RedrawAll(c);
       }
       break;
     case kCodeF3:
-      CopyDefaultRecord(access, s.roomno);
-      RedrawAll(s);
+      CopyDefaultRecord(access, c.roomno);
+      RedrawAll(c);
       break;
     case kCodeRedo:
       break;
-    default: {
-      const int row = RowOfLetter(ch, kSecurityRows);
-      if (row >= 0) {
-        s.selected = static_cast<int8_t>(row);
-        s.change = 1;
-      } else {
-        MoveDown(s);
-      }
+    default:  // Enter and every code without an action of its own
+      c.selected = StepWrapped(c.selected, 1, kSecurityRows);
       break;
-    }
   }
   return true;
 }
 
-// What the selected row does in this pass. Returns false on leaving.
+// What the selected row does in this pass: rows A and B step or toggle by
+// the pass's change, rows C to H open their editor. Returns false on leaving.
 bool ActOnRow(SecurityState& s) {
-  switch (s.selected) {
+  RecordCursor& c = s.c;
+  switch (c.selected) {
     case kRowChooser:
-      if (s.change == 1) {
-        s.roomno = static_cast<int16_t>(StepWrapped(s.roomno, 1, kSecurityRecords));
-        RedrawAll(s);
-        s.change = 0;
+      if (c.change != 0) {
+        c.roomno = StepWrapped(c.roomno, c.change, kSecurityRecords);
+        RedrawAll(c);
       }
-      return true;
+      break;
     case kRowUseDefault:
-      if (s.change == 1 && s.roomno != 0) {
-        access[s.roomno].usedefault = Toggled(access[s.roomno].usedefault);
-        RedrawAll(s);
+      if (c.change != 0 && c.roomno != 0) {
+        access[c.roomno].usedefault = Toggled(access[c.roomno].usedefault);
+        RedrawAll(c);
       }
-      s.change = 0;
-      return true;
+      break;
     case 2:
     case 3:
       return EditLevel(s);
     default:
       return EditLetters(s);
   }
-}
-
-// A left click as a code: on the bottom line, the leave hint is Esc and the
-// restore hint is F2, as the hint says; any other line is that line's letter.
-uint8_t CodeOfClick() {
-  switch (ClassifyBottomClick()) {
-    case BottomClick::kLeave: return kCodeEsc;
-    case BottomClick::kRestore: return kCodeF2;
-    case BottomClick::kNotBottom: break;
-  }
-  return LetterOfClickedLine();
+  c.change = 0;
+  return true;
 }
 
 }  // namespace
@@ -256,9 +211,9 @@ int DisplaySecurity(int x, int roomno, const PromptRow* msg, int selected) {
       break;
     case kRowUseDefault:
       if (roomno == 0) {
-        dos::cputs(" n/a ");
+        NotApplicableCell();
       } else {
-        if (x != selected) dos::textcolor(record.usedefault ? kYesColor : kNoColor);
+        if (x != selected) dos::textcolor(YesNoColor(record.usedefault));
         dos::cputs(record.usedefault ? " Yes" : " No ");
       }
       break;
@@ -290,32 +245,27 @@ int DisplayAllSecurity(int roomno, int selected) {
 
 int RedisplayAttr(int roomno, const stringinput& e, int x) {
   hide_cursor();
-  DisplaySecurityLine(roomno, x, SelectionOfNextLine(e));
+  DisplaySecurityLine(roomno, x, RowOfLine(e.nextline));
   dos::clreol();
   show_cursor();
-  return LeavesScreen(e) ? 0 : WrapRow(SelectionOfNextLine(e));
+  return LeavesScreen(e) ? 0 : SelectionOfNextLine(e);
 }
 
 int DoSecurity() {
   SecurityState s;
   std::copy(access, access + kSecurityRecords, s.oldaccess);
   DisplayMenu(kSecurityMenu);
-  RedrawAll(s);
+  RedrawAll(s.c);
 
   for (;;) {
+    RecordCursor& c = s.c;
     uint8_t ch = GetInput();
-    if (ch == kCodeClick) ch = CodeOfClick();
-    if (!Dispatch(s, ch)) return 0;
-
-    if (s.selected > kRowUseDefault && RowsHidden(s.roomno, access[s.roomno].usedefault)) {
-      s.selected = kRowUseDefault;
-      s.change = 0;
-    }
-    if (s.selected >= 1 && s.selected < kSecurityRows) DisplaySecurityLine(s.roomno, s.x, s.selected);
-    if (!ActOnRow(s)) return 0;
-    if (s.x >= 0 && s.x < kSecurityRows) DisplaySecurityLine(s.roomno, s.x, s.selected);
-    s.x = s.selected;
-    DisplaySecurityLine(s.roomno, s.x, s.selected);
+    c.change = 0;
+    // The restore hint gives back the switch, as F2 does.
+    if (ch == kCodeClick) ch = CodeOfClick(kCodeF2);
+    if (!SharedRowKey(ch, kSecurityRows, c.selected, c.change) && !OwnCode(s, ch)) return 0;
+    KeepToShownRows(c, kRowUseDefault, RowsHidden(c.roomno, access[c.roomno].usedefault));
+    if (!FinishPass(c, kSecurityRows, DisplaySecurityLine, [&] { return ActOnRow(s); })) return 0;
   }
 }
 

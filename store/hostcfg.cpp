@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "platform/bytes.h"
 #include "platform/files.h"
 #include "platform/term.h"
 
@@ -44,8 +45,8 @@ void read_host_file(int fd) {
   read_text(fd, kSystemNameOffset, config.systemname, sizeof config.systemname, 31);
   uint8_t nodes[4] = {};
   read_at(fd, kNodeOffset, nodes, sizeof nodes);
-  config.node = static_cast<int16_t>(static_cast<uint16_t>(nodes[0] | (nodes[1] << 8)));
-  config.maxnode = static_cast<int16_t>(static_cast<uint16_t>(nodes[2] | (nodes[3] << 8)));
+  config.node = static_cast<int16_t>(GetLE16(nodes));
+  config.maxnode = static_cast<int16_t>(GetLE16(nodes + 2));
 
   read_text(fd, kDataPathOffset, config.datapath, sizeof config.datapath, 45);
   read_at(fd, kColorchartOffset, config.Colorchart, sizeof config.Colorchart);

@@ -1,3 +1,5 @@
+// The value cells drawn alone: each form of the switch cells, the yes/no and
+// colour cells, and right-justified numbers.
 #include "console/cells.h"
 
 #include <climits>
@@ -13,15 +15,6 @@ namespace yako::test {
 namespace {
 
 constexpr int kValueColumn = 39;  // label length of " Use YAKO Lite? ..." (35) + 4
-
-// Fills a line with '#' in the plain colours, so that cleared cells show.
-void FillLine(int line) {
-  PlainColors();
-  for (int col = 1; col <= 80; ++col) {
-    dos::gotoxy(col, line);
-    dos::putch('#');
-  }
-}
 
 class CellsTest : public ScreenTest {
  protected:

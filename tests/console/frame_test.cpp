@@ -1,3 +1,5 @@
+// The frame drawn alone: the main menu, an editing screen's title and bottom
+// line, and an option line.
 #include "console/frame.h"
 
 #include "platform/console.h"
@@ -42,6 +44,21 @@ TEST_F(FrameTest, EditingScreenFrameHasTitleHelpHintAndBothBottomHalves) {
   EXPECT_TRUE(ColorsAre(41, 24, 38, kHiFg, kHiBg));
   EXPECT_EQ(Bg(79, 24), 0);
   EXPECT_EQ(Line(25), std::string(80, ' '));
+}
+
+TEST_F(FrameTest, HintLineClicksFollowTheHalvesAsDrawn) {
+  // The leave hint is drawn on columns 2-39 and the restore hint on 41-78;
+  // column 1 belongs to the leave half, column 40 on to the restore half.
+  DisplayMenu(3);
+  struct { int col; BottomClick click; } cases[] = {
+      {1, BottomClick::kLeave},    {2, BottomClick::kLeave},    {39, BottomClick::kLeave},
+      {40, BottomClick::kRestore}, {41, BottomClick::kRestore}, {78, BottomClick::kRestore},
+      {80, BottomClick::kRestore},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HintClickAt(c.col), c.click) << c.col;
+  EXPECT_EQ(Bg(39, 24), kHiBg);
+  EXPECT_EQ(Bg(40, 24), 0);
+  EXPECT_EQ(Bg(41, 24), kHiBg);
 }
 
 TEST_F(FrameTest, OptionLineHasLetterInItsColourThenTheLabel) {

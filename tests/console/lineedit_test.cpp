@@ -1,3 +1,5 @@
+// The line editor driven by scripted keys and clicks: the text it gives back,
+// the line to go to, the cursor and the field it paints.
 #include "console/lineedit.h"
 
 #include <cstring>
@@ -13,26 +15,6 @@ namespace {
 
 constexpr int kLine = 5;    // the field's screen line in these tests
 constexpr int kXbase = 39;  // its first text column
-
-// Queues the steps: a key name ("End", "F2", ...) as that key, anything else
-// as typed characters, one burst each.
-void Script(dos::ScriptedBackend& input, const std::vector<std::string>& steps) {
-  for (const auto& s : steps) {
-    if (!dos::key_sequence(s).empty())
-      input.key(s);
-    else
-      input.text(s);
-  }
-}
-
-// Fills a whole line with '#' in the plain colours, so that untouched cells show.
-void FillLine(int line) {
-  PlainColors();
-  for (int col = 1; col <= 80; ++col) {
-    dos::gotoxy(col, line);
-    dos::putch('#');
-  }
-}
 
 class LineEditTest : public ScreenTest {
  protected:
@@ -102,7 +84,7 @@ TEST_F(LineEditTest, EditCasesGiveTheirTextLineAndLastCode) {
   for (const auto& c : kEditCases) {
     SCOPED_TRACE(c.what);
     dos::reset_console();
-    Script(input, c.keys);
+    Play(c.keys);
     const stringinput r = Edit(c.start, c.orig, c.width);
     EXPECT_EQ(std::string(r.string), c.result);
     EXPECT_EQ(r.nextline, c.nextline);
@@ -113,12 +95,12 @@ TEST_F(LineEditTest, EditCasesGiveTheirTextLineAndLastCode) {
 
 TEST_F(LineEditTest, ClickOnAnotherLineEndsThereWithTheEditedText) {
   struct {
-    int cury;
+    int line;
     int nextline;
-  } cases[] = {{9, 10}, {1, 2}, {0, 1}, {22, 23}};
+  } cases[] = {{10, 10}, {2, 2}, {1, 1}, {23, 23}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.cury);
-    input.text("X").click(50, c.cury);
+    SCOPED_TRACE(c.line);
+    Play({"X", ClickAt(51, c.line)});
     const stringinput r = Edit("ABC", "", 40);
     EXPECT_EQ(std::string(r.string), "X");
     EXPECT_EQ(r.nextline, c.nextline);
@@ -127,27 +109,27 @@ TEST_F(LineEditTest, ClickOnAnotherLineEndsThereWithTheEditedText) {
 }
 
 TEST_F(LineEditTest, ClickOnTheBottomLineLeavesOrRestoresByHalf) {
-  // Left half (curx up to 38): leave, as Esc.
-  input.key("End").text("D").click(38, 23);
+  // Left half (columns up to 39): leave, as Esc.
+  Play({"End", "D", "@39,24"});
   stringinput r = Edit("ABC", "XYZ", 40);
   EXPECT_EQ(std::string(r.string), "ABCD");
   EXPECT_EQ(r.nextline, 100);
   EXPECT_EQ(r.lastchar, 5);
 
-  // Right half from curx 39: restore and go on; input still off, so typing replaces.
-  input.key("End").text("D").click(39, 23).key("Enter");
+  // Right half from column 40: restore and go on; input still off, so typing replaces.
+  Play({"End", "D", "@40,24", "Enter"});
   r = Edit("ABC", "XYZ", 40);
   EXPECT_EQ(std::string(r.string), "XYZ");
   EXPECT_EQ(r.nextline, 6);
   EXPECT_EQ(Text(kXbase, kLine, 4), "XYZ ");
 
-  input.click(60, 23).text("Q").key("Enter");
+  Play({"@61,24", "Q", "Enter"});
   r = Edit("ABC", "XYZ", 40);
   EXPECT_EQ(std::string(r.string), "Q");
 }
 
 TEST_F(LineEditTest, RightClickAnywhereLeavesAsEsc) {
-  input.key("End").text("D").click(kXbase, kLine - 1, 2);
+  Play({"End", "D", RightClickAt(kXbase + 1, kLine)});
   const stringinput r = Edit("ABC", "", 40);
   EXPECT_EQ(std::string(r.string), "ABCD");
   EXPECT_EQ(r.nextline, 100);
@@ -156,17 +138,17 @@ TEST_F(LineEditTest, RightClickAnywhereLeavesAsEsc) {
 
 TEST_F(LineEditTest, ClickOnTheFieldLineMovesTheCursorWithinTheText) {
   struct {
-    int curx;
+    int col;
     const char* result;
   } cases[] = {
-      {kXbase - 1 + 2, "ABXCD"},  // on the C: the cursor goes there, no editing starts
-      {kXbase - 1, "X"},          // on the first character: typing replaces
-      {5, "X"},                   // on the label: the start
-      {kXbase - 1 + 30, "ABCDX"},  // beyond the text: its end
+      {kXbase + 2, "ABXCD"},   // on the C: the cursor goes there, no editing starts
+      {kXbase, "X"},           // on the first character: typing replaces
+      {6, "X"},                // on the label: the start
+      {kXbase + 30, "ABCDX"},  // beyond the text: its end
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.curx);
-    input.click(c.curx, kLine - 1).text("X").key("Enter");
+    SCOPED_TRACE(c.col);
+    Play({ClickAt(c.col, kLine), "X", "Enter"});
     const stringinput r = Edit("ABCD", "", 40);
     EXPECT_EQ(std::string(r.string), c.result);
     EXPECT_EQ(r.nextline, 6);
@@ -174,7 +156,7 @@ TEST_F(LineEditTest, ClickOnTheFieldLineMovesTheCursorWithinTheText) {
 }
 
 TEST_F(LineEditTest, ClickOnLine25DoesNothing) {
-  input.click(10, 24).key("End").text("X").key("Enter");
+  Play({"@11,25", "End", "X", "Enter"});
   const stringinput r = Edit("AB", "", 40);
   EXPECT_EQ(std::string(r.string), "ABX");
   EXPECT_EQ(r.nextline, 6);
@@ -182,7 +164,7 @@ TEST_F(LineEditTest, ClickOnLine25DoesNothing) {
 
 TEST_F(LineEditTest, FieldIsPaintedFromTheLeadingBlankToTheBlankAfterAFullText) {
   FillLine(kLine);
-  input.key("Esc");
+  Play({"Esc"});
   Edit("AB", "", 3);
   EXPECT_EQ(Text(37, kLine, 7), "# AB  #");
   EXPECT_TRUE(ColorsAre(38, kLine, 5, kHiFg, kHiBg));
@@ -204,8 +186,8 @@ TEST_F(LineEditTest, CursorFollowsEveryKey) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.x);
-    Script(input, c.keys);
-    input.key("Esc");
+    Play(c.keys);
+    Play({"Esc"});
     Edit("ABCD", "WXYZ", 10);
     EXPECT_EQ(dos::cursor_col(), kXbase - 1 + c.x);
     EXPECT_EQ(dos::cursor_row(), kLine - 1);
@@ -226,8 +208,8 @@ TEST_F(LineEditTest, RepaintsShowTheWorkingTextAndBlankTheRest) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     FillLine(kLine);
-    Script(input, c.keys);
-    input.key("Esc");
+    Play(c.keys);
+    Play({"Esc"});
     inputwidth = 10;
     EditString(kLine, kXbase, "ABCDEF", "QRS", 0, 2);
     // Columns 38 to 49: the leading blank, ten places, the blank after them.
@@ -239,7 +221,7 @@ TEST_F(LineEditTest, RepaintsShowTheWorkingTextAndBlankTheRest) {
 
 TEST_F(LineEditTest, TypedCharactersAfterHelpAreInTheFieldColours) {
   FillLine(kLine);
-  input.key("F1").key("F5").key("End").text("C").key("Esc");
+  Play({"F1", "F5", "End", "C", "Esc"});
   Edit("AB", "", 10);
   EXPECT_EQ(Text(kXbase, kLine, 3), "ABC");
   EXPECT_TRUE(ColorsAre(kXbase + 2, kLine, 1, kHiFg, kHiBg));
@@ -247,7 +229,7 @@ TEST_F(LineEditTest, TypedCharactersAfterHelpAreInTheFieldColours) {
 
 TEST_F(LineEditTest, FieldEndingJustBeforeColumn80WritesBlanksAndLeavesColumn80) {
   FillLine(kLine);
-  input.key("Esc");
+  Play({"Esc"});
   Edit("AB", "", 19, kLine, 60);  // last cell 79
   EXPECT_EQ(Text(59, kLine, 22), " AB                  #");
   EXPECT_TRUE(ColorsAre(59, kLine, 21, kHiFg, kHiBg));
@@ -257,7 +239,7 @@ TEST_F(LineEditTest, FieldEndingJustBeforeColumn80WritesBlanksAndLeavesColumn80)
 TEST_F(LineEditTest, FieldReachingColumn80ClearsToTheEndAndNeverWrapsOrOverruns) {
   FillLine(kLine);
   FillLine(kLine + 1);
-  input.text(std::string(30, 'Z')).key("Esc");
+  Play({std::string(30, 'Z'), "Esc"});
   const stringinput r = Edit("", "", 25, kLine, 60);  // 25 would reach column 85
   // What fits before the blank on column 80: 20 characters.
   EXPECT_EQ(std::string(r.string), std::string(20, 'Z'));
@@ -270,7 +252,7 @@ TEST_F(LineEditTest, FieldReachingColumn80ClearsToTheEndAndNeverWrapsOrOverruns)
 
 TEST_F(LineEditTest, WidthAbove45IsTakenAs45AndBelow1As1) {
   FillLine(kLine);
-  input.text(std::string(50, 'W')).key("Enter");
+  Play({std::string(50, 'W'), "Enter"});
   stringinput r = Edit("", "", 100, kLine, 10);
   EXPECT_EQ(std::string(r.string), std::string(45, 'W'));
   EXPECT_TRUE(ColorsAre(9, kLine, 47, kHiFg, kHiBg));  // columns 9 to 55
@@ -278,7 +260,7 @@ TEST_F(LineEditTest, WidthAbove45IsTakenAs45AndBelow1As1) {
 
   for (int width : {0, -5}) {
     SCOPED_TRACE(width);
-    input.text("AB").key("Enter");
+    Play({"AB", "Enter"});
     r = Edit("", "", width);
     EXPECT_EQ(std::string(r.string), "A");
   }
@@ -287,42 +269,42 @@ TEST_F(LineEditTest, WidthAbove45IsTakenAs45AndBelow1As1) {
 TEST_F(LineEditTest, ValueLongerThanTheFieldIsShownCutAndKeptWholeUntilChanged) {
   FillLine(kLine);
   // Nothing changes it (the typed 9 finds the field full): it comes back whole.
-  input.key("End").text("9").key("Enter");
+  Play({"End", "9", "Enter"});
   stringinput r = Edit("12345", "", 3);
   EXPECT_EQ(std::string(r.string), "12345");
   EXPECT_EQ(Text(38, kLine, 6), " 123 #");
 
   // A change makes the text what the field shows.
-  input.key("End").key("Backspace").key("Enter");
+  Play({"End", "Backspace", "Enter"});
   r = Edit("12345", "", 3);
   EXPECT_EQ(std::string(r.string), "12");
-  input.text("7").key("Enter");
+  Play({"7", "Enter"});
   r = Edit("12345", "", 3);
   EXPECT_EQ(std::string(r.string), "7");
 
   // The old value from F2 is shown cut the same way, and kept whole until changed.
-  input.key("F2").key("End").text("9").key("Enter");
+  Play({"F2", "End", "9", "Enter"});
   r = Edit("1", "98765", 3);
   EXPECT_EQ(std::string(r.string), "98765");
-  input.key("F2").key("Del").key("Enter");
+  Play({"F2", "Del", "Enter"});
   r = Edit("1", "98765", 3);
   EXPECT_EQ(std::string(r.string), "87");
 
   // Longer than any field: the working text holds at most 45 characters.
   const std::string longer(60, 'L');
-  input.key("End").text("M").key("Enter");
+  Play({"End", "M", "Enter"});
   r = Edit(longer.c_str(), longer.c_str(), 45, kLine, 10);
   EXPECT_EQ(std::string(r.string), std::string(45, 'L'));
 }
 
 TEST_F(LineEditTest, EachCallStartsAfreshWithInsertOnAndInputOff) {
-  input.key("Ins").key("Enter");
+  Play({"Ins", "Enter"});
   Edit("ABC", "", 40);
   // The previous call turned insert off and started editing; this one starts over.
-  input.text("X").key("Enter");
+  Play({"X", "Enter"});
   stringinput r = Edit("ABC", "", 40);
   EXPECT_EQ(std::string(r.string), "X");
-  input.key("Right").text("X").key("Enter");
+  Play({"Right", "X", "Enter"});
   r = Edit("ABC", "", 40);
   EXPECT_EQ(std::string(r.string), "AXBC");
 }

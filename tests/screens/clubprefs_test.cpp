@@ -50,23 +50,6 @@ void Seed(Records& recs) {
 static_assert(sizeof(ClubYAKOPrefs) == kPrefsRecordSize);
 void Bytes(const ClubYAKOPrefs& r, uint8_t out[kPrefsRecordSize]) { std::memcpy(out, &r, kPrefsRecordSize); }
 
-// One burst of the script: a single character as typed, "@col,row" a left
-// click on that 0-based cell, "@@col,row" a right click, else a key name.
-void Play(dos::ScriptedBackend& input, const std::vector<std::string>& script) {
-  for (const auto& s : script) {
-    if (s.rfind("@", 0) == 0) {
-      const bool right = s.rfind("@@", 0) == 0;
-      int col = 0, row = 0;
-      std::sscanf(s.c_str() + (right ? 2 : 1), "%d,%d", &col, &row);
-      input.click(col, row, right ? 2 : 0);
-    } else if (s.size() == 1) {
-      input.text(s);
-    } else {
-      input.key(s);
-    }
-  }
-}
-
 struct Cell {
   int line;
   std::string text;  // from the value column
@@ -75,7 +58,7 @@ struct Cell {
 struct Case {
   const char* name;
   Change prepare;                  // on the seeded records, before the screen
-  std::vector<std::string> script; // then Esc (the script runs out)
+  Steps script;                    // then Esc (the script runs out)
   Change expect;                   // what the screen must have changed
   std::vector<Cell> cells;
   int highlighted = -1;            // row whose value is highlighted
@@ -86,24 +69,6 @@ const Change kNothing = [](Records&) {};
 
 class ClubPrefsTest : public ScreenTest {
  protected:
-  // The row whose value cell is in the highlight colours; -2 when several.
-  int HighlightedRow() {
-    int found = -1;
-    for (int row = 0; row < 14; ++row) {
-      if (Bg(kValueCol + 1, row + 3) == kHiBg) {
-        if (found != -1) return -2;
-        found = row;
-      }
-    }
-    return found;
-  }
-
-  // A fresh start for the next case of a table, with an empty script.
-  void Fresh() {
-    input = dos::ScriptedBackend();
-    SetUp();
-  }
-
   void Run(const Case& c) {
     Fresh();
     Records start;
@@ -114,7 +79,7 @@ class ClubPrefsTest : public ScreenTest {
     std::memcpy(want, start, sizeof start);
     if (c.expect) c.expect(want);
 
-    Play(input, c.script);
+    Play(c.script);
     EXPECT_EQ(DoClubYAKOPrefs(), 0) << c.name;
     EXPECT_EQ(input.remaining(), 0u) << c.name;
 
@@ -129,7 +94,7 @@ class ClubPrefsTest : public ScreenTest {
       EXPECT_EQ(Text(kValueCol, cell.line, static_cast<int>(cell.text.size())), cell.text)
           << c.name << ": line " << cell.line;
     if (c.highlighted >= 0) {
-      EXPECT_EQ(HighlightedRow(), c.highlighted) << c.name;
+      EXPECT_EQ(HighlightedRow(14, kValueCol), c.highlighted) << c.name;
     }
     for (int line : c.blank_lines) EXPECT_TRUE(BlankFrom(1, line)) << c.name << ": line " << line;
     EXPECT_EQ(dos::stray_writes(), 0u) << c.name;
@@ -194,8 +159,8 @@ TEST_F(ClubPrefsTest, KeysAndClicksChangeExactlyTheirFields) {
       // Record 0: the room type and use-default rows show n/a and never act.
       {"record 0: n/a rows never act",
        [](Records& r) { r[0].roomtype = 2; },
-       {"Down", "Space", "Right", "Left", "Backspace", "B", "Down", "Space", "Left", "Backspace", "C", "@40,3",
-        "@40,4"},
+       {"Down", "Space", "Right", "Left", "Backspace", "B", "Down", "Space", "Left", "Backspace", "C", "@41,4",
+        "@41,5"},
        kNothing,
        {{4, " n/a "}, {5, " n/a "}, {3, " Default Settings "}},
        2},
@@ -209,7 +174,7 @@ TEST_F(ClubPrefsTest, KeysAndClicksChangeExactlyTheirFields) {
        {{3, " Default Settings "}, {4, " n/a "}}, 0},
       {"Space on club room 8 goes back to the default record", kNothing, {"Backspace", "Space"}, kNothing,
        {{3, " Default Settings "}}, 0},
-      {"letter A and a click on line 3 step forwards", kNothing, {"A", "@10,2", "Space"}, kNothing,
+      {"letter A and a click on line 3 step forwards", kNothing, {"A", "@11,3", "Space"}, kNothing,
        {{3, " Club YAKO Room \"3\" "}, {4, "  3: 2 users (1Hx2W) "}}, 0},
 
       // Room types wrap within 0 to 6.
@@ -235,7 +200,7 @@ TEST_F(ClubPrefsTest, KeysAndClicksChangeExactlyTheirFields) {
        {{6, " Yes "}, {7, " No  "}}, 4},
       {"a stored 5 toggles to 0", [](Records& r) { r[1].allow_whisper = 5; }, {"Space", "F"},
        [](Records& r) { r[1].allow_whisper = 0; }, {{8, " No  "}}, 5},
-      {"a click on line 6 toggles express exit", kNothing, {"Space", "@0,5"},
+      {"a click on line 6 toggles express exit", kNothing, {"Space", "@1,6"},
        [](Records& r) { r[1].express_exit = 0; }, {{6, " No  "}}, 3},
       {"record 0 flags toggle too", kNothing, {"D", "G"},
        [](Records& r) {
@@ -273,7 +238,7 @@ TEST_F(ClubPrefsTest, KeysAndClicksChangeExactlyTheirFields) {
        {{3, " Club YAKO Room \"2\" "}}, 0, {6}},
       {"letters E to N go to row 2 without acting",
        [](Records& r) { r[2].usedefault = 1; },
-       {"Space", "Space", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "@3,15", "@3,8"}, kNothing,
+       {"Space", "Space", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "@4,16", "@4,9"}, kNothing,
        {{5, " Yes "}}, 2, {6, 9, 16}},
       {"the room type stays editable while use-default is set",
        [](Records& r) { r[2].usedefault = 1; }, {"Space", "Space", "B", "Right"},
@@ -321,7 +286,7 @@ TEST_F(ClubPrefsTest, KeysAndClicksChangeExactlyTheirFields) {
 
       // Codes that mean nothing here.
       {"other keys and off-row clicks change nothing", kNothing,
-       {"Down", "O", "Z", "1", "Tab", "Home", "PgDn", "Del", "F4", "@5,0", "@5,1", "@5,16", "@5,22", "@5,24"},
+       {"Down", "O", "Z", "1", "Tab", "Home", "PgDn", "Del", "F4", "@6,1", "@6,2", "@6,17", "@6,23", "@6,25"},
        kNothing, {{3, " Default Settings "}}, 1},
 
       // Values a damaged file may hold.
@@ -357,11 +322,11 @@ TEST_F(ClubPrefsTest, KeysAndClicksChangeExactlyTheirFields) {
 }
 
 TEST_F(ClubPrefsTest, TheWholeBottomLineAndTheRightButtonLeave) {
-  struct Leave { const char* name; std::vector<std::string> script; };
+  struct Leave { const char* name; Steps script; };
   const Leave cases[] = {
-      {"left half", {"@0,23"}},        {"end of the left hint", {"@38,23"}},
-      {"column 40", {"@39,23"}},       {"on the F2 hint", {"@60,23"}},
-      {"last column", {"@79,23"}},     {"right button", {"@@40,10"}},
+      {"left half", {"@1,24"}},        {"end of the left hint", {"@39,24"}},
+      {"column 40", {"@40,24"}},       {"on the F2 hint", {"@61,24"}},
+      {"last column", {"@80,24"}},     {"right button", {"R@41,11"}},
       {"Esc", {"Esc"}},
   };
   for (const auto& c : cases) {
@@ -369,9 +334,9 @@ TEST_F(ClubPrefsTest, TheWholeBottomLineAndTheRightButtonLeave) {
     Records recs;
     Seed(recs);
     std::memcpy(yakoroomprefs, recs, sizeof recs);
-    Play(input, {"Space", "D"});
-    Play(input, c.script);
-    input.text("D");  // left unread once the screen has gone
+    Play({"Space", "D"});
+    Play(c.script);
+    Play({"D"});  // left unread once the screen has gone
     EXPECT_EQ(DoClubYAKOPrefs(), 0) << c.name;
     EXPECT_EQ(input.remaining(), 1u) << c.name;
     // The change made before leaving is kept, nothing else is.
@@ -388,7 +353,7 @@ TEST_F(ClubPrefsTest, RestoreCopiesAreTakenAtEveryEntry) {
   // First visit: room 1 express exit becomes 0. Second visit: F2 goes back to
   // what the first visit left, not to the values before it; G after it shows
   // the visit ran.
-  Play(input, {"Space", "D", "Esc", "Space", "E", "F2", "G"});
+  Play({"Space", "D", "Esc", "Space", "E", "F2", "G"});
   DoClubYAKOPrefs();
   ASSERT_EQ(input.remaining(), 4u);
   ASSERT_EQ(yakoroomprefs[1].express_exit, 0);
@@ -426,7 +391,7 @@ TEST_F(ClubPrefsTest, F1ShowsTheHelpOfTheSelectedRowAndChangesNothing) {
   const std::string saved_help_path = YCHelpPath;
   std::string dir = YAKO_BUILD_DIR "/";
   std::replace(dir.begin(), dir.end(), '/', '\\');
-  const struct { std::vector<std::string> moves; int entry; } cases[] = {
+  const struct { Steps moves; int entry; } cases[] = {
       {{}, 71}, {{"Space", "Down"}, 72}, {{"Space", "Down", "Down"}, 73}, {{"Up"}, 84}, {{"Space", "Up", "Up"}, 83},
   };
   for (const auto& c : cases) {
@@ -440,8 +405,8 @@ TEST_F(ClubPrefsTest, F1ShowsTheHelpOfTheSelectedRowAndChangesNothing) {
     Records recs;
     Seed(recs);
     std::memcpy(yakoroomprefs, recs, sizeof recs);
-    Play(snap, c.moves);
-    Play(snap, {"F1", "Right", "Esc"});
+    test::Play(snap, c.moves);
+    test::Play(snap, {"F1", "Right", "Esc"});
 
     DoClubYAKOPrefs();
 

@@ -9,7 +9,6 @@
 
 #include "console/lineedit.h"
 #include "console/mouse.h"
-#include "console/prompts.h"
 #include "platform/mousedrv.h"
 #include "screens/screens.h"
 #include "store/hostcfg.h"
@@ -25,6 +24,13 @@ using Paths = std::array<std::string, 5>;
 const Paths kPaths = {"C:\\YAKO\\", "C:\\YAKO\\LANG\\", "C:\\YAKO\\ACTION\\", "C:\\YAKO\\HELP\\",
                       "C:\\YAKO\\CHAT\\"};
 
+// The option lines as the screen shows them, rows A to E.
+const char* const kOptionLines[5] = {
+    "A.  YAKO.EXE & .OVL File Path ......", "B.  Y.A.K.O. Language File Path ....",
+    "C.  Action Word File Path...........", "D.  Y.A.K.O. Help File Path ........",
+    "E.  Y.A.K.O. Chat File Path ........",
+};
+
 constexpr int kBlankColumn = 37;  // the blank before every path
 constexpr int kPathColumn = 38;
 
@@ -39,6 +45,13 @@ std::string Long(int n, char last = 'Z') {
   while (static_cast<int>(s.size()) < n - 1) s += static_cast<char>('A' + s.size() % 26);
   return s + last;
 }
+
+struct Case {
+  const char* name;
+  Paths before;
+  Steps script;
+  Paths after;
+};
 
 class FilePathsTest : public ScreenTest {
  protected:
@@ -61,6 +74,21 @@ class FilePathsTest : public ScreenTest {
     std::string s = " " + path.substr(0, 80 - kPathColumn + 1);
     return s + std::string(80 - kBlankColumn + 1 - s.size(), ' ');
   }
+  // One case from its stored paths: the paths afterwards and what every row shows.
+  void Run(const Case& c) {
+    Fresh();
+    Store(c.before);
+    Play(c.script);
+    DoFilePaths();
+    EXPECT_EQ(Stored(), c.after) << c.name;
+    for (int row = 0; row < 5; ++row) {
+      // What is stored is what is shown, every path on its own line.
+      EXPECT_EQ(Shown(row), AsShown(Stored()[row])) << c.name << ", row " << row;
+      EXPECT_EQ(Text(1, row + 3, 2), std::string(1, static_cast<char>('A' + row)) + ".") << c.name;
+    }
+    EXPECT_TRUE(BlankFrom(1, 8)) << c.name;
+    EXPECT_EQ(pathnames[5][0], 0x55) << c.name;
+  }
 };
 
 TEST_F(FilePathsTest, OpensWithEveryRowAndItsPath) {
@@ -68,12 +96,8 @@ TEST_F(FilePathsTest, OpensWithEveryRowAndItsPath) {
   DoFilePaths();
   EXPECT_EQ(Text(1, 1, 29), "Y.A.K.O. File Pathnames Setup");
   EXPECT_EQ(Text(62, 1, 17), "Press F1 for help");
-  EXPECT_EQ(Text(1, 3, 36), "A.  YAKO.EXE & .OVL File Path ......");
-  EXPECT_EQ(Text(1, 4, 36), "B.  Y.A.K.O. Language File Path ....");
-  EXPECT_EQ(Text(1, 5, 36), "C.  Action Word File Path...........");
-  EXPECT_EQ(Text(1, 6, 36), "D.  Y.A.K.O. Help File Path ........");
-  EXPECT_EQ(Text(1, 7, 36), "E.  Y.A.K.O. Chat File Path ........");
   for (int row = 0; row < 5; ++row) {
+    EXPECT_EQ(Text(1, row + 3, 36), kOptionLines[row]) << row;
     EXPECT_EQ(Fg(1, row + 3), kLetter) << row;
     EXPECT_TRUE(ColorsAre(2, row + 3, 35, kNormal, 0)) << row;
   }
@@ -88,151 +112,131 @@ TEST_F(FilePathsTest, OpensWithEveryRowAndItsPath) {
   EXPECT_EQ(Text(41, 24, 38), "  Press F2 or ^U to Restore Old Value ");
 }
 
-struct Case {
-  const char* name;
-  Paths before;
-  std::function<void(dos::ScriptedBackend&)> script;
-  Paths after;
-};
-
 TEST_F(FilePathsTest, EditsAreStoredAsDirectoriesAndMoveAsTheEditorSays) {
   const std::string a45 = Long(45), b45 = Long(45, '\\'), d46 = Long(46);
   const std::vector<Case> cases = {
       {"emptying a field stores .\\", kPaths,
-       [](auto& in) { in.text(" ").key("Enter"); },
+       {" ", "Enter"},
        With(kPaths, 0, ".\\")},
       {"emptying with Del stores .\\", kPaths,
-       [](auto& in) { for (int i = 0; i < 8; ++i) in.key("Del"); },
+       Steps(8, "Del"),
        With(kPaths, 0, ".\\")},
       {"a stored lower-case path is upper-cased and ended", With(kPaths, 0, "c:\\chat\\data"),
-       [](auto& in) { in.key("Enter"); },
+       {"Enter"},
        With(kPaths, 0, "C:\\CHAT\\DATA\\")},
       {"a typed path gets its backslash", kPaths,
-       [](auto& in) { in.text("c:\\chat\\data").key("Enter"); },
+       {"c:\\chat\\data", "Enter"},
        With(kPaths, 0, "C:\\CHAT\\DATA\\")},
       {"a path with its backslash keeps just the one", kPaths,
-       [](auto& in) { in.text("C:\\CHAT\\").key("Esc"); },
+       {"C:\\CHAT\\", "Esc"},
        With(kPaths, 0, "C:\\CHAT\\")},
       {"a single dot becomes .\\", kPaths,
-       [](auto& in) { in.text(".").key("Esc"); },
+       {".", "Esc"},
        With(kPaths, 0, ".\\")},
       {"trailing blanks go before the backslash is added", kPaths,
-       [](auto& in) { in.text("D:\\X  ").key("Esc"); },
+       {"D:\\X  ", "Esc"},
        With(kPaths, 0, "D:\\X\\")},
       {"Esc keeps the text as edited", kPaths,
-       [](auto& in) { in.text("NEW").key("Esc"); },
+       {"NEW", "Esc"},
        With(kPaths, 0, "NEW\\")},
       {"Enter moves to the next path", kPaths,
-       [](auto& in) { in.key("Enter").text("B"); },
+       {"Enter", "B"},
        With(kPaths, 1, "B\\")},
       {"Down on E returns to A", kPaths,
-       [](auto& in) { for (int i = 0; i < 5; ++i) in.key("Down"); in.text("X"); },
+       {"Down", "Down", "Down", "Down", "Down", "X"},
        With(kPaths, 0, "X\\")},
       {"Up on A goes to E", kPaths,
-       [](auto& in) { in.key("Up").text("Z"); },
+       {"Up", "Z"},
        With(kPaths, 4, "Z\\")},
       {"Up from C goes to B", kPaths,
-       [](auto& in) { in.key("Down").key("Down").key("Up").text("Y"); },
+       {"Down", "Down", "Up", "Y"},
        With(kPaths, 1, "Y\\")},
       {"a click on line 1 moves to A", kPaths,
-       [](auto& in) { in.key("Down").key("Down").click(50, 0).text("Q"); },
+       {"Down", "Down", "@51,1", "Q"},
        With(kPaths, 0, "Q\\")},
       {"a click on line 2 moves to A", kPaths,
-       [](auto& in) { in.key("Down").click(5, 1).text("Q"); },
+       {"Down", "@6,2", "Q"},
        With(kPaths, 0, "Q\\")},
       {"a click on line 20 moves to E", kPaths,
-       [](auto& in) { in.click(50, 19).text("Q"); },
+       {"@51,20", "Q"},
        With(kPaths, 4, "Q\\")},
       {"a click on line 22, the last above the leaving ones, moves to E", kPaths,
-       [](auto& in) { in.click(50, 21).text("Q"); },
+       {"@51,22", "Q"},
        With(kPaths, 4, "Q\\")},
       {"a click on line 8 moves to E", kPaths,
-       [](auto& in) { in.click(0, 7).text("Q"); },
+       {"@1,8", "Q"},
        With(kPaths, 4, "Q\\")},
       {"a click on another path's line moves there", kPaths,
-       [](auto& in) { in.click(60, 4).text("Q"); },
+       {"@61,5", "Q"},
        With(kPaths, 2, "Q\\")},
       {"a click on a label moves to its path", kPaths,
-       [](auto& in) { in.click(3, 5).text("Q"); },
+       {"@4,6", "Q"},
        With(kPaths, 3, "Q\\")},
       {"a click on line 23 leaves", kPaths,
-       [](auto& in) { in.text("R").click(10, 22).text("Q"); },
+       {"R", "@11,23", "Q"},
        With(kPaths, 0, "R\\")},
       {"a click on the exit hint leaves", kPaths,
-       [](auto& in) { in.text("R").click(38, 23).text("Q"); },
+       {"R", "@39,24", "Q"},
        With(kPaths, 0, "R\\")},
       {"a right click leaves", kPaths,
-       [](auto& in) { in.text("R").click(50, 10, 2).text("Q"); },
+       {"R", "R@51,11", "Q"},
        With(kPaths, 0, "R\\")},
       {"a percent sign is kept as it is", kPaths,
-       [](auto& in) { in.text("%D%S%N").key("Esc"); },
+       {"%D%S%N", "Esc"},
        With(kPaths, 0, "%D%S%N\\")},
       {"restore brings back the value on entry after other fields changed", kPaths,
-       [](auto& in) { in.text("NEW").key("Enter").text("BEE").key("Up").key("F2").key("Esc"); },
+       {"NEW", "Enter", "BEE", "Up", "F2", "Esc"},
        With(kPaths, 1, "BEE\\")},
       {"Ctrl-U restores as F2 does", kPaths,
-       [](auto& in) { in.text("NEW").key("Down").key("Up").key("CtrlU").key("Esc"); },
+       {"NEW", "Down", "Up", "CtrlU", "Esc"},
        kPaths},
       {"the restore hint restores and the edit goes on", kPaths,
-       [](auto& in) { in.text("NEW").click(60, 23).key("End").text("X").key("Esc"); },
+       {"NEW", "@61,24", "End", "X", "Esc"},
        With(kPaths, 0, "C:\\YAKO\\X\\")},
       {"the restore value is the raw stored one", With(kPaths, 3, "c:\\help"),
-       [](auto& in) { in.key("Up").key("Up").text("W").key("F2").key("Esc"); },
+       {"Up", "Up", "W", "F2", "Esc"},
        With(kPaths, 3, "C:\\HELP\\")},
       // The field shows 40 characters, but a longer stored path passed
       // through unchanged stays whole; it gets its backslash within the slot.
       {"a 45-character path comes back within its slot", With(kPaths, 0, a45),
-       [](auto& in) { in.key("Enter"); },
+       {"Enter"},
        With(kPaths, 0, a45.substr(0, 44) + "\\")},
       {"a 45-character path ending in a backslash stays as it is", With(kPaths, 0, b45),
-       [](auto& in) { in.key("Enter"); },
+       {"Enter"},
        With(kPaths, 0, b45)},
       {"a slot without its zero is read within the slot", With(kPaths, 0, d46),
-       [](auto& in) { in.key("Enter"); },
+       {"Enter"},
        With(kPaths, 0, d46.substr(0, 44) + "\\")},
       {"a long path that is changed becomes what the field shows", With(kPaths, 0, a45),
-       [](auto& in) { in.key("End").key("Backspace").key("Enter"); },
+       {"End", "Backspace", "Enter"},
        With(kPaths, 0, a45.substr(0, 39) + "\\")},
       {"a 40-character path gets its backslash", kPaths,
-       [](auto& in) { in.text(Long(40)).key("Esc"); },
+       {Long(40), "Esc"},
        With(kPaths, 0, Long(40) + "\\")},
       {"fields never visited stay as stored", With(kPaths, 4, "c:\\raw"),
-       [](auto& in) { in.key("Esc"); },
+       {"Esc"},
        With(kPaths, 4, "c:\\raw")},
   };
-  for (const auto& c : cases) {
-    SetUp();
-    Store(c.before);
-    c.script(input);
-    DoFilePaths();
-    EXPECT_EQ(Stored(), c.after) << c.name;
-    for (int row = 0; row < 5; ++row) {
-      // What is stored is what is shown, every path on its own line.
-      EXPECT_EQ(Shown(row), AsShown(Stored()[row])) << c.name << ", row " << row;
-      EXPECT_EQ(Text(1, row + 3, 2), std::string(1, static_cast<char>('A' + row)) + ".") << c.name;
-    }
-    EXPECT_TRUE(BlankFrom(1, 8)) << c.name;
-    EXPECT_EQ(pathnames[5][0], 0x55) << c.name;
-  }
+  for (const auto& c : cases) Run(c);
 }
 
 TEST_F(FilePathsTest, LeavingByClickOrEscReadsNothingMore) {
   struct Leave {
     const char* name;
-    std::function<void(dos::ScriptedBackend&)> script;
+    Steps script;
   };
   const std::vector<Leave> cases = {
-      {"Esc", [](auto& in) { in.key("Esc"); }},
-      {"line 23", [](auto& in) { in.click(10, 22); }},
-      {"exit hint, column 1", [](auto& in) { in.click(0, 23); }},
-      {"exit hint, column 39", [](auto& in) { in.click(38, 23); }},
-      {"right click", [](auto& in) { in.click(40, 5, 2); }},
+      {"Esc", {"Esc"}},
+      {"line 23", {"@11,23"}},
+      {"exit hint, column 1", {"@1,24"}},
+      {"exit hint, column 39", {"@39,24"}},
+      {"right click", {"R@41,6"}},
   };
   for (const auto& c : cases) {
-    SetUp();
+    Fresh();
     Store(kPaths);
-    c.script(input);
-    input.text("Q");
+    Play(c.script);
+    Play({"Q"});
     DoFilePaths();
     EXPECT_EQ(input.remaining(), 1u) << c.name;
   }
@@ -240,7 +244,7 @@ TEST_F(FilePathsTest, LeavingByClickOrEscReadsNothingMore) {
 
 TEST_F(FilePathsTest, AnEditedPathIsRedrawnPlainFromTheBlankBeforeIt) {
   Store(kPaths);
-  input.text("E:\\A%S").key("Enter");
+  Play({"E:\\A%S", "Enter"});
   DoFilePaths();
   EXPECT_EQ(Shown(0), AsShown("E:\\A%S\\"));
   EXPECT_TRUE(ColorsAre(kBlankColumn, 3, 8, kNormal, 0));
@@ -255,14 +259,12 @@ TEST_F(FilePathsTest, ControlCharactersInAPathShowAsTheirGlyphs) {
   p[2] = "C:\r\nX\bY\\";
   p[4] = "E:\n\\";
   Store(p);
-  input.text("A").keys("\x07").text("B").key("Enter");
+  Play({"A", "\x07", "B", "Enter"});
   DoFilePaths();
   EXPECT_EQ(Stored()[0], "A\aB\\");
   for (int row = 0; row < 5; ++row) {
     EXPECT_EQ(Shown(row), AsShown(Stored()[row])) << row;
-    EXPECT_EQ(Text(1, row + 3, 36), std::string(1, static_cast<char>('A' + row)) + ". " +
-                                        std::string(prompt[row].label))
-        << row;
+    EXPECT_EQ(Text(1, row + 3, 36), kOptionLines[row]) << row;
   }
   EXPECT_TRUE(BlankFrom(1, 8));
 }
@@ -281,9 +283,9 @@ TEST_F(FilePathsTest, LongPathsStopAtTheLastColumnAndNeverWrap) {
   EXPECT_EQ(Text(kPathColumn, 7, 43), Long(45).substr(0, 43));
   EXPECT_TRUE(BlankFrom(1, 8));
 
-  SetUp();
+  Fresh();
   Store(p);
-  input.key("Up");  // from A straight to E
+  Play({"Up"});  // from A straight to E
   DoFilePaths();
   EXPECT_EQ(Stored()[0], Long(45).substr(0, 44) + "\\");
   EXPECT_EQ(Stored()[4], Long(45).substr(0, 44) + "\\");
@@ -298,7 +300,7 @@ TEST_F(FilePathsTest, LongPathsStopAtTheLastColumnAndNeverWrap) {
 TEST_F(FilePathsTest, TheEditWidthIs40) {
   inputwidth = 12;
   Store(kPaths);
-  input.text(std::string(50, 'W')).key("Esc");
+  Play({std::string(50, 'W'), "Esc"});
   DoFilePaths();
   EXPECT_EQ(inputwidth, 40);
   EXPECT_EQ(Stored()[0], std::string(40, 'W') + "\\");
@@ -308,16 +310,16 @@ TEST_F(FilePathsTest, LeavesTheMousePointerAsItFoundIt) {
   Store(kPaths);
   show_cursor();
   ASSERT_EQ(dos::mouse_visibility(), 0);
-  input.text("X").key("Enter").text("Y").click(5, 6).text("Z").key("Esc");
+  Play({"X", "Enter", "Y", "@6,7", "Z", "Esc"});
   DoFilePaths();
   EXPECT_EQ(dos::mouse_visibility(), 0);
 }
 
 TEST_F(FilePathsTest, ReopeningTakesTheCurrentPathsAsTheRestoreValues) {
   Store(kPaths);
-  input.text("FIRST").key("Esc");
+  Play({"FIRST", "Esc"});
   DoFilePaths();
-  input.text("SECOND").key("F2").key("Esc");
+  Play({"SECOND", "F2", "Esc"});
   DoFilePaths();
   EXPECT_EQ(Stored()[0], "FIRST\\");
 }
@@ -341,7 +343,7 @@ TEST_F(FilePathsTest, TheNewPathIsWrittenToYakoCfgAtItsOffset) {
   WriteBytes(dir / "YAKO.CFG", before);
   ASSERT_EQ(TransferData('R'), 'R');
 
-  input.key("Down").text("d:\\new").key("Esc");
+  Play({"Down", "d:\\new", "Esc"});
   DoFilePaths();
   ASSERT_EQ(TransferData('W'), 'W');
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console/mouse.h"
+#include "platform/bytes.h"
 #include "platform/mousedrv.h"
 #include "screens/screens.h"
 #include "store/entry.h"
@@ -35,6 +36,15 @@ constexpr int kRows = 12;
 // Which switch each row edits, rows A to L.
 constexpr int kSwitchOfRow[kRows] = {0, 1, 2, 4, 11, 8, 7, 13, 14, 9, 6, 5};
 
+struct Case {
+  const char* name;
+  Switches before;
+  Steps script;
+  std::vector<std::pair<int, int8_t>> changed;  // switch, value after; every other byte stays
+  int highlighted;
+  std::vector<std::pair<int, std::string>> cells;  // row, cell text
+};
+
 class GlobalsTest : public ScreenTest {
  protected:
   void Store(const Switches& s) { std::memcpy(switches, s.data(), s.size()); }
@@ -46,15 +56,19 @@ class GlobalsTest : public ScreenTest {
   // The value cell of a row (0 = A).
   std::string Cell(int row, int len) { return Text(kCellColumn, row + 3, len); }
   // The row whose cell is in the highlight colours; -1 for none, -2 for several.
-  int Highlighted() {
-    int found = -1;
-    for (int row = 0; row < kRows; ++row) {
-      if (ColorsAre(kCellColumn, row + 3, 4, kHiFg, kHiBg)) {
-        if (found != -1) return -2;
-        found = row;
-      }
-    }
-    return found;
+  int Highlighted() { return HighlightedRow(kRows, kCellColumn); }
+  // One case from its switches: every byte afterwards, the highlight and the cells.
+  void Run(const Case& c) {
+    Fresh();
+    Store(c.before);
+    Play(c.script);
+    DoGlobalData();
+    Switches expected = c.before;
+    for (const auto& [sw, v] : c.changed) expected[sw] = v;
+    EXPECT_EQ(Stored(), expected) << c.name;
+    EXPECT_EQ(Highlighted(), c.highlighted) << c.name;
+    for (const auto& [row, text] : c.cells)
+      EXPECT_EQ(Cell(row, static_cast<int>(text.size())), text) << c.name << ", row " << row;
   }
 };
 
@@ -89,15 +103,6 @@ TEST_F(GlobalsTest, OpensWithEveryRowAndItsValueCell) {
   EXPECT_EQ(Text(41, 24, 38), "  Press F2 or ^U to Restore Old Value ");
 }
 
-struct Case {
-  const char* name;
-  Switches before;
-  std::function<void(dos::ScriptedBackend&)> script;
-  std::vector<std::pair<int, int8_t>> changed;  // switch, value after; every other byte stays
-  int highlighted;
-  std::vector<std::pair<int, std::string>> cells;  // row, cell text
-};
-
 Switches With(Switches s, std::initializer_list<std::pair<int, int8_t>> values) {
   for (const auto& [sw, v] : values) s[sw] = v;
   return s;
@@ -106,119 +111,108 @@ Switches With(Switches s, std::initializer_list<std::pair<int, int8_t>> values) 
 TEST_F(GlobalsTest, KeysAndClicksStepSwitchesAndMoveTheHighlight) {
   const std::vector<Case> cases = {
       {"Space on J steps the last method back to the first", With(kDefaults, {{9, 3}}),
-       [](auto& in) { in.key("Up").key("Up").key("Up").key("Space"); },
+       {"Up", "Up", "Up", "Space"},
        {{9, 0}}, 9, {{9, " SL's ALT-A flag set   "}}},
       {"Right on J steps on", With(kDefaults, {{9, 1}}),
-       [](auto& in) { in.key("Up").key("Up").key("Up").key("Right"); },
+       {"Up", "Up", "Up", "Right"},
        {{9, 2}}, 9, {{9, " ALT-A or Scroll Lock  "}}},
       {"Backspace on J from the first method wraps to the last", kDefaults,
-       [](auto& in) { in.key("Up").key("Up").key("Up").key("Backspace"); },
+       {"Up", "Up", "Up", "Backspace"},
        {{9, 3}}, 9, {{9, " ALT-A and Scroll Lock "}}},
       {"Left on a yes/no row at 0 gives 1", kDefaults,
-       [](auto& in) { in.key("Left"); },
+       {"Left"},
        {{0, 1}}, 0, {{0, " Yes "}}},
       {"B with 9 shows J and steps on to A", With(kDefaults, {{0, 1}, {1, 9}}),
-       [](auto& in) { in.text("b"); },
+       {"b"},
        {{1, 0}}, 1, {{1, " A  "}}},
       {"C with 7 steps on to 1", With(kDefaults, {{0, 1}, {2, 7}}),
-       [](auto& in) { in.text("C"); },
+       {"C"},
        {{2, 0}}, 2, {{2, " 1  "}}},
       {"Backspace on C from 0 wraps to 8", With(kDefaults, {{0, 1}, {2, 0}}),
-       [](auto& in) { in.key("Down").key("Down").key("Backspace"); },
+       {"Down", "Down", "Backspace"},
        {{2, 7}}, 2, {{2, " 8  "}}},
       {"B steps while A is no and still shows n/a", kDefaults,
-       [](auto& in) { in.text("B"); },
+       {"B"},
        {{1, 2}}, 1, {{1, " n/a "}, {2, " n/a "}}},
       {"D while A is highlighted moves there and flips D", kDefaults,
-       [](auto& in) { in.text("D"); },
+       {"D"},
        {{4, 0}}, 3, {{0, " No  "}, {3, " No  "}}},
       {"F shows Default after stepping", kDefaults,
-       [](auto& in) { in.text("F"); },
+       {"F"},
        {{8, 0}}, 5, {{5, " Default "}}},
       {"Enter moves one row down", kDefaults,
-       [](auto& in) { in.key("Enter"); },
+       {"Enter"},
        {}, 1, {}},
       {"Enter on L goes to A", kDefaults,
-       [](auto& in) { in.key("Up").key("Enter"); },
+       {"Up", "Enter"},
        {}, 0, {}},
       {"Up on A goes to L", kDefaults,
-       [](auto& in) { in.key("Up"); },
+       {"Up"},
        {}, 11, {}},
       {"Down, Tab and unbound keys move down", kDefaults,
-       [](auto& in) { in.key("Down").key("Tab").text("Z").key("F3").key("PgDn"); },
+       {"Down", "Tab", "Z", "F3", "PgDn"},
        {}, 5, {}},
       {"F2 brings back the value on entry after several steps", With(kDefaults, {{9, 1}}),
-       [](auto& in) { in.text("JJ").key("F2"); },
+       {"JJ", "F2"},
        {}, 9, {{9, " Scroll Lock Key set   "}}},
       {"Ctrl-U restores as F2 does", kDefaults,
-       [](auto& in) { in.key("Space").key("CtrlU"); },
+       {"Space", "CtrlU"},
        {}, 0, {{0, " No  "}}},
       {"restore works on the highlighted row only", kDefaults,
-       [](auto& in) { in.text("A").text("D").key("F2"); },
+       {"A", "D", "F2"},
        {{0, 1}}, 3, {{0, " Yes "}, {3, " Yes "}}},
       {"a click on a row's line selects it and steps it", kDefaults,
-       [](auto& in) { in.click(10, 6); },  // line 7: row E
+       {"@11,7"},  // line 7: row E
        {{11, 0}}, 4, {{4, " No  "}}},
       {"a click on the value of the highlighted row steps it", kDefaults,
-       [](auto& in) { in.click(40, 2); },
+       {"@41,3"},
        {{0, 1}}, 0, {{0, " Yes "}, {1, " B  "}, {2, " 2  "}}},
       {"a click on the restore hint restores and moves down", kDefaults,
-       [](auto& in) { in.key("Space").key("Space").key("Space").click(60, 23); },
+       {"Space", "Space", "Space", "@61,24"},
        {}, 1, {{0, " No  "}, {1, " n/a "}}},
       {"the restore hint starts at column 40", kDefaults,
-       [](auto& in) { in.key("Space").click(39, 23); },
+       {"Space", "@40,24"},
        {}, 1, {{0, " No  "}}},
       {"a click on the restore hint of L wraps to A", With(kDefaults, {{5, 1}}),
-       [](auto& in) { in.key("Up").key("Space").click(79, 23); },
+       {"Up", "Space", "@80,24"},
        {}, 0, {{11, " Yes "}}},
       {"a click on the title line moves down", kDefaults,
-       [](auto& in) { in.click(5, 0); },
+       {"@6,1"},
        {}, 1, {}},
       {"a click on line 2 moves down", kDefaults,
-       [](auto& in) { in.key("Down").click(5, 1); },
+       {"Down", "@6,2"},
        {}, 2, {}},
       {"a click below row L moves down", kDefaults,
-       [](auto& in) { in.click(5, 14).click(70, 22); },
+       {"@6,15", "@71,23"},
        {}, 2, {}},
       {"a click on line 25 moves down", kDefaults,
-       [](auto& in) { in.click(5, 24); },
+       {"@6,25"},
        {}, 1, {}},
       {"a yes/no switch stored as 5 shows Yes and Space gives 0", With(kDefaults, {{5, 5}}),
-       [](auto& in) { in.key("Up").key("Space"); },
+       {"Up", "Space"},
        {{5, 0}}, 11, {{11, " No  "}}},
       {"a yes/no switch stored as -3 steps back into range", With(kDefaults, {{13, -3}}),
-       [](auto& in) { in.text("H"); },
+       {"H"},
        {{13, 0}}, 7, {{7, " No  "}}},
       {"a method stored as 7 steps to (7 + 1) modulo 4", With(kDefaults, {{9, 7}}),
-       [](auto& in) { in.text("J"); },
+       {"J"},
        {{9, 0}}, 9, {{9, " SL's ALT-A flag set   "}}},
       {"a room letter stored as 20 steps to (20 + 1) modulo 10", With(kDefaults, {{0, 1}, {1, 20}}),
-       [](auto& in) { in.text("B"); },
+       {"B"},
        {{1, 1}}, 1, {{1, " B  "}}},
       {"a negative method steps back to 2", With(kDefaults, {{9, -1}}),
-       [](auto& in) { in.key("Up").key("Up").key("Up").key("Left"); },
+       {"Up", "Up", "Up", "Left"},
        {{9, 2}}, 9, {{9, " ALT-A or Scroll Lock  "}}},
       {"the switches without a row stay as they are", kWithStrays,
-       [](auto& in) { in.text("ABCDEFGHIJKL").text("ABCDEFGHIJKL").key("Backspace"); },
+       {"ABCDEFGHIJKL", "ABCDEFGHIJKL", "Backspace"},
        {{1, 3}, {2, 3}, {9, 2}, {5, 1}}, 11, {{1, " n/a "}, {2, " n/a "}, {11, " Yes "}}},
   };
-  for (const auto& c : cases) {
-    SetUp();
-    Store(c.before);
-    c.script(input);
-    DoGlobalData();
-    Switches expected = c.before;
-    for (const auto& [sw, v] : c.changed) expected[sw] = v;
-    EXPECT_EQ(Stored(), expected) << c.name;
-    EXPECT_EQ(Highlighted(), c.highlighted) << c.name;
-    for (const auto& [row, text] : c.cells)
-      EXPECT_EQ(Cell(row, static_cast<int>(text.size())), text) << c.name << ", row " << row;
-  }
+  for (const auto& c : cases) Run(c);
 }
 
 TEST_F(GlobalsTest, RowsBAndCFollowRowAAtOnce) {
   Store(With(kDefaults, {{1, 3}, {2, 4}}));
-  input.key("Space");
+  Play({"Space"});
   DoGlobalData();
   EXPECT_EQ(Cell(0, 5), " Yes ");
   EXPECT_EQ(Cell(1, 4), " D  ");
@@ -229,9 +223,9 @@ TEST_F(GlobalsTest, RowsBAndCFollowRowAAtOnce) {
   EXPECT_TRUE(BlankFrom(kCellColumn + 4, 4));
   EXPECT_TRUE(BlankFrom(kCellColumn + 4, 5));
 
-  SetUp();
+  Fresh();
   Store(With(kDefaults, {{0, 1}, {1, 3}, {2, 4}}));
-  input.key("Space");
+  Play({"Space"});
   DoGlobalData();
   EXPECT_EQ(switches[0], 0);
   EXPECT_EQ(Cell(1, 5), " n/a ");
@@ -241,9 +235,9 @@ TEST_F(GlobalsTest, RowsBAndCFollowRowAAtOnce) {
 
   // With B highlighted, stepping A by its letter moves the highlight away
   // from B, and B's redrawn cell is plain.
-  SetUp();
+  Fresh();
   Store(With(kDefaults, {{1, 3}, {2, 4}}));
-  input.key("Down").text("A");
+  Play({"Down", "A"});
   DoGlobalData();
   EXPECT_EQ(Highlighted(), 0);
   EXPECT_EQ(Cell(1, 4), " D  ");
@@ -253,19 +247,19 @@ TEST_F(GlobalsTest, RowsBAndCFollowRowAAtOnce) {
 TEST_F(GlobalsTest, EscRightClickAndTheExitHintLeave) {
   struct Leave {
     const char* name;
-    std::function<void(dos::ScriptedBackend&)> script;
+    Steps script;
   };
   const std::vector<Leave> cases = {
-      {"Esc", [](auto& in) { in.key("Esc"); }},
-      {"right click", [](auto& in) { in.click(40, 8, 2); }},
-      {"exit hint, column 1", [](auto& in) { in.click(0, 23); }},
-      {"exit hint, column 39", [](auto& in) { in.click(38, 23); }},
+      {"Esc", {"Esc"}},
+      {"right click", {"R@41,9"}},
+      {"exit hint, column 1", {"@1,24"}},
+      {"exit hint, column 39", {"@39,24"}},
   };
   for (const auto& c : cases) {
-    SetUp();
+    Fresh();
     Store(kDefaults);
-    c.script(input);
-    input.text("A");
+    Play(c.script);
+    Play({"A"});
     DoGlobalData();
     EXPECT_EQ(input.remaining(), 1u) << c.name;
     EXPECT_EQ(Stored(), kDefaults) << c.name;
@@ -274,17 +268,17 @@ TEST_F(GlobalsTest, EscRightClickAndTheExitHintLeave) {
 
 TEST_F(GlobalsTest, ReopeningHighlightsRowAAndRestoresToTheNewValues) {
   Store(kDefaults);
-  input.key("Down").key("Space").key("Esc");  // B: 1 -> 2
+  Play({"Down", "Space", "Esc"});  // B: 1 -> 2
   DoGlobalData();
   ASSERT_EQ(switches[1], 2);
-  input.text("B").key("F2");  // B: 2 -> 3, restored to 2
+  Play({"B", "F2"});  // B: 2 -> 3, restored to 2
   DoGlobalData();
   EXPECT_EQ(switches[1], 2);
   EXPECT_EQ(Highlighted(), 1);
 
-  SetUp();
+  Fresh();
   Store(kDefaults);
-  input.key("Down").key("Esc");
+  Play({"Down", "Esc"});
   DoGlobalData();
   DoGlobalData();
   EXPECT_EQ(Highlighted(), 0);
@@ -298,7 +292,7 @@ class HelpFile {
     dir_ = mkdtemp(tmpl);
     std::string data(4 * 100, '\0');
     const uint32_t offset = static_cast<uint32_t>(data.size());
-    for (int i = 0; i < 4; ++i) data[4 * entry + i] = static_cast<char>(offset >> (8 * i));
+    PutLE32(reinterpret_cast<uint8_t*>(&data[4 * entry]), offset);
     data += "Help title\nA line of help\n\xfe\n";
     std::FILE* f = std::fopen((dir_ + "/VOVEVID.ORE").c_str(), "wb");
     std::fwrite(data.data(), 1, data.size(), f);
@@ -322,7 +316,7 @@ TEST_F(GlobalsTest, F1ShowsTheRowsHelpEntryAndKeepsTheRow) {
   // nothing would have opened, Down would have moved to C and stepped C.
   HelpFile help(22);
   Store(kDefaults);
-  input.key("Down").key("F1").key("Down").key("Space");
+  Play({"Down", "F1", "Down", "Space"});
   DoGlobalData();
   EXPECT_EQ(switches[1], 2);
   EXPECT_EQ(switches[2], 1);
@@ -349,7 +343,7 @@ TEST_F(GlobalsTest, LeavesTheMousePointerAsItFoundIt) {
   Store(kDefaults);
   show_cursor();
   ASSERT_EQ(dos::mouse_visibility(), 0);
-  input.text("ABC").key("Up").key("F2").click(60, 23).click(5, 0).key("Backspace");
+  Play({"ABC", "Up", "F2", "@61,24", "@6,1", "Backspace"});
   DoGlobalData();
   EXPECT_EQ(dos::mouse_visibility(), 0);
 }

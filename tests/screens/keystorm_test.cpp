@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/bytes.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "screens/screens.h"
@@ -21,8 +22,7 @@ namespace {
 std::vector<uint8_t> Snapshot() {
   std::vector<uint8_t> b(4096, 0);
   for (int k = 0; k < 5; ++k) std::memcpy(&b[46 * k], pathnames[k], 46);
-  b[512] = static_cast<uint8_t>(totalnodes & 0xFF);
-  b[513] = static_cast<uint8_t>((totalnodes >> 8) & 0xFF);
+  PutLE16(&b[512], static_cast<uint16_t>(totalnodes));
   std::memcpy(&b[523], switches, 20);
   std::memcpy(&b[575], colors, 14);
   for (int k = 0; k < 32; ++k) encode(access[k], &b[1024 + 32 * k]);

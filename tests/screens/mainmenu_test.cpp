@@ -14,14 +14,14 @@ namespace {
 
 class MainMenuTest : public ScreenTest {
  protected:
-  // The item whose bar is highlighted, or -1 / -2 for none / several.
+  // The item whose bar is highlighted, or -1 / -2 for none / several; the
+  // highlighted bar is whole and every other item plain.
   int Highlighted() {
-    int found = -1;
+    const int found = HighlightedRow(5, 26, 6);
     for (int item = 0; item < 5; ++item) {
-      if (ColorsAre(26, item + 6, 29, kHiFg, kHiBg)) {
-        if (found != -1) return -2;
-        found = item;
-      } else {
+      if (item == found) {
+        EXPECT_TRUE(ColorsAre(26, item + 6, 29, kHiFg, kHiBg)) << "item " << item;
+      } else if (found != -2) {
         EXPECT_TRUE(ColorsAre(27, item + 6, 27, kNormal, 0)) << "item " << item;
       }
     }
@@ -41,34 +41,34 @@ TEST_F(MainMenuTest, OpensWithItemAHighlightedAndAllItemsCentred) {
 
 struct MoveCase {
   const char* name;
-  std::vector<std::string> keys;  // bursts
+  Steps keys;
   int highlighted;
 };
 
 TEST_F(MainMenuTest, KeysMoveTheHighlightWithWrapAround) {
   const std::vector<MoveCase> cases = {
-      {"Up on A goes to E", {"\x1b[A"}, 4},
-      {"Down", {"\x1b[B"}, 1},
-      {"Down wraps from E", {"\x1b[A", "\x1b[B"}, 0},
-      {"Space on E wraps", {"\x1b[A", " "}, 0},
-      {"Tab on E wraps", {"\x1b[A", "\t"}, 0},
-      {"PgDn on E wraps", {"\x1b[A", "\x1b[6~"}, 0},
-      {"F on E wraps", {"\x1b[A", "f"}, 0},
-      {"Z on E wraps", {"\x1b[A", "Z"}, 0},
-      {"F7 moves down", {"\x1b[18~"}, 1},
-      {"dropped keys do nothing", {"\x1b[1;5C", "\x1b[23~"}, 0},
-      {"Up twice", {"\x1b[A", "\x1b[A"}, 3},
+      {"Up on A goes to E", {"Up"}, 4},
+      {"Down", {"Down"}, 1},
+      {"Down wraps from E", {"Up", "Down"}, 0},
+      {"Space on E wraps", {"Up", "Space"}, 0},
+      {"Tab on E wraps", {"Up", "Tab"}, 0},
+      {"PgDn on E wraps", {"Up", "PgDn"}, 0},
+      {"F on E wraps", {"Up", "f"}, 0},
+      {"Z on E wraps", {"Up", "Z"}, 0},
+      {"F7 moves down", {"F7"}, 1},
+      {"dropped keys do nothing", {"CtrlRight", "F11"}, 0},
+      {"Up twice", {"Up", "Up"}, 3},
   };
   for (const auto& c : cases) {
-    SetUp();
-    for (const auto& k : c.keys) input.keys(k);
+    Fresh();
+    Play(c.keys);
     DoProgram();
     EXPECT_EQ(Highlighted(), c.highlighted) << c.name;
   }
 }
 
 TEST_F(MainMenuTest, LettersOpenTheirItemWithoutMovingTheHighlight) {
-  input.keys("\x1b[B").keys("c").keys("E");
+  Play({"Down", "c", "E"});
   DoProgram();
   EXPECT_EQ(Highlighted(), 1);
   // The menu is redrawn whole after each screen.
@@ -78,29 +78,27 @@ TEST_F(MainMenuTest, LettersOpenTheirItemWithoutMovingTheHighlight) {
 TEST_F(MainMenuTest, EachWayOfChoosingAnItemOpensItsScreen) {
   struct Case {
     const char* how;
-    std::vector<std::string> keys;  // bursts before the screen's own Esc
-    int click_row;                  // or -1
+    Steps steps;  // then the screen's own Esc
     const char* title;
   };
   const std::vector<Case> cases = {
-      {"letter A", {"a"}, -1, "Y.A.K.O. File Pathnames Setup"},
-      {"letter B", {"B"}, -1, "Y.A.K.O. Global Preferences Setup"},
-      {"letter C", {"c"}, -1, "Y.A.K.O. Public/Private Room Configuration"},
-      {"letter D", {"d"}, -1, "Y.A.K.O. Club YAKO Room Configuration"},
-      {"letter E", {"e"}, -1, "Y.A.K.O. Security Attributes"},
-      {"Enter on A", {"\r"}, -1, "Y.A.K.O. File Pathnames Setup"},
-      {"Down, Down, Enter", {"\x1b[B", "\x1b[B", "\r"}, -1, "Y.A.K.O. Public/Private Room Configuration"},
-      {"Up, Enter", {"\x1b[A", "\r"}, -1, "Y.A.K.O. Security Attributes"},
-      {"click on B", {}, 6, "Y.A.K.O. Global Preferences Setup"},
-      {"click on D", {}, 8, "Y.A.K.O. Club YAKO Room Configuration"},
+      {"letter A", {"a"}, "Y.A.K.O. File Pathnames Setup"},
+      {"letter B", {"B"}, "Y.A.K.O. Global Preferences Setup"},
+      {"letter C", {"c"}, "Y.A.K.O. Public/Private Room Configuration"},
+      {"letter D", {"d"}, "Y.A.K.O. Club YAKO Room Configuration"},
+      {"letter E", {"e"}, "Y.A.K.O. Security Attributes"},
+      {"Enter on A", {"Enter"}, "Y.A.K.O. File Pathnames Setup"},
+      {"Down, Down, Enter", {"Down", "Down", "Enter"}, "Y.A.K.O. Public/Private Room Configuration"},
+      {"Up, Enter", {"Up", "Enter"}, "Y.A.K.O. Security Attributes"},
+      {"click on B", {"@31,7"}, "Y.A.K.O. Global Preferences Setup"},
+      {"click on D", {"@31,9"}, "Y.A.K.O. Club YAKO Room Configuration"},
   };
   for (const auto& c : cases) {
-    SetUp();
+    Fresh();
     std::vector<std::string> titles;
     input.on_present = [&] { titles.push_back(Text(1, 1, 45)); };
-    for (const auto& k : c.keys) input.keys(k);
-    if (c.click_row >= 0) input.click(30, c.click_row);
-    input.keys("\x1b").keys("q");  // Esc leaves the screen; the menu gets q
+    Play(c.steps);
+    Play({"Esc", "q"});  // Esc leaves the screen; the menu gets q
     DoProgram();
     EXPECT_EQ(input.remaining(), 0u) << c.how << ": the screen did not take the Esc";
     const std::string want = std::string(c.title) + std::string(45 - std::strlen(c.title), ' ');
@@ -109,60 +107,60 @@ TEST_F(MainMenuTest, EachWayOfChoosingAnItemOpensItsScreen) {
 }
 
 TEST_F(MainMenuTest, EscAndRightClickLeave) {
-  input.keys("\x1b").keys("b");
+  Play({"Esc", "b"});
   DoProgram();
   EXPECT_EQ(input.remaining(), 1u);
 
-  SetUp();
-  input.click(5, 5, 2).keys("b");
+  Fresh();
+  Play({"R@6,6", "b"});
   DoProgram();
   EXPECT_EQ(input.remaining(), 1u);
 }
 
 TEST_F(MainMenuTest, LeftClickAnywhereOnLine24Leaves) {
-  for (int col : {0, 24, 40, 79}) {
-    SetUp();
-    input.click(col, 23).keys("b");
+  for (int col : {1, 25, 41, 80}) {
+    Fresh();
+    Play({ClickAt(col, 24), "b"});
     DoProgram();
     EXPECT_EQ(input.remaining(), 1u) << "column " << col;
   }
 }
 
 TEST_F(MainMenuTest, ClicksOffTheItemsChangeNothing) {
-  for (int row : {0, 1, 2, 3, 4, 10, 15, 22, 24}) {
-    SetUp();
-    input.keys("\x1b[B").click(30, row);
+  for (int line : {1, 2, 3, 4, 5, 11, 16, 23, 25}) {
+    Fresh();
+    Play({"Down", ClickAt(31, line)});
     DoProgram();
-    EXPECT_EQ(Highlighted(), 1) << "row " << row;
+    EXPECT_EQ(Highlighted(), 1) << "line " << line;
   }
 }
 
 TEST_F(MainMenuTest, ClickOnAnItemSelectsAndOpensIt) {
-  input.click(30, 8);  // item D
+  Play({"@31,9"});  // item D
   DoProgram();
   EXPECT_EQ(Highlighted(), 3);
   // A following Up moves from the clicked item: selected and x agree.
-  SetUp();
-  input.click(30, 8).key("Esc").keys("\x1b[A");  // Esc leaves the club screen D opened
+  Fresh();
+  Play({"@31,9", "Esc", "Up"});  // Esc leaves the club screen D opened
   DoProgram();
   EXPECT_EQ(Highlighted(), 2);
 }
 
 TEST_F(MainMenuTest, ClickOnTheHighlightedItemKeepsIt) {
-  input.click(40, 5);
+  Play({"@41,6"});
   DoProgram();
   EXPECT_EQ(Highlighted(), 0);
 }
 
 TEST_F(MainMenuTest, KeysTypedDuringStartUpAreThrownAway) {
   input.type_ahead("\x1b[B\x1b[B\x1b");
-  input.keys("\x1b[A");
+  Play({"Up"});
   DoProgram();
   EXPECT_EQ(Highlighted(), 4);
 }
 
 TEST_F(MainMenuTest, AfterTheSecurityScreenTheBackgroundIsBlack) {
-  input.keys("e");
+  Play({"e"});
   DoProgram();
   dos::text_info ti;
   dos::gettextinfo(&ti);
@@ -170,7 +168,7 @@ TEST_F(MainMenuTest, AfterTheSecurityScreenTheBackgroundIsBlack) {
 }
 
 TEST_F(MainMenuTest, NothingIsEverDrawnOnLine25) {
-  input.keys("\x1b[B").keys("a").keys("b").keys("c").keys("d").keys("e").click(3, 24);
+  Play({"Down", "a", "b", "c", "d", "e", "@4,25"});
   DoProgram();
   EXPECT_EQ(Line(25), std::string(80, ' '));
   EXPECT_TRUE(ColorsAre(1, 25, 80, 7, 0));

@@ -1,3 +1,5 @@
+// The editing-screen pattern's rules on their own: stepping, toggling and
+// what a click on a line stands for.
 #include "screens/pattern.h"
 
 #include "console/input.h"

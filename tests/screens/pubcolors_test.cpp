@@ -20,70 +20,6 @@ namespace {
 
 constexpr int kRows = 8;
 
-
-// A table whose every byte tells record and position apart.
-Table PatternTable() {
-  Table t = BytePatternTable();
-  for (int r = 0; r < 16; ++r) {
-    for (int c = 0; c < 12; ++c) t[r].colors[c] = static_cast<int8_t>((r + c) % 16);
-  }
-  return t;
-}
-
-
-
-class PubColorsTest : public ScreenTest {
- protected:
-  // Starting state again, with an empty script.
-  void Fresh() {
-    input = dos::ScriptedBackend();
-    SetUp();
-  }
-
-  // The row whose colour cell is highlighted, -1 for none, -2 for several.
-  static int Highlighted() {
-    int found = -1;
-    for (int row = 0; row < kRows; ++row) {
-      if (Bg(37, row + 3) == kHiBg) {
-        if (found != -1) return -2;
-        found = row;
-      }
-    }
-    return found;
-  }
-
-  // The selection is kept for the whole run, so a test puts it where it
-  // needs it by running the screen: once to see where it is, once to move it.
-  void LeaveSelectionOn(int row) {
-    Fresh();
-    Install(PatternTable());
-    DoPubColors(0);
-    const int current = Highlighted();
-    ASSERT_GE(current, 0);
-    Fresh();
-    for (int i = 0; i < (row - current + kRows) % kRows; ++i) input.key("Down");
-    DoPubColors(0);
-    ASSERT_EQ(Highlighted(), row);
-    Fresh();
-  }
-
-  // Plays steps: a key name ("Down", "F2"), "@col,row" a left click and
-  // "#col,row" a right click (0-based cells), anything else one burst per
-  // character.
-  void Play(const std::vector<std::string>& steps) {
-    for (const auto& s : steps) {
-      if (!dos::key_sequence(s).empty()) {
-        input.key(s);
-      } else if (s.size() > 1 && (s[0] == '@' || s[0] == '#')) {
-        const size_t comma = s.find(',');
-        input.click(std::stoi(s.substr(1, comma - 1)), std::stoi(s.substr(comma + 1)), s[0] == '#' ? 2 : 0);
-      } else {
-        input.text(s);
-      }
-    }
-  }
-};
-
 constexpr int kRoom = 4;
 // Colours of record kRoom at the start of every case; 8 to 11 are never touched.
 constexpr int8_t kStart[12] = {0, 15, 4, 9, 1, 2, 3, 14, 5, 6, 7, 8};
@@ -91,9 +27,52 @@ constexpr int8_t kStart[12] = {0, 15, 4, 9, 1, 2, 3, 14, 5, 6, 7, 8};
 struct ColourCase {
   const char* name;
   int8_t first;  // colors[0] at the start
-  std::vector<std::string> steps;
+  Steps steps;
   std::array<int8_t, 8> colours;  // colors[0] to colors[7] afterwards
   int highlighted;                // -1: not checked (the screen was left)
+};
+
+class PubColorsTest : public ScreenTest {
+ protected:
+  // The row whose colour cell is highlighted, -1 for none, -2 for several.
+  static int Highlighted() { return HighlightedRow(kRows, 37); }
+
+  // The selection is kept for the whole run, so a test puts it where it
+  // needs it by running the screen: once to see where it is, once to move it.
+  void LeaveSelectionOn(int row) {
+    Fresh();
+    Install(ColorPatternTable());
+    DoPubColors(0);
+    const int current = Highlighted();
+    ASSERT_GE(current, 0);
+    Fresh();
+    Play(Steps((row - current + kRows) % kRows, "Down"));
+    DoPubColors(0);
+    ASSERT_EQ(Highlighted(), row);
+    Fresh();
+  }
+
+  // One case on record kRoom from row 0: the whole table afterwards, and
+  // where the screen ended.
+  void Run(const ColourCase& c) {
+    LeaveSelectionOn(0);
+    Table start = ColorPatternTable();
+    for (int i = 0; i < 12; ++i) start[kRoom].colors[i] = kStart[i];
+    start[kRoom].colors[0] = c.first;
+    Install(start);
+    Play(c.steps);
+    EXPECT_EQ(DoPubColors(kRoom), 0) << c.name;
+
+    Table expected = start;
+    for (int i = 0; i < 8; ++i) expected[kRoom].colors[i] = c.colours[i];
+    ExpectTable(expected, c.name);
+    if (c.highlighted >= 0) {
+      EXPECT_EQ(Highlighted(), c.highlighted) << c.name;
+      EXPECT_EQ(input.remaining(), 0u) << c.name;
+    } else {
+      EXPECT_GT(input.remaining(), 0u) << c.name << ": the screen should have left before the last key";
+    }
+  }
 };
 
 TEST_F(PubColorsTest, KeysAndClicksStepTheColoursOfTheRecordInHand) {
@@ -111,50 +90,32 @@ TEST_F(PubColorsTest, KeysAndClicksStepTheColoursOfTheRecordInHand) {
       {"Enter on row 7 wraps to row 0", 0, {"Up", "Enter"}, {0, 15, 4, 9, 1, 2, 3, 14}, 0},
       {"F2, Ctrl-U and F3 do nothing", 0, {"Space", "F2", "CtrlU", "F3"}, {1, 15, 4, 9, 1, 2, 3, 14}, 0},
       {"other keys do nothing", 0, {"Tab", "Home", "PgDn", "z", "1"}, {0, 15, 4, 9, 1, 2, 3, 14}, 0},
-      {"a click on a row is its letter", 0, {"@50,5"}, {0, 15, 4, 10, 1, 2, 3, 14}, 3},
-      {"a click on the label too", 0, {"@0,9", "@20,9"}, {0, 15, 4, 9, 1, 2, 3, 0}, 7},
-      {"clicks on lines without rows do nothing", 0, {"@40,0", "@40,1", "@40,10", "@40,22", "@40,24"},
+      {"a click on a row is its letter", 0, {"@51,6"}, {0, 15, 4, 10, 1, 2, 3, 14}, 3},
+      {"a click on the label too", 0, {"@1,10", "@21,10"}, {0, 15, 4, 9, 1, 2, 3, 0}, 7},
+      {"clicks on lines without rows do nothing", 0, {"@41,1", "@41,2", "@41,11", "@41,23", "@41,25"},
        {0, 15, 4, 9, 1, 2, 3, 14}, 0},
       {"Esc leaves", 0, {"Esc", "b"}, {0, 15, 4, 9, 1, 2, 3, 14}, -1},
-      {"a right click leaves", 0, {"#40,5", "b"}, {0, 15, 4, 9, 1, 2, 3, 14}, -1},
-      {"a click on the left of line 24 leaves", 0, {"@1,23", "b"}, {0, 15, 4, 9, 1, 2, 3, 14}, -1},
-      {"a click on the restore hint leaves too", 0, {"@60,23", "b"}, {0, 15, 4, 9, 1, 2, 3, 14}, -1},
+      {"a right click leaves", 0, {"R@41,6", "b"}, {0, 15, 4, 9, 1, 2, 3, 14}, -1},
+      {"a click on the left of line 24 leaves", 0, {"@2,24", "b"}, {0, 15, 4, 9, 1, 2, 3, 14}, -1},
+      {"a click on the restore hint leaves too", 0, {"@61,24", "b"}, {0, 15, 4, 9, 1, 2, 3, 14}, -1},
       {"a stray colour steps into 0-15 forwards", 100, {"Right"}, {5, 15, 4, 9, 1, 2, 3, 14}, 0},
       {"a stray colour steps into 0-15 backwards", -1, {"Left"}, {14, 15, 4, 9, 1, 2, 3, 14}, 0},
       {"the lowest byte steps into 0-15", -128, {"Right"}, {1, 15, 4, 9, 1, 2, 3, 14}, 0},
       {"a stray colour steps by its letter", 16, {"a"}, {1, 15, 4, 9, 1, 2, 3, 14}, 0},
   };
-  for (const auto& c : cases) {
-    LeaveSelectionOn(0);
-    Table start = PatternTable();
-    for (int i = 0; i < 12; ++i) start[kRoom].colors[i] = kStart[i];
-    start[kRoom].colors[0] = c.first;
-    Install(start);
-    Play(c.steps);
-    EXPECT_EQ(DoPubColors(kRoom), 0) << c.name;
-
-    Table expected = start;
-    for (int i = 0; i < 8; ++i) expected[kRoom].colors[i] = c.colours[i];
-    ExpectTable(expected, c.name);
-    if (c.highlighted >= 0) {
-      EXPECT_EQ(Highlighted(), c.highlighted) << c.name;
-      EXPECT_EQ(input.remaining(), 0u) << c.name;
-    } else {
-      EXPECT_GT(input.remaining(), 0u) << c.name << ": the screen should have left before the last key";
-    }
-  }
+  for (const auto& c : cases) Run(c);
 }
 
 TEST_F(PubColorsTest, TheSelectionIsKeptFromVisitToVisitForAnyRecord) {
   LeaveSelectionOn(0);
-  Install(PatternTable());
+  Install(ColorPatternTable());
   Play({"Down", "Down", "Down", "Down", "Down"});
   DoPubColors(2);
   EXPECT_EQ(Highlighted(), 5);
 
   // Another visit, another record: it starts on row 5 and acts on it.
   Fresh();
-  const Table start = PatternTable();
+  const Table start = ColorPatternTable();
   Install(start);
   Play({"Space"});
   DoPubColors(9);
@@ -177,7 +138,7 @@ TEST_F(PubColorsTest, TheSelectionIsKeptFromVisitToVisitForAnyRecord) {
 
 TEST_F(PubColorsTest, FrameLabelsAndColourCells) {
   LeaveSelectionOn(0);
-  Table start = PatternTable();
+  Table start = ColorPatternTable();
   for (int i = 0; i < 12; ++i) start[kRoom].colors[i] = kStart[i];
   start[kRoom].colors[1] = 0;
   Install(start);
@@ -214,7 +175,6 @@ TEST_F(PubColorsTest, FrameLabelsAndColourCells) {
 }
 
 
-
 // F1 shows the entry of the selected row; the key that closes the help
 // steps no colour.
 TEST_F(PubColorsTest, F1ShowsTheHelpOfTheSelectedRow) {
@@ -223,12 +183,12 @@ TEST_F(PubColorsTest, F1ShowsTheHelpOfTheSelectedRow) {
     const std::string title = BuiltHelpTitle(54 + row);
     ASSERT_FALSE(title.empty()) << row;
     LeaveSelectionOn(row);
-    const Table start = PatternTable();
+    const Table start = ColorPatternTable();
     Install(start);
     LineFourBackend snap;
     dos::set_backend(&snap);
     YCHelpPath = std::string(YAKO_BUILD_DIR "/");
-    snap.key("F1").key("Right").key("Esc");
+    test::Play(snap, {"F1", "Right", "Esc"});
     EXPECT_EQ(DoPubColors(kRoom), 0) << row;
     YCHelpPath = savedPath;
     bool shown = false;
@@ -244,7 +204,7 @@ TEST_F(PubColorsTest, F1ShowsTheHelpOfTheSelectedRow) {
 
 TEST_F(PubColorsTest, AStrayColourShowsItsNumberInsideItsCell) {
   LeaveSelectionOn(0);
-  Table start = PatternTable();
+  Table start = ColorPatternTable();
   start[kRoom].colors[2] = 100;
   start[kRoom].colors[3] = -7;
   Install(start);

@@ -25,7 +25,7 @@ constexpr int kRows = 13;
 // A table whose every byte tells record and position apart, with plausible
 // switches: use-default off, action words on with a name.
 Table PatternTable() {
-  Table t = BytePatternTable();
+  Table t = ColorPatternTable();
   for (int r = 0; r < 16; ++r) {
     PublicPrefs& p = t[r];
     p.usedefault = 0;
@@ -38,7 +38,6 @@ Table PatternTable() {
     p.useaction = 1;
     p.actioncomments = 0;
     p.tearbar = 1;
-    for (int c = 0; c < 12; ++c) p.colors[c] = static_cast<int8_t>((r + c) % 16);
     std::memset(p.actionwords, 0, sizeof p.actionwords);
     std::strcpy(p.actionwords, "ACTION.TXT");
     p.actionwords[8] = static_cast<char>('0' + r % 10);  // ACTION.T<r>T
@@ -56,7 +55,7 @@ const char* const kTitleText = "Y.A.K.O. Public/Private Room Configuration";
 struct PrefsCase {
   const char* name;
   std::function<void(Table&)> setup;  // before the screen
-  std::vector<std::string> steps;
+  Steps steps;
   std::function<void(Table&)> change;  // what the steps do to the table
   int highlighted;                     // at the end; -1: the screen was left early
 };
@@ -65,60 +64,28 @@ void Nothing(Table&) {}
 
 class PubPrefsTest : public ScreenTest {
  protected:
-  void Fresh() {
-    input = dos::ScriptedBackend();
-    SetUp();
-  }
-
   // The row whose value is highlighted (row 12: its label), -1 for none, -2
   // for several.
-  static int Highlighted() {
-    int found = -1;
-    for (int row = 0; row < kRows; ++row) {
-      if (Bg(row == 12 ? 4 : 37, row + 3) == kHiBg) {
-        if (found != -1) return -2;
-        found = row;
-      }
-    }
-    return found;
-  }
+  static int Highlighted() { return HighlightedRow(kRows, 4); }
 
-  // Plays steps: a key name ("Down", "F2"), "@col,row" a left click and
-  // "#col,row" a right click (0-based cells), anything else one burst per
-  // character.
-  void Play(const std::vector<std::string>& steps) {
-    for (const auto& s : steps) {
-      if (!dos::key_sequence(s).empty()) {
-        input.key(s);
-      } else if (s.size() > 1 && (s[0] == '@' || s[0] == '#')) {
-        const size_t comma = s.find(',');
-        input.click(std::stoi(s.substr(1, comma - 1)), std::stoi(s.substr(comma + 1)), s[0] == '#' ? 2 : 0);
-      } else {
-        input.text(s);
-      }
-    }
-  }
-
-  // Each case from the pattern table: the whole table afterwards, and where
+  // One case from the pattern table: the whole table afterwards, and where
   // the screen ended.
-  void RunCases(const std::vector<PrefsCase>& cases) {
-    for (const auto& c : cases) {
-      Fresh();
-      Table start = PatternTable();
-      c.setup(start);
-      Install(start);
-      Play(c.steps);
-      EXPECT_EQ(DoPublicPrefs(), 0) << c.name;
-      Table expected = start;
-      c.change(expected);
-      ExpectTable(expected, c.name);
-      if (c.highlighted >= 0) {
-        EXPECT_EQ(Highlighted(), c.highlighted) << c.name;
-        EXPECT_EQ(Text(1, 1, 42), kTitleText) << c.name;
-        EXPECT_EQ(input.remaining(), 0u) << c.name;
-      } else {
-        EXPECT_GT(input.remaining(), 0u) << c.name << ": the screen should have left before the last key";
-      }
+  void Run(const PrefsCase& c) {
+    Fresh();
+    Table start = PatternTable();
+    c.setup(start);
+    Install(start);
+    Play(c.steps);
+    EXPECT_EQ(DoPublicPrefs(), 0) << c.name;
+    Table expected = start;
+    c.change(expected);
+    ExpectTable(expected, c.name);
+    if (c.highlighted >= 0) {
+      EXPECT_EQ(Highlighted(), c.highlighted) << c.name;
+      EXPECT_EQ(Text(1, 1, 42), kTitleText) << c.name;
+      EXPECT_EQ(input.remaining(), 0u) << c.name;
+    } else {
+      EXPECT_GT(input.remaining(), 0u) << c.name << ": the screen should have left before the last key";
     }
   }
 };
@@ -146,11 +113,11 @@ TEST_F(PubPrefsTest, ChooserUseDefaultAndHiddenRows) {
       {"hidden rows: letters C to M only move to row 1", [](Table& t) { t[1].usedefault = 1; },
        {"Space", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "Up"}, Nothing, 0},
       {"hidden rows: clicks on them only move to row 1", [](Table& t) { t[1].usedefault = 1; },
-       {"Space", "@40,4", "@40,9", "@10,14"}, Nothing, 1},
+       {"Space", "@41,5", "@41,10", "@11,15"}, Nothing, 1},
       {"record 0 ignores its own use-default byte", [](Table& t) { t[0].usedefault = 1; }, {"k", "m", "a", "Esc"},
        [](Table& t) { t[0].allow_whisper = 0; t[0].colors[0] = 1; }, 12},
   };
-  RunCases(cases);
+  for (const auto& c : cases) Run(c);
 }
 
 TEST_F(PubPrefsTest, SwitchesToggleAndTheSignMattersOnlyOnTheChooser) {
@@ -173,19 +140,19 @@ TEST_F(PubPrefsTest, SwitchesToggleAndTheSignMattersOnlyOnTheChooser) {
       {"Backspace too", [](Table& t) { t[0].useaction = 0; },
        {"Down", "Down", "Down", "Down", "Down", "Backspace", "Backspace", "Backspace"},
        [](Table& t) { t[0].delete_empty = 0; }, 5},
-      {"a click on a row is its letter", Nothing, {"@60,7"}, [](Table& t) { t[0].delete_empty = 0; }, 5},
+      {"a click on a row is its letter", Nothing, {"@61,8"}, [](Table& t) { t[0].delete_empty = 0; }, 5},
       {"changes land in the record in hand", Nothing, {"Space", "Space", "Space", "k"},
        [](Table& t) { t[3].allow_whisper = 0; }, 10},
       {"action words off: no editor on row 3, no comments toggle", [](Table& t) { t[0].useaction = 0; },
        {"Down", "Down", "Down", "Space", "d", "Down", "Space", "k"},
        [](Table& t) { t[0].allow_whisper = 0; }, 10},
-      {"clicks on lines without rows do nothing", Nothing, {"@40,0", "@40,1", "@40,15", "@40,21", "@40,24"},
+      {"clicks on lines without rows do nothing", Nothing, {"@41,1", "@41,2", "@41,16", "@41,22", "@41,25"},
        Nothing, 0},
       {"Esc leaves", Nothing, {"Esc", "k"}, Nothing, -1},
-      {"a right click leaves", Nothing, {"#40,12", "k"}, Nothing, -1},
-      {"a click on the left half of line 24 leaves", Nothing, {"@38,23", "k"}, Nothing, -1},
+      {"a right click leaves", Nothing, {"R@41,13", "k"}, Nothing, -1},
+      {"a click on the left half of line 24 leaves", Nothing, {"@39,24", "k"}, Nothing, -1},
   };
-  RunCases(cases);
+  for (const auto& c : cases) Run(c);
 }
 
 TEST_F(PubPrefsTest, TheFileNameIsEditedOnArrivalAtRow3) {
@@ -198,22 +165,22 @@ TEST_F(PubPrefsTest, TheFileNameIsEditedOnArrivalAtRow3) {
        [](Table& t) { SetName(t[0], "Z"); }, 4},
       {"Up onto row 3 too", Nothing, {"e", "Up", "q", "Down"},
        [](Table& t) { t[0].actioncomments = 1; SetName(t[0], "Q"); }, 4},
-      {"a click on row 3 too; Up goes to row 2 without acting", Nothing, {"@40,5", "q", "Up"},
+      {"a click on row 3 too; Up goes to row 2 without acting", Nothing, {"@41,6", "q", "Up"},
        [](Table& t) { SetName(t[0], "Q"); }, 2},
       {"End and typing appends", Nothing, {"d", "End", "x", "Enter"},
        [](Table& t) { SetName(t[0], "ACTION.T0TX"); }, 4},
-      {"a click on another row selects it without acting", Nothing, {"d", "@40,9"}, Nothing, 7},
-      {"a click on line 1 selects row 0", Nothing, {"d", "@40,0"}, Nothing, 0},
-      {"a click on line 2 selects row 0", Nothing, {"d", "@40,1", "k"}, [](Table& t) { t[0].allow_whisper = 0; },
+      {"a click on another row selects it without acting", Nothing, {"d", "@41,10"}, Nothing, 7},
+      {"a click on line 1 selects row 0", Nothing, {"d", "@41,1"}, Nothing, 0},
+      {"a click on line 2 selects row 0", Nothing, {"d", "@41,2", "k"}, [](Table& t) { t[0].allow_whisper = 0; },
        10},
-      {"a click on line 16 selects row 12 and opens nothing", Nothing, {"d", "@40,15"}, Nothing, 12},
-      {"a click on line 22 selects row 12", Nothing, {"d", "@40,21", "Enter", "a", "Esc"},
+      {"a click on line 16 selects row 12 and opens nothing", Nothing, {"d", "@41,16"}, Nothing, 12},
+      {"a click on line 22 selects row 12", Nothing, {"d", "@41,22", "Enter", "a", "Esc"},
        [](Table& t) { t[0].colors[0] = 1; }, 12},
       {"Esc in the editor keeps the name and leaves", Nothing, {"d", "x", "Esc", "k"},
        [](Table& t) { SetName(t[0], "X"); }, -1},
-      {"a click on line 23 keeps the name and leaves", Nothing, {"d", "y", "@40,22", "k"},
+      {"a click on line 23 keeps the name and leaves", Nothing, {"d", "y", "@41,23", "k"},
        [](Table& t) { SetName(t[0], "Y"); }, -1},
-      {"a click on the left of line 24 keeps the name and leaves", Nothing, {"d", "w", "@2,23", "k"},
+      {"a click on the left of line 24 keeps the name and leaves", Nothing, {"d", "w", "@3,24", "k"},
        [](Table& t) { SetName(t[0], "W"); }, -1},
       {"F2 in the editor offers the name of the entry copy", Nothing, {"d", "a", "Enter", "Up", "F2", "Enter"},
        Nothing, 4},
@@ -228,7 +195,7 @@ TEST_F(PubPrefsTest, TheFileNameIsEditedOnArrivalAtRow3) {
       {"an unterminated name is cut at 12", [](Table& t) { std::memcpy(t[0].actionwords, "ABCDEFGHIJKLM", 13); },
        {"d", "End", "Enter"}, [](Table& t) { t[0].actionwords[12] = 0; }, 4},
   };
-  RunCases(cases);
+  for (const auto& c : cases) Run(c);
 }
 
 TEST_F(PubPrefsTest, TheColoursRowOpensTheColoursScreen) {
@@ -242,7 +209,7 @@ TEST_F(PubPrefsTest, TheColoursRowOpensTheColoursScreen) {
       {"Left", Nothing, {"Up", "Left", "a", "Esc"}, [](Table& t) { t[0].colors[0] = 1; }, 12},
       {"Backspace", Nothing, {"Up", "Backspace", "a", "Esc"}, [](Table& t) { t[0].colors[0] = 1; }, 12},
       {"letter M", Nothing, {"m", "a", "a", "Esc"}, [](Table& t) { t[0].colors[0] = 2; }, 12},
-      {"a click on line 15", Nothing, {"@12,14", "a", "Esc"}, [](Table& t) { t[0].colors[0] = 1; }, 12},
+      {"a click on line 15", Nothing, {"@13,15", "a", "Esc"}, [](Table& t) { t[0].colors[0] = 1; }, 12},
       {"the record in hand", Nothing, {"Space", "Space", "Space", "m", "a", "Esc"},
        [](Table& t) { t[3].colors[0] = 4; }, 12},
       {"twice, coming back each time", Nothing, {"m", "a", "Esc", "Enter", "a", "Esc"},
@@ -250,12 +217,12 @@ TEST_F(PubPrefsTest, TheColoursRowOpensTheColoursScreen) {
       {"Down on row 12 wraps to row 0", Nothing, {"Up", "Down"}, Nothing, 0},
       {"Enter on row 11 moves to row 12 without opening it", Nothing, {"Up", "Up", "Enter"}, Nothing, 12},
   };
-  RunCases(cases);
+  for (const auto& c : cases) Run(c);
 }
 
 TEST_F(PubPrefsTest, F3CopiesTheDefaultRecordAndF2AndTheRestoreHintRestore) {
-  const auto restoreCase = [](const char* name, std::vector<std::string> restore) {
-    std::vector<std::string> steps = {"Space", "Space", "b", "k", "c", "m", "a", "Esc"};
+  const auto restoreCase = [](const char* name, Steps restore) {
+    Steps steps = {"Space", "Space", "b", "k", "c", "m", "a", "Esc"};
     steps.insert(steps.end(), restore.begin(), restore.end());
     return PrefsCase{name, [](Table& t) { t[2].usedefault = 1; }, steps, Nothing, 1};
   };
@@ -269,15 +236,15 @@ TEST_F(PubPrefsTest, F3CopiesTheDefaultRecordAndF2AndTheRestoreHintRestore) {
        [](Table& t) { t[11] = t[0]; t[11].usedefault = 0; }, 1},
       restoreCase("F2 restores the record as it was on entry, colours too", {"F2"}),
       restoreCase("Ctrl-U too", {"CtrlU"}),
-      restoreCase("a click on the restore hint too", {"@39,23"}),
-      restoreCase("a click at the right end of line 24 too", {"@79,23"}),
-      {"the restore hint keeps the other records", Nothing, {"k", "a", "k", "@50,23"},
+      restoreCase("a click on the restore hint too", {"@40,24"}),
+      restoreCase("a click at the right end of line 24 too", {"@80,24"}),
+      {"the restore hint keeps the other records", Nothing, {"k", "a", "k", "@51,24"},
        [](Table& t) { t[0].allow_whisper = 0; }, 10},
       {"F2 after F3", Nothing, {"Space", "F3", "F2"}, Nothing, 0},
-      {"after the restore the screen goes on", Nothing, {"k", "@50,23", "f"},
+      {"after the restore the screen goes on", Nothing, {"k", "@51,24", "f"},
        [](Table& t) { t[0].delete_empty = 0; }, 5},
   };
-  RunCases(cases);
+  for (const auto& c : cases) Run(c);
 }
 
 TEST_F(PubPrefsTest, FrameRowsAndValueCells) {
@@ -335,7 +302,7 @@ TEST_F(PubPrefsTest, SelectedColoursRowShowsItsWholeLabelHighlighted) {
 }
 
 TEST_F(PubPrefsTest, ChooserTextsAndHiddenRowsOnScreen) {
-  struct Case { std::vector<std::string> steps; const char* text; bool hidden; };
+  struct Case { Steps steps; const char* text; bool hidden; };
   const Case cases[] = {
       {{}, " Default Settings ", false},
       {{"Space"}, " Public Room \"A\"", true},
@@ -390,7 +357,7 @@ TEST_F(PubPrefsTest, ActionWordsOffShowsNotApplicableAndADamagedNameIsCut) {
 // F1 shows the entry of the selected row (the file-name editor its own), the
 // key that closes the help does nothing more, and no byte changes.
 TEST_F(PubPrefsTest, F1ShowsTheHelpOfTheSelectedRow) {
-  struct Case { const char* name; std::vector<std::string> moves; int entry; int highlighted; };
+  struct Case { const char* name; Steps moves; int entry; int highlighted; };
   const Case cases[] = {
       {"row A", {}, 41, 0},
       {"row B", {"Down"}, 42, 1},
@@ -410,13 +377,8 @@ TEST_F(PubPrefsTest, F1ShowsTheHelpOfTheSelectedRow) {
     LineFourBackend snap;
     dos::set_backend(&snap);
     YCHelpPath = std::string(YAKO_BUILD_DIR "/");
-    for (const auto& m : c.moves) {
-      if (dos::key_sequence(m).empty())
-        snap.text(m);
-      else
-        snap.key(m);
-    }
-    snap.key("F1").key("Right").key("Esc");
+    test::Play(snap, c.moves);
+    test::Play(snap, {"F1", "Right", "Esc"});
     EXPECT_EQ(DoPublicPrefs(), 0) << c.name;
     YCHelpPath = savedPath;
     bool shown = false;
@@ -438,7 +400,7 @@ TEST_F(PubPrefsTest, MenuItemCOpensTheScreenForOneChange) {
   Table start = PatternTable();
   start[1].usedefault = 1;
   Install(start);
-  Play({"c", "Space", "b", "@40,12"});
+  Play({"c", "Space", "b", "@41,13"});
   DoProgram();
   Table expected = start;
   expected[1].usedefault = 0;

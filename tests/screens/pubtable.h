@@ -25,6 +25,15 @@ inline Table BytePatternTable() {
   return t;
 }
 
+// The same with colours a screen can show: colour c of record r is
+// (r + c) modulo 16.
+inline Table ColorPatternTable() {
+  Table t = BytePatternTable();
+  for (int r = 0; r < 16; ++r)
+    for (int c = 0; c < 12; ++c) t[r].colors[c] = static_cast<int8_t>((r + c) % 16);
+  return t;
+}
+
 inline void Install(const Table& t) {
   for (int r = 0; r < 16; ++r) publicroomprefs[r] = t[r];
 }

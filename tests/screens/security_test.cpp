@@ -17,8 +17,6 @@
 namespace yako::test {
 namespace {
 
-using Script = std::vector<std::string>;
-
 bool SameRecord(const accesslevels& a, const accesslevels& b) {
   return a.usedefault == b.usedefault && a.minlevel == b.minlevel && a.maxlevel == b.maxlevel &&
          a.required_attr == b.required_attr && a.exclude_attr == b.exclude_attr &&
@@ -33,13 +31,6 @@ class SecurityTest : public ScreenTest {
   void SetUp() override {
     ScreenTest::SetUp();
     Board();
-  }
-
-  // A fresh screen, board and script for the next case of a table.
-  void Fresh() {
-    TearDown();
-    input = dos::ScriptedBackend();
-    SetUp();
   }
 
   // Every record distinct: record k has levels 10 + k and 200 + k, the four
@@ -60,37 +51,14 @@ class SecurityTest : public ScreenTest {
     std::memcpy(before, access, sizeof access);
   }
 
-  // Steps: a key name ("Down", "F2"...), "@col,line" for a left click and
-  // "R@col,line" for a right click (screen columns and lines from 1), or
-  // characters typed one by one.
-  void Play(const Script& steps) {
-    for (const auto& s : steps) {
-      if (s[0] == '@' || s.rfind("R@", 0) == 0) {
-        const bool right = s[0] == 'R';
-        const size_t at = right ? 2 : 1;
-        const size_t comma = s.find(',');
-        const int col = std::stoi(s.substr(at, comma - at));
-        const int line = std::stoi(s.substr(comma + 1));
-        input.click(col - 1, line - 1, right ? 2 : 0);
-      } else if (!dos::key_sequence(s).empty()) {
-        input.key(s);
-      } else {
-        input.text(s);
-      }
-    }
+  // Runs the screen on the steps.
+  void Visit(const Steps& steps) {
+    Play(steps);
     DoSecurity();
   }
 
   // The row whose value cell is highlighted: -1 for none, -2 for several.
-  int Highlighted() {
-    int found = -1;
-    for (int row = 0; row < 8; ++row) {
-      if (Bg(38, row + 3) != kHiBg) continue;
-      if (found != -1) return -2;
-      found = row;
-    }
-    return found;
-  }
+  int Highlighted() { return HighlightedRow(8, 38); }
 
   // Whether the value cell of a row shows exactly this text from column 38,
   // followed by blanks on black to the end of the line.
@@ -128,7 +96,7 @@ const char* const kChooser[23] = {
 };
 
 TEST_F(SecurityTest, OpensOnTheDefaultSettingsWithAllRowsDrawn) {
-  Play({});
+  Visit({});
   EXPECT_EQ(Text(1, 1, 28), "Y.A.K.O. Security Attributes");
   EXPECT_TRUE(ColorsAre(1, 1, 28, kTitle, 0));
   EXPECT_EQ(Text(62, 1, 17), "Press F1 for help");
@@ -160,7 +128,7 @@ TEST_F(SecurityTest, YesAndNoInTheirColoursAndTheHighlightOnTheValueOnly) {
   struct Case {
     const char* name;
     int8_t usedefault;
-    Script steps;
+    Steps steps;
     const char* shown;
     int fg, bg;
   };
@@ -174,7 +142,7 @@ TEST_F(SecurityTest, YesAndNoInTheirColoursAndTheHighlightOnTheValueOnly) {
   for (const auto& c : cases) {
     Fresh();
     access[1].usedefault = c.usedefault;
-    Play(c.steps);
+    Visit(c.steps);
     EXPECT_TRUE(Shows(1, c.shown)) << c.name;
     EXPECT_TRUE(ColorsAre(38, 4, 4, c.fg, c.bg)) << c.name;
     EXPECT_TRUE(BlankFrom(42, 4)) << c.name;
@@ -184,7 +152,7 @@ TEST_F(SecurityTest, YesAndNoInTheirColoursAndTheHighlightOnTheValueOnly) {
 }
 
 TEST_F(SecurityTest, StepsThroughAllRecordsBothWays) {
-  struct Way { const char* name; Script step; int direction; };
+  struct Way { const char* name; Steps step; int direction; };
   const Way ways[] = {
       {"letter A", {"A"}, +1}, {"Space", {"Space"}, +1}, {"Right", {"Right"}, +1},
       {"click on line 3", {"@20,3"}, +1}, {"Backspace", {"Backspace"}, -1}, {"Left", {"Left"}, -1},
@@ -192,9 +160,9 @@ TEST_F(SecurityTest, StepsThroughAllRecordsBothWays) {
   for (const auto& way : ways) {
     for (int n = 1; n <= 23; ++n) {
       Fresh();
-      Script steps;
+      Steps steps;
       for (int i = 0; i < n; ++i) steps.insert(steps.end(), way.step.begin(), way.step.end());
-      Play(steps);
+      Visit(steps);
       const int record = ((way.direction * n) % 23 + 23) % 23;
       EXPECT_TRUE(Shows(0, kChooser[record])) << way.name << " x" << n;
       EXPECT_EQ(Highlighted(), 0) << way.name << " x" << n;
@@ -208,7 +176,7 @@ TEST_F(SecurityTest, StepsThroughAllRecordsBothWays) {
 }
 
 TEST_F(SecurityTest, HiddenRowsKeepTheSelectionOnRowB) {
-  struct Case { const char* name; Script steps; };
+  struct Case { const char* name; Steps steps; };
   const std::vector<Case> cases = {
       {"Down on B", {"Down", "Down"}},
       {"Enter on B", {"Enter", "Enter"}},
@@ -224,9 +192,9 @@ TEST_F(SecurityTest, HiddenRowsKeepTheSelectionOnRowB) {
   };
   for (const auto& c : cases) {
     Fresh();
-    Script steps = {"A"};  // to public room A, which uses the Default Settings
+    Steps steps = {"A"};  // to public room A, which uses the Default Settings
     steps.insert(steps.end(), c.steps.begin(), c.steps.end());
-    Play(steps);
+    Visit(steps);
     EXPECT_EQ(Highlighted(), 1) << c.name;
     EXPECT_EQ(access[1].usedefault, 1) << c.name << ": not toggled";
     for (int line = 5; line <= 10; ++line) EXPECT_TRUE(BlankFrom(1, line)) << c.name << " line " << line;
@@ -236,7 +204,7 @@ TEST_F(SecurityTest, HiddenRowsKeepTheSelectionOnRowB) {
 }
 
 TEST_F(SecurityTest, TurningUseDefaultOffShowsTheRecordsOwnValues) {
-  struct Case { const char* name; Script steps; int highlighted; };
+  struct Case { const char* name; Steps steps; int highlighted; };
   const std::vector<Case> cases = {
       {"letter B", {"A", "B"}, 1},
       {"click on line 4", {"A", "@2,4"}, 1},
@@ -247,7 +215,7 @@ TEST_F(SecurityTest, TurningUseDefaultOffShowsTheRecordsOwnValues) {
   };
   for (const auto& c : cases) {
     Fresh();
-    Play(c.steps);
+    Visit(c.steps);
     EXPECT_EQ(access[1].usedefault, 0) << c.name;
     EXPECT_TRUE(Shows(1, " No ")) << c.name;
     EXPECT_EQ(Highlighted(), c.highlighted) << c.name;
@@ -260,18 +228,18 @@ TEST_F(SecurityTest, TurningUseDefaultOffShowsTheRecordsOwnValues) {
   }
   // Toggled twice: back on, hidden again.
   Fresh();
-  Play({"A", "B", "B"});
+  Visit({"A", "B", "B"});
   EXPECT_EQ(access[1].usedefault, 1);
   EXPECT_TRUE(BlankFrom(1, 5));
 }
 
 TEST_F(SecurityTest, UseDefaultOfTheDefaultSettingsCannotBeToggled) {
-  const Script keys[] = {{"Space"}, {"Right"}, {"Backspace"}, {"Left"}, {"B"}, {"@5,4"}};
+  const Steps keys[] = {{"Space"}, {"Right"}, {"Backspace"}, {"Left"}, {"B"}, {"@5,4"}};
   for (const auto& k : keys) {
     Fresh();
-    Script steps = {"Down"};
+    Steps steps = {"Down"};
     steps.insert(steps.end(), k.begin(), k.end());
-    Play(steps);
+    Visit(steps);
     EXPECT_EQ(access[0].usedefault, 1) << k[0];
     EXPECT_TRUE(Shows(0, kChooser[0])) << k[0];
     EXPECT_TRUE(Shows(1, " n/a ")) << k[0];
@@ -284,7 +252,7 @@ TEST_F(SecurityTest, RestoreAndCopyDefaultsOnRowsAAndB) {
   struct Case {
     const char* name;
     int8_t usedefault;   // record 1 on entry
-    Script steps;
+    Steps steps;
     int8_t expected;     // record 1's use-default afterwards
     bool copied;         // record 1 holds record 0's bytes
     int record;          // shown on row A
@@ -304,7 +272,7 @@ TEST_F(SecurityTest, RestoreAndCopyDefaultsOnRowsAAndB) {
     Fresh();
     access[1].usedefault = c.usedefault;
     std::memcpy(before, access, sizeof access);
-    Play(c.steps);
+    Visit(c.steps);
     EXPECT_EQ(access[1].usedefault, c.expected) << c.name;
     accesslevels expected = c.copied ? before[0] : before[1];
     expected.usedefault = c.expected;
@@ -316,7 +284,7 @@ TEST_F(SecurityTest, RestoreAndCopyDefaultsOnRowsAAndB) {
 }
 
 TEST_F(SecurityTest, CopyDefaultsOnTheDefaultSettingsOnlyClearsItsSwitch) {
-  Play({"F3"});
+  Visit({"F3"});
   accesslevels expected = before[0];
   expected.usedefault = 0;
   EXPECT_TRUE(SameRecord(access[0], expected));
@@ -325,9 +293,9 @@ TEST_F(SecurityTest, CopyDefaultsOnTheDefaultSettingsOnlyClearsItsSwitch) {
 }
 
 TEST_F(SecurityTest, CopyDefaultsOnEveryRecordLeavesRecords23To31Alone) {
-  Script steps;
+  Steps steps;
   for (int k = 0; k < 23; ++k) steps.insert(steps.end(), {"F3", "Space"});
-  Play(steps);
+  Visit(steps);
   for (int k = 1; k < 23; ++k) {
     accesslevels expected = before[0];
     expected.usedefault = 0;
@@ -342,7 +310,7 @@ TEST_F(SecurityTest, CopyDefaultsOnEveryRecordLeavesRecords23To31Alone) {
 TEST_F(SecurityTest, ClicksWithRowAOrBSelected) {
   struct Case {
     const char* name;
-    Script steps;
+    Steps steps;
     int highlighted;   // -1: not checked
     size_t remaining;  // script left unread
     int8_t usedefault; // record 1
@@ -364,7 +332,7 @@ TEST_F(SecurityTest, ClicksWithRowAOrBSelected) {
   };
   for (const auto& c : cases) {
     Fresh();
-    Play(c.steps);
+    Visit(c.steps);
     EXPECT_EQ(Highlighted(), c.highlighted) << c.name;
     EXPECT_EQ(input.remaining(), c.remaining) << c.name;
     EXPECT_EQ(access[1].usedefault, c.usedefault) << c.name;
@@ -374,7 +342,7 @@ TEST_F(SecurityTest, ClicksWithRowAOrBSelected) {
 }
 
 TEST_F(SecurityTest, RestoreHintClickGivesBackTheSwitchInsteadOfCopyingTheDefaults) {
-  struct Case { const char* name; Script steps; int8_t usedefault; };
+  struct Case { const char* name; Steps steps; int8_t usedefault; };
   const std::vector<Case> cases = {
       {"column 40 on row B", {"A", "Down", "Space", "@40,24"}, 1},
       {"column 78 on row B", {"A", "Down", "Space", "Space", "Space", "@78,24"}, 1},
@@ -382,7 +350,7 @@ TEST_F(SecurityTest, RestoreHintClickGivesBackTheSwitchInsteadOfCopyingTheDefaul
   };
   for (const auto& c : cases) {
     Fresh();
-    Play(c.steps);
+    Visit(c.steps);
     EXPECT_EQ(access[1].usedefault, c.usedefault) << c.name;
     accesslevels expected = before[1];
     expected.usedefault = c.usedefault;
@@ -399,7 +367,7 @@ TEST_F(SecurityTest, LevelsAreClampedAndKeptInOrder) {
   struct Case {
     const char* name;
     int16_t min, max;  // on entry
-    Script steps;
+    Steps steps;
     int16_t minAfter, maxAfter;
   };
   const std::vector<Case> cases = {
@@ -423,7 +391,7 @@ TEST_F(SecurityTest, LevelsAreClampedAndKeptInOrder) {
     access[0].minlevel = c.min;
     access[0].maxlevel = c.max;
     std::memcpy(before, access, sizeof access);
-    Play(c.steps);
+    Visit(c.steps);
     EXPECT_EQ(access[0].minlevel, c.minAfter) << c.name;
     EXPECT_EQ(access[0].maxlevel, c.maxAfter) << c.name;
     char shown[8];
@@ -443,7 +411,7 @@ TEST_F(SecurityTest, LevelsAreClampedAndKeptInOrder) {
 TEST_F(SecurityTest, LettersInRowsEToH) {
   struct Case {
     const char* name;
-    Script steps;
+    Steps steps;
     int row;        // 4 to 7
     uint32_t set;
     const char* shown;
@@ -464,7 +432,7 @@ TEST_F(SecurityTest, LettersInRowsEToH) {
                                               &accesslevels::required_pref, &accesslevels::exclude_pref};
   for (const auto& c : cases) {
     Fresh();
-    Play(c.steps);
+    Visit(c.steps);
     EXPECT_EQ(access[0].*fields[c.row - 4], c.set) << c.name;
     // Redrawn plain once the editor moved on.
     const std::string value = Text(38, c.row + 3, static_cast<int>(std::strlen(c.shown)));
@@ -481,7 +449,7 @@ TEST_F(SecurityTest, LettersInRowsEToH) {
 TEST_F(SecurityTest, EnterThroughEveryRowOfTheDefaultSettings) {
   // Enter alone opens the editors of rows C to H one after another, keeps
   // every value and comes back to row A, which then steps the record.
-  Play({"Enter", "Enter", "Enter", "Enter", "Enter", "Enter", "Enter", "Enter", "Space"});
+  Visit({"Enter", "Enter", "Enter", "Enter", "Enter", "Enter", "Enter", "Enter", "Space"});
   EXPECT_TRUE(Shows(0, kChooser[1]));
   EXPECT_EQ(Highlighted(), 0);
   OthersUnchanged({}, "Enter only");
@@ -489,7 +457,7 @@ TEST_F(SecurityTest, EnterThroughEveryRowOfTheDefaultSettings) {
 
   // Something typed into each editor lands in its own field.
   Fresh();
-  Play({"Enter", "Enter", "7", "Enter", "8", "Enter", "w", "Enter", "x", "Enter", "ab", "Enter", "c", "Enter"});
+  Visit({"Enter", "Enter", "7", "Enter", "8", "Enter", "w", "Enter", "x", "Enter", "ab", "Enter", "c", "Enter"});
   accesslevels expected = before[0];
   expected.minlevel = 7;
   expected.maxlevel = 8;
@@ -505,7 +473,7 @@ TEST_F(SecurityTest, EnterThroughEveryRowOfTheDefaultSettings) {
 }
 
 TEST_F(SecurityTest, MovesBetweenEditorsByKeysAndClicks) {
-  struct Case { const char* name; Script steps; int highlighted; };
+  struct Case { const char* name; Steps steps; int highlighted; };
   const std::vector<Case> cases = {
       {"Down from H to A", {"H", "Down"}, 0},
       {"Up from C to B", {"C", "Up"}, 1},
@@ -518,7 +486,7 @@ TEST_F(SecurityTest, MovesBetweenEditorsByKeysAndClicks) {
   };
   for (const auto& c : cases) {
     Fresh();
-    Play(c.steps);
+    Visit(c.steps);
     EXPECT_EQ(Highlighted(), c.highlighted) << c.name;
     EXPECT_EQ(input.remaining(), 0u) << c.name;
     OthersUnchanged({}, c.name);
@@ -526,7 +494,7 @@ TEST_F(SecurityTest, MovesBetweenEditorsByKeysAndClicks) {
 }
 
 TEST_F(SecurityTest, LeavingFromAnEditorKeepsTheValue) {
-  struct Case { const char* name; Script steps; int16_t min; uint32_t required; };
+  struct Case { const char* name; Steps steps; int16_t min; uint32_t required; };
   const std::vector<Case> cases = {
       {"Esc in row C", {"C", "42", "Esc", "Q"}, 42, Letter('A')},
       {"right click in row C", {"C", "42", "R@10,10", "Q"}, 42, Letter('A')},
@@ -538,7 +506,7 @@ TEST_F(SecurityTest, LeavingFromAnEditorKeepsTheValue) {
   };
   for (const auto& c : cases) {
     Fresh();
-    Play(c.steps);
+    Visit(c.steps);
     EXPECT_EQ(input.remaining(), 1u) << c.name << ": left the screen";
     EXPECT_EQ(access[0].minlevel, c.min) << c.name;
     EXPECT_EQ(access[0].required_attr, c.required) << c.name;
@@ -551,7 +519,7 @@ TEST_F(SecurityTest, LeavingFromAnEditorKeepsTheValue) {
 }
 
 TEST_F(SecurityTest, RestoreInsideAnEditorGivesBackTheValueOnEntry) {
-  struct Case { const char* name; Script steps; int16_t min; uint32_t required; };
+  struct Case { const char* name; Steps steps; int16_t min; uint32_t required; };
   const std::vector<Case> cases = {
       {"restore hint in row C", {"C", "42", "@40,24", "Enter"}, 10, Letter('A')},
       {"F2 in row C", {"C", "42", "F2", "Enter"}, 10, Letter('A')},
@@ -561,7 +529,7 @@ TEST_F(SecurityTest, RestoreInsideAnEditorGivesBackTheValueOnEntry) {
   };
   for (const auto& c : cases) {
     Fresh();
-    Play(c.steps);
+    Visit(c.steps);
     EXPECT_EQ(access[0].minlevel, c.min) << c.name;
     EXPECT_EQ(access[0].required_attr, c.required) << c.name;
     OthersUnchanged({}, c.name);
@@ -572,7 +540,7 @@ TEST_F(SecurityTest, DamagedLevelsAreShownWholeAndClampedWhenEdited) {
   access[0].minlevel = -32768;
   access[0].maxlevel = 32767;
   std::memcpy(before, access, sizeof access);
-  Play({"Down"});
+  Visit({"Down"});
   EXPECT_TRUE(Shows(2, " -32768"));
   EXPECT_TRUE(Shows(3, " 32767"));
   EXPECT_EQ(access[0].minlevel, -32768) << "only shown, not changed";
@@ -581,26 +549,32 @@ TEST_F(SecurityTest, DamagedLevelsAreShownWholeAndClampedWhenEdited) {
   struct Case {
     const char* name;
     int16_t min, max;  // on entry
-    Script steps;
+    Steps steps;
     int16_t minAfter, maxAfter;
-    int line;           // where the editor was left open, and
+    int line;           // where the editor was left open (or a row redrawn), and
     const char* field;  // its text from column 39 (null: not checked)
   };
   const std::vector<Case> cases = {
-      {"offered whole", -32768, 32767, {"C", "Esc"}, 0, 32767, 5, "-32768 "},
+      // An edit of either level leaves both within 0-255: the other one,
+      // damaged in the file, is clamped too before the order is restored.
+      {"offered whole", -32768, 32767, {"C", "Esc"}, 0, 255, 5, "-32768 "},
       {"Enter through both", -32768, 32767, {"C", "Enter", "Esc"}, 0, 255, 6, nullptr},
-      {"second editor offered whole", -32768, 32767, {"C", "Enter"}, 0, 255, 6, "32767 "},
-      {"F2 restores the stored text", -32768, 32767, {"C", "5", "F2", "Esc"}, 0, 32767, 5, "-32768 "},
+      {"second editor offered the clamped level", -32768, 32767, {"C", "Enter"}, 0, 255, 6, "255   "},
+      {"F2 restores the stored text", -32768, 32767, {"C", "5", "F2", "Esc"}, 0, 255, 5, "-32768 "},
       {"typed over", -32768, 32767, {"C", "12", "Enter", "34", "Esc"}, 12, 34, 6, nullptr},
-      {"no room for more digits", -32768, 32767, {"D", "End", "9", "Esc"}, -32768, 255, 6, "32767 "},
-      {"last digit taken off", 1000, 2000, {"C", "End", "Backspace", "Esc"}, 100, 2000, 5, "100  "},
-      {"exchanged after clamping", 1000, 2000, {"D", "Enter"}, 255, 1000, 6, nullptr},
+      {"no room for more digits", -32768, 32767, {"D", "End", "9", "Esc"}, 0, 255, 6, "32767 "},
+      {"last digit taken off", 1000, 2000, {"C", "End", "Backspace", "Esc"}, 100, 255, 5, "100  "},
+      {"both clamped to the top", 1000, 2000, {"D", "Enter"}, 255, 255, 6, nullptr},
+      {"the other level clamped before the exchange", 300, -5, {"C", "Enter"}, 0, 255, 6, "255 "},
+      {"the other level clamped the other way round", -5, 300, {"D", "Enter"}, 0, 255, 6, nullptr},
+      {"the other level clamped and redrawn without an exchange", -5, 300, {"D", "100", "Enter"}, 0, 100, 5,
+       "  0 "},
   };
   for (const auto& c : cases) {
     Fresh();
     access[0].minlevel = c.min;
     access[0].maxlevel = c.max;
-    Play(c.steps);
+    Visit(c.steps);
     EXPECT_EQ(access[0].minlevel, c.minAfter) << c.name;
     EXPECT_EQ(access[0].maxlevel, c.maxAfter) << c.name;
     if (c.field) {
@@ -611,7 +585,7 @@ TEST_F(SecurityTest, DamagedLevelsAreShownWholeAndClampedWhenEdited) {
 
 TEST_F(SecurityTest, EditorsOnAnotherRecordChangeOnlyThatRecord) {
   // Public room C: its switch off, then levels and letters.
-  Play({"A", "A", "A", "B", "Enter", "5", "Enter", "250", "Enter", "KLM", "Enter", "Enter", "Enter", "N", "Enter"});
+  Visit({"A", "A", "A", "B", "Enter", "5", "Enter", "250", "Enter", "KLM", "Enter", "Enter", "Enter", "N", "Enter"});
   accesslevels expected = before[3];
   expected.usedefault = 0;
   expected.minlevel = 5;
@@ -627,7 +601,7 @@ TEST_F(SecurityTest, EditorsOnAnotherRecordChangeOnlyThatRecord) {
 
 
 TEST_F(SecurityTest, F1ShowsTheHelpOfRowAOrBAndChangesNothing) {
-  struct Case { const char* name; Script steps; int entry; int highlighted; };
+  struct Case { const char* name; Steps steps; int entry; int highlighted; };
   const std::vector<Case> cases = {
       {"row A", {}, 91, 0},
       {"row B", {"Down"}, 92, 1},
@@ -639,8 +613,8 @@ TEST_F(SecurityTest, F1ShowsTheHelpOfRowAOrBAndChangesNothing) {
     LineFourBackend snap;
     dos::set_backend(&snap);
     YCHelpPath = std::string(YAKO_BUILD_DIR "/");
-    for (const auto& k : c.steps) snap.key(k == "A" ? "Space" : k);
-    snap.key("F1").text("Q");  // Q closes the help
+    test::Play(snap, c.steps);
+    test::Play(snap, {"F1", "Q"});  // Q closes the help
     DoSecurity();
     YCHelpPath = savedPath;
     const std::string title = BuiltHelpTitle(c.entry);

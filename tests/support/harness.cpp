@@ -1,11 +1,15 @@
+// The screen tests' support: reading cells back, the script notation and
+// the starting state of every screen test.
 #include "tests/support/harness.h"
 
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
+#include "console/frame.h"
 #include "console/input.h"
 #include "console/mouse.h"
+#include "platform/bytes.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/mousedrv.h"
@@ -37,12 +41,64 @@ bool BlankFrom(int col, int line) {
   return true;
 }
 
+void FillLine(int line) {
+  PlainColors();
+  for (int col = 1; col <= 80; ++col) {
+    dos::gotoxy(col, line);
+    dos::putch('#');
+  }
+}
+
+int HighlightedRow(int rows, int column, int firstLine) {
+  int found = -1;
+  for (int row = 0; row < rows; ++row) {
+    bool lit = false;
+    for (int col = column; col <= 80 && !lit; ++col)
+      lit = Fg(col, firstLine + row) == kHiFg && Bg(col, firstLine + row) == kHiBg;
+    if (!lit) continue;
+    if (found != -1) return -2;
+    found = row;
+  }
+  return found;
+}
+
+namespace {
+
+// "@col,line" or "R@col,line": true with the click's button and cell.
+bool ParseClick(const std::string& step, int& button, int& col, int& line) {
+  const bool right = step.rfind("R@", 0) == 0;
+  if (!right && step.rfind('@', 0) != 0) return false;
+  const size_t at = right ? 2 : 1;
+  const size_t comma = step.find(',', at);
+  if (comma == std::string::npos || comma == at || comma + 1 == step.size()) return false;
+  button = right ? 2 : 0;
+  col = std::stoi(step.substr(at, comma - at));
+  line = std::stoi(step.substr(comma + 1));
+  return true;
+}
+
+}  // namespace
+
+void Play(dos::ScriptedBackend& input, const Steps& steps) {
+  for (const auto& step : steps) {
+    int button = 0, col = 0, line = 0;
+    if (ParseClick(step, button, col, line))
+      input.click(col - 1, line - 1, button);
+    else if (!dos::key_sequence(step).empty())
+      input.key(step);
+    else
+      input.text(step);
+  }
+}
+
+std::string ClickAt(int col, int line) { return "@" + std::to_string(col) + "," + std::to_string(line); }
+std::string RightClickAt(int col, int line) { return "R" + ClickAt(col, line); }
+
 std::string BuiltHelpTitle(int n) {
   std::ifstream in(YAKO_BUILD_DIR "/VOVEVID.ORE", std::ios::binary);
   const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (file.size() < static_cast<size_t>(4 * n + 4)) return std::string();
-  uint32_t off = 0;
-  for (int i = 3; i >= 0; --i) off = off << 8 | static_cast<uint8_t>(file[static_cast<size_t>(4 * n + i)]);
+  const uint32_t off = GetLE32(reinterpret_cast<const uint8_t*>(file.data()) + 4 * n);
   if (off == 0 || off >= file.size()) return std::string();
   return file.substr(off, file.find('\n', off) - off);
 }
@@ -67,5 +123,10 @@ void ScreenTest::SetUp() {
 }
 
 void ScreenTest::TearDown() { dos::set_backend(nullptr); }
+
+void ScreenTest::Fresh() {
+  TearDown();
+  SetUp();
+}
 
 }  // namespace yako::test

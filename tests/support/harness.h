@@ -1,5 +1,6 @@
 // Drives the program's screens through the scripted backend and reads the
-// 80x25 cells back. Columns and lines are counted from 1, as on the screen.
+// 80x25 cells back. Columns and lines are counted from 1, as on the screen,
+// everywhere in this header: in what is read back and in the scripts.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -34,6 +35,26 @@ int Bg(int col, int line);
 bool ColorsAre(int col, int line, int len, int fg, int bg);
 // True when the line is blanks on black from col to the end.
 bool BlankFrom(int col, int line);
+// Fills the whole line with '#' in the plain colours, so that the cells a
+// drawing leaves alone show.
+void FillLine(int line);
+
+// The row whose line (firstLine + row) has a cell in the highlight colours
+// (chart entry 2 on entry 3) from `column` to the end: -1 when none has,
+// -2 when several have.
+int HighlightedRow(int rows, int column, int firstLine = 3);
+
+// A script of keys and clicks, one step a string:
+//   a key name of dos::key_sequence ("Enter", "Down", "F2", "CtrlU", ...)
+//                 that key, as the terminal sends it;
+//   "@col,line"   a left click on that cell (a press and a release),
+//   "R@col,line"  a right click, column and line counted from 1;
+//   anything else its characters typed one by one, each its own burst.
+using Steps = std::vector<std::string>;
+void Play(dos::ScriptedBackend& input, const Steps& steps);
+// The step of a left or right click on a cell known only as numbers.
+std::string ClickAt(int col, int line);
+std::string RightClickAt(int col, int line);
 
 // The title line of entry n of the help file the build made (read with a
 // reader of its own, not the viewer's), or empty when there is none.
@@ -53,6 +74,12 @@ class ScreenTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+
+  // The starting state again, with an empty script: for the next case of a
+  // table of cases.
+  void Fresh();
+  // Queues the steps on the script the screen under test reads.
+  void Play(const Steps& steps) { test::Play(input, steps); }
 
   // The script the screen under test reads; use it before calling the screen.
   dos::ScriptedBackend input;
