@@ -379,7 +379,8 @@ class PiecesBackend : public Backend {
 
 TEST_F(KeyDecoder, PiecesArrivingWithinTheWaitMakeOneKey) {
   PiecesBackend pieces;
-  pieces.pieces = {"\x1b", "[", "1;", "5", "A", "\x1b", "O", "P", "\xe2\x96", "\x88", "\x1b", "x", "z"};
+  pieces.pieces = {"\x1b", "[", "1;", "5", "A", "\x1b", "O", "P",
+                   "\xe2\x96", "\x88", "\x1b", "x", "z"};
   set_backend(&pieces);
   EXPECT_EQ(CodesBeforeZ(), (Codes{0, 141, 0, 59, 0xDB, 0, 45}));
 }
@@ -421,7 +422,8 @@ TEST_F(KeyDecoder, MouseReportsReachTheDriver) {
       {"X10 middle", X10(1, 4, 5), 4, 4, 5, 0, 0},
       {"X10 right", X10(2, 4, 5), 2, 4, 5, 0, 0},
       {"X10 click", X10(0, 4, 5) + X10(3, 6, 7), 0, 6, 7, 1, 1},
-      {"X10 release lets every button go", X10(0, 1, 1) + X10(2, 1, 1) + X10(3, 1, 1), 0, 1, 1, 1, 1},
+      {"X10 release lets every button go", X10(0, 1, 1) + X10(2, 1, 1) + X10(3, 1, 1),
+       0, 1, 1, 1, 1},
       {"X10 motion held", X10(0, 1, 1) + X10(32, 20, 10), 1, 20, 10, 1, 0},
       {"X10 wheel", X10(64, 4, 5), 0, 0, 0, 0, 0},
       {"X10 then SGR release", X10(0, 4, 5) + "\x1b[<0;5;6m", 0, 4, 5, 1, 1},
