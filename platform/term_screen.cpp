@@ -30,6 +30,8 @@ struct Display {
   bool open = false;
   bool mouse = false;
   ColorDepth depth = ColorDepth::kNone;
+  bool booking = false;  // pairs given out as cells first need them
+  PairBook book;
   wchar_t glyph[256] = {};
   // What the terminal shows of the model, to send only cells that changed.
   Cell shown[kScreenRows][kScreenCols];
@@ -62,10 +64,8 @@ void mouse_reporting(bool on) {
   write_out(s.data(), s.size());
 }
 
-void set_up_colours() {
-  d.depth = ColorDepth::kNone;
-  if (!has_colors() || start_color() != OK) return;
-  d.depth = color_depth(COLORS, COLOR_PAIRS);
+// Every pair this depth needs, defined at once.
+void define_pairs() {
   const int fgs = d.depth == ColorDepth::kEight ? 8 : 16;
   const int bgs = d.depth == ColorDepth::kSixteen ? 16 : 8;
   for (short bg = 0; bg < bgs; ++bg)
@@ -78,6 +78,35 @@ void set_up_colours() {
     }
 }
 
+void set_up_colors() {
+  d.depth = ColorDepth::kNone;
+  d.booking = false;
+  if (!has_colors() || start_color() != OK) return;
+  d.booking = books_pairs(COLORS, COLOR_PAIRS);
+  if (d.booking) {
+    d.depth = ColorDepth::kSixteen;
+    d.book = pair_book(COLOR_PAIRS);
+    return;
+  }
+  d.depth = color_depth(COLORS, COLOR_PAIRS);
+  define_pairs();
+}
+
+// The look and pair a DOS attribute is drawn with. A combination beyond the
+// pairs the terminal has is drawn as on a monochrome terminal.
+Look ink_of(uint8_t attr, short& pair) {
+  Look look = look_of(attr, d.depth);
+  if (!d.booking) {
+    pair = pair_of(look, d.depth);
+    return look;
+  }
+  const BookedPair booked = book_pair(d.book, look);
+  if (booked.fresh) init_pair(booked.number, booked.fg, booked.bg);
+  if (booked.number == 0) look = look_of(attr, ColorDepth::kNone);
+  pair = booked.number;
+  return look;
+}
+
 void set_up_glyphs(bool utf8) {
   for (int b = 0; b < 256; ++b) {
     const char32_t u = cp437_to_unicode(static_cast<uint8_t>(b));
@@ -87,13 +116,14 @@ void set_up_glyphs(bool utf8) {
 }
 
 void put_cell(int col, int row, const Cell& c) {
-  const Look look = look_of(c.attr, d.depth);
+  short pair = 0;
+  const Look look = ink_of(c.attr, pair);
   attr_t attrs = A_NORMAL;
   if (look.bold) attrs |= A_BOLD;
   if (look.reverse) attrs |= A_REVERSE;
   const wchar_t text[2] = {look.blank ? L' ' : d.glyph[c.ch], 0};
   cchar_t cc;
-  setcchar(&cc, text, attrs, pair_of(look, d.depth), nullptr);
+  setcchar(&cc, text, attrs, pair, nullptr);
   mvwadd_wch(stdscr, row, col, &cc);
 }
 
@@ -114,8 +144,9 @@ bool too_small() { return LINES < kScreenRows || COLS < kScreenCols; }
 
 void draw_notice() {
   werase(stdscr);
-  const Look look = look_of(0x07, d.depth);
-  wattr_set(stdscr, A_NORMAL, pair_of(look, d.depth), nullptr);
+  short pair = 0;
+  ink_of(0x07, pair);
+  wattr_set(stdscr, A_NORMAL, pair, nullptr);
   const std::vector<std::string> lines = small_notice(COLS, LINES);
   for (size_t i = 0; i < lines.size(); ++i)
     mvwaddnstr(stdscr, static_cast<int>(i), 0, lines[i].c_str(), static_cast<int>(lines[i].size()));
@@ -163,7 +194,7 @@ bool open_screen(bool mouse, bool utf8) {
   scrollok(stdscr, FALSE);
   leaveok(stdscr, FALSE);
   curs_set(1);
-  set_up_colours();
+  set_up_colors();
   set_up_glyphs(utf8);
   d.mouse = mouse;
   d.restore = (mouse ? std::string(kMouseOff) : std::string()) + restore_sequence();
