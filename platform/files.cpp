@@ -1,3 +1,5 @@
+// Host paths to native ones, and files by handle over POSIX calls, each
+// failure keeping its error for report_error.
 #include "platform/files.h"
 
 #include <dirent.h>

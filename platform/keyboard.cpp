@@ -162,7 +162,7 @@ Mod modifier_of(int param) {
   return kPlain;
 }
 
-Mod chosen(Mod fixed, Mod sent) { return fixed == kAsSent ? sent : fixed; }
+Mod pick_modifier(Mod fixed, Mod sent) { return fixed == kAsSent ? sent : fixed; }
 
 // The numbers of a CSI sequence's parameters (ESC [ 1 ; 5 A: 1 and 5), 0
 // where one is missing: digits make a number, held below a million; ';'
@@ -200,6 +200,7 @@ void put_scan(uint8_t scan) {
   kb.keys.push_back(scan);
 }
 void put_key(const KeyCodes& key, Mod mod) { put_scan(key.with[mod]); }
+void put_seq_key(const SeqKey& k, Mod sent) { put_key(k.key, pick_modifier(k.mod, sent)); }
 
 // Alt with a letter (either case), a digit, minus or equals; false for any
 // other byte.
@@ -226,11 +227,12 @@ size_t put_typed_esc() {
 // A sequence not complete yet. While its burst lasts (bytes keep coming
 // within esc_delay_ms of each other) the rest may still come: 0, wait. Once
 // the burst has ended its bytes were typed as they are (put_typed_esc).
-size_t unfinished(bool complete) { return complete ? put_typed_esc() : 0; }
+size_t decode_unfinished(bool complete) { return complete ? put_typed_esc() : 0; }
 
-// ESC O mod? final. The keys CSI has too, Enter and the application keypad.
+// ESC O, a modifier digit or none, and the final byte: the keys CSI has
+// too, Enter and the application keypad.
 void put_ss3_key(char final, Mod sent) {
-  if (const SeqKey* k = look_up(kSharedFinals, final)) return put_key(k->key, chosen(k->mod, sent));
+  if (const SeqKey* k = look_up(kSharedFinals, final)) return put_seq_key(*k, sent);
   if (final == kKeypadEnter) return put_char('\r');
   const auto at = static_cast<size_t>(final - kKeypadFirst);  // below j: far past the end
   if (at < kKeypadTyped.size()) put_char(static_cast<uint8_t>(kKeypadTyped[at]));
@@ -241,20 +243,23 @@ size_t decode_ss3(bool complete) {
   size_t at = 2;
   Mod sent = kPlain;
   if (at < s.size() && s[at] >= '1' && s[at] <= '9') sent = modifier_of(s[at++] - '0');
-  if (at >= s.size()) return unfinished(complete);
+  if (at >= s.size()) return decode_unfinished(complete);
   put_ss3_key(s[at], sent);
   return at + 1;
 }
 
 // ESC [ params final, a key; a final byte no key has gives nothing.
 void put_csi_key(const Params& p, char final) {
-  const Mod sent = modifier_of(p[1]);
+  Mod sent = modifier_of(p[1]);
   const SeqKey* k = look_up(kSharedFinals, final);
   if (!k) k = look_up(kCsiFinals, final);
-  if (k) return put_key(k->key, chosen(k->mod, sent));
-  const NumberFinal* f = look_up(kNumberFinals, final);
-  const SeqKey* numbered = f ? look_up(kNumberKeys, p[0]) : nullptr;
-  if (numbered) put_key(numbered->key, chosen(numbered->mod, chosen(f->mod, sent)));
+  if (!k) {
+    const NumberFinal* f = look_up(kNumberFinals, final);
+    if (!f) return;
+    sent = pick_modifier(f->mod, sent);
+    k = look_up(kNumberKeys, p[0]);
+  }
+  if (k) put_seq_key(*k, sent);
 }
 
 // Where the final byte of the CSI sequence at the start of `s` stands, or
@@ -274,7 +279,7 @@ size_t csi_final_at(const std::string& s) {
 size_t decode_csi_params(bool complete) {
   const std::string& s = kb.pending;
   const size_t at = csi_final_at(s);
-  if (at == std::string::npos) return unfinished(complete);
+  if (at == std::string::npos) return decode_unfinished(complete);
   const char final = s[at];
   const bool final_byte = (final >= 0x40 && final <= 0x7E) || final == '$';
   if (!final_byte) return put_typed_esc();  // broken: the rest as typed
@@ -294,20 +299,21 @@ size_t decode_csi(bool complete) {
   const auto byte = [&](size_t i) { return static_cast<uint8_t>(s[i]); };
   const char third = s.size() > 2 ? s[2] : 0;
   if (third == 'M') {
-    if (s.size() < 6) return unfinished(complete);
+    if (s.size() < 6) return decode_unfinished(complete);
     take_x10_report(byte(3), byte(4), byte(5));
     return 6;
   }
   if (third == '[') {
-    if (s.size() < 4) return unfinished(complete);
+    if (s.size() < 4) return decode_unfinished(complete);
     if (s[3] >= 'A' && s[3] <= 'E') put_key(function_key(s[3] - 'A' + 1), kPlain);
     return 4;
   }
   return decode_csi_params(complete);
 }
 
+// ESC and what follows it: a CSI or an SS3 sequence, or Esc as typed.
 size_t decode_escape(bool complete) {
-  if (kb.pending.size() < 2) return unfinished(complete);
+  if (kb.pending.size() < 2) return decode_unfinished(complete);
   if (kb.pending[1] == '[') return decode_csi(complete);
   if (kb.pending[1] == 'O') return decode_ss3(complete);
   return put_typed_esc();
@@ -377,7 +383,7 @@ void pump(int timeout_ms) {
   if (n < 0) set_input_gone();
 }
 
-void present() {
+void show_screen() {
   if (backend()) backend()->present();
 }
 
@@ -404,7 +410,7 @@ int kbhit() {
 int getch() {
   while (kb.keys.empty()) {
     if (kb.gone) return kEsc;
-    present();
+    show_screen();
     pump(-1);
   }
   const uint8_t c = kb.keys.front();
@@ -422,12 +428,12 @@ void delay(unsigned ms) {
 }
 
 void wait_input() {
-  present();
+  show_screen();
   while (kb.keys.empty() && !kb.gone && !mouse_news()) pump(-1);
 }
 
 void wait_mouse() {
-  present();
+  show_screen();
   while (!kb.gone && !mouse_news()) pump(-1);
 }
 

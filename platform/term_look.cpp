@@ -1,3 +1,5 @@
+// The terminal's looks as plain functions: colours and pairs by depth, pairs
+// given out as needed, glyphs, the notice, the mouse and locale decisions.
 #include "platform/term_look.h"
 
 #include <cctype>

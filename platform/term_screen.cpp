@@ -1,3 +1,5 @@
+// The screen model on the terminal through ncursesw: set-up, colours and
+// glyphs, drawing only the cells that changed, the notice, resizes.
 #include "platform/term_screen.h"
 
 #include "platform/console.h"
@@ -58,7 +60,7 @@ void write_out(const char* s, size_t n) {
   }
 }
 
-void mouse_reporting(bool on) {
+void set_mouse_reporting(bool on) {
   if (!d.mouse) return;
   const std::string s = on ? kMouseOn : kMouseOff;
   write_out(s.data(), s.size());
@@ -131,7 +133,7 @@ void put_cell(int col, int row, const Cell& c) {
 // eighth bit. Done on the line modes directly: ncurses' meta() would also
 // switch xterm to sending Alt with a letter as one 8-bit byte, where the
 // keyboard decoder reads Esc and the letter.
-void eight_bit_input() {
+void set_up_eight_bit_input() {
   termios modes{};
   if (tcgetattr(0, &modes) != 0) return;
   modes.c_iflag &= ~static_cast<tcflag_t>(ISTRIP);
@@ -187,7 +189,7 @@ bool open_screen(bool mouse, bool utf8) {
   raw();
   noecho();
   nonl();
-  eight_bit_input();
+  set_up_eight_bit_input();
   keypad(stdscr, FALSE);
   intrflush(stdscr, FALSE);
   typeahead(-1);
@@ -200,14 +202,14 @@ bool open_screen(bool mouse, bool utf8) {
   d.restore = (mouse ? std::string(kMouseOff) : std::string()) + restore_sequence();
   d.open = true;
   d.stale = true;
-  mouse_reporting(true);
+  set_mouse_reporting(true);
   draw_screen();
   return true;
 }
 
 void close_screen() {
   if (!d.open) return;
-  mouse_reporting(false);
+  set_mouse_reporting(false);
   endwin();
   d.open = false;
 }
@@ -216,7 +218,7 @@ void resume_screen() {
   if (d.open || !d.screen) return;
   d.open = true;
   take_size();
-  mouse_reporting(true);
+  set_mouse_reporting(true);
   draw_all_again();  // the first refresh after endwin puts the raw modes back
 }
 
@@ -261,7 +263,7 @@ void resize_screen() {
 void refresh_screen() {
   if (!d.open) return;
   reset_prog_mode();
-  mouse_reporting(true);
+  set_mouse_reporting(true);
   draw_all_again();
 }
 

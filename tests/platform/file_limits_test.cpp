@@ -24,30 +24,32 @@ namespace {
 namespace fs = std::filesystem;
 
 struct UpdateRun {
-  int code;  // the exit code; -1 when the program did not end by itself
+  int code;  // the exit code; -1 when a signal or the timeout ended the program
   std::string out, err;
   long ms;
 };
 
+std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+
 // Runs yakocfg -U in `board` with no terminal, killed after 10 seconds, the
-// shell's `limits` (ulimit commands) set first. A file size limit is put in
-// place with SIGXFSZ at its default, as a shell gives it, whatever this test
-// run inherited.
-UpdateRun RunUpdate(const fs::path& board, const fs::path& scratch, const std::string& limits = "") {
-  const std::string cmd = limits + " cd '" + board.string() + "' && exec timeout -s KILL 10 '" YAKO_BUILD_DIR
-                          "/yakocfg' -U -D. </dev/null >'" + (scratch / "out").string() + "' 2>'" +
-                          (scratch / "err").string() + "'";
+// shell's `limits` (ulimit commands) set first. SIGXFSZ is at its default,
+// as a shell gives it, whatever this test run inherited.
+UpdateRun RunUpdate(const fs::path& board, const fs::path& scratch,
+                    const std::string& limits = "") {
+  const std::string cmd = limits + " cd " + Quoted(board) + " && exec timeout -s KILL 10 " +
+                          Quoted(YAKO_BUILD_DIR "/yakocfg") + " -U -D. </dev/null >" +
+                          Quoted(scratch / "out") + " 2>" + Quoted(scratch / "err");
   struct sigaction before {}, plain {};
   plain.sa_handler = SIG_DFL;
   sigaction(SIGXFSZ, &plain, &before);
   const auto t0 = std::chrono::steady_clock::now();
   const int status = std::system(cmd.c_str());
-  const auto t1 = std::chrono::steady_clock::now();
+  const auto took = std::chrono::steady_clock::now() - t0;
   sigaction(SIGXFSZ, &before, nullptr);
+  using std::chrono::milliseconds;
   UpdateRun r{-1, ReadText(scratch / "out"), ReadText(scratch / "err"),
-        static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(t1 - t0).count())};
+              static_cast<long>(std::chrono::duration_cast<milliseconds>(took).count())};
   if (WIFEXITED(status)) r.code = WEXITSTATUS(status);
-  if (r.code == 124 || r.code == 137) r.code = -1;  // killed by the timeout
   return r;
 }
 
@@ -72,7 +74,8 @@ TEST_F(FileLimits, FifoAsTheHostFileIsNotFound) {
   MakeFifo(board / "CONFIG.SL2");
   const UpdateRun r = RunUpdate(board, scratch.path);
   EXPECT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(r.out, "Error: cannot find CONFIG.SL2 file!\n\rFilespec = CONFIG.SL2  [Press ENTER]\n\r");
+  EXPECT_EQ(r.out,
+            "Error: cannot find CONFIG.SL2 file!\n\rFilespec = CONFIG.SL2  [Press ENTER]\n\r");
   EXPECT_LT(r.ms, 5000);
   EXPECT_TRUE(fs::is_fifo(board / "CONFIG.SL2"));
 }
