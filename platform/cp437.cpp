@@ -1,3 +1,4 @@
+// Code page 437 to Unicode and back, and to its nearest ASCII, by table.
 #include "platform/cp437.h"
 
 namespace dos {

@@ -1,7 +1,10 @@
+// Host paths to native ones, and files by handle over POSIX calls, each
+// failure keeping its error for report_error.
 #include "platform/files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,9 +25,20 @@ namespace {
 
 int last_error = 0;
 
-int fail() {
-  last_error = errno;
+int fail_with(int error) {
+  last_error = error;
   return -1;
+}
+int fail() { return fail_with(errno); }
+
+// Why an open file is none the program can use, or 0: a directory, or
+// anything else that is no regular file (a FIFO, a socket, a device), whose
+// bytes cannot be read and written by position, the error ftruncate gives
+// for them.
+int refusal_of(int fd) {
+  struct stat st;
+  if (fstat(fd, &st) != 0 || S_ISREG(st.st_mode)) return 0;
+  return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
 }
 
 // The entry of `dir` whose name matches `name` without regard to case, the
@@ -90,19 +104,17 @@ std::string native_path(const std::string& hostpath) {
 
 int open_file(const std::string& hostpath, OpenMode mode) {
   const std::string path = native_path(hostpath);
-  if (path.empty()) {
-    last_error = ENOENT;
-    return -1;
-  }
+  if (path.empty()) return fail_with(ENOENT);
+  // Without O_NONBLOCK, opening a FIFO would wait for a writer, for ever.
   const int flags = mode == kOpenReadOnly ? O_RDONLY : (O_RDWR | O_CREAT);
-  const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd < 0) return fail();
-  struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  const int refused = refusal_of(fd);
+  if (refused) {
     ::close(fd);
-    last_error = EISDIR;
-    return -1;
+    return fail_with(refused);
   }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
 
@@ -161,6 +173,8 @@ int close_file(int handle) {
   if (::close(handle) != 0) return fail();
   return 0;
 }
+
+void fail_oversized_writes() { signal(SIGXFSZ, SIG_IGN); }
 
 // Goes through the terminal layer, which leaves the full screen first when it
 // is running, so the report stays readable.

@@ -22,6 +22,9 @@ enum OpenMode {
 };
 
 // Returns a handle (0 or more), or -1 with the error kept for report_error.
+// Only regular files open: a directory is refused with EISDIR, anything else
+// (a FIFO, a socket, a device) with EINVAL, at once, never waiting for a
+// FIFO's other end.
 int open_file(const std::string& hostpath, OpenMode mode);
 long file_length(int handle);             // -1 on failure
 int change_size(int handle, long length);  // zero fill; 0 on success, -1 on failure
@@ -30,6 +33,11 @@ int read_file(int handle, void* buf, unsigned n);         // bytes read, or -1
 int write_file(int handle, const void* buf, unsigned n);  // bytes written, or -1
 int at_eof(int handle);                    // 1 at the end, 0 before it, -1 on failure
 int close_file(int handle);                // 0, or -1
+
+// A write past the file size limit (ulimit -f, a full quota) fails with
+// EFBIG like any failed write, instead of ending the program with SIGXFSZ
+// before it can report anything. Called once at start-up.
+void fail_oversized_writes();
 
 // Prints prefix, ": ", the system's text for the last file error and a line
 // end to the standard error stream.

@@ -1,387 +1,393 @@
+// The key decoder: the bytes a terminal sends for a key become what the
+// PC's BIOS gives for it, a character or 0 and a scan code. The sequences
+// come from xterm's control sequences (CSI and SS3 keys with a modifier
+// parameter), the VT220 (editing keypad, function keys, application keypad),
+// rxvt's reference (its own Shift and Ctrl forms) and the Linux
+// console_codes manual (its F1 to F5 and shifted function keys); each is in
+// one of the tables below.
 #include "platform/keyboard.h"
 
+#include <array>
 #include <cstdlib>
 #include <deque>
 #include <string>
+#include <string_view>
 
 #include "platform/backend.h"
 #include "platform/cp437.h"
 #include "platform/mousedrv.h"
+#include "platform/mousereport.h"
 #include "platform/textcodec.h"
 
 namespace dos {
 
 namespace {
 
-Backend* current_backend = nullptr;
-std::deque<uint8_t> keys;     // BIOS bytes: characters, or 0 and a scan code
-std::string pending;          // terminal bytes not yet decoded
-bool gone = false;
+// --- What the keys give ------------------------------------------------------
 
-void put_char(uint8_t c) { keys.push_back(c); }
-void put_scan(int scan) {
-  keys.push_back(0);
-  keys.push_back(static_cast<uint8_t>(scan));
-}
+// Scan codes of the PC keyboard, as getch gives them after a 0.
+enum Scan : uint8_t {
+  kScanCtrlAt = 3, kScanShiftTab = 15,
+  kScanF1 = 59,  // to F10, 68
+  kScanHome = 71, kScanUp = 72, kScanPgUp = 73, kScanLeft = 75, kScanRight = 77,
+  kScanEnd = 79, kScanDown = 80, kScanPgDn = 81, kScanIns = 82, kScanDel = 83,
+  kScanShiftF1 = 84,  // to Shift-F10, 93
+  kScanCtrlF1 = 94,   // to Ctrl-F10, 103
+  kScanAltF1 = 104,   // to Alt-F10, 113
+  kScanCtrlLeft = 115, kScanCtrlRight = 116, kScanCtrlEnd = 117, kScanCtrlPgDn = 118,
+  kScanCtrlHome = 119,
+  kScanAlt1 = 120,  // Alt with the digit row 1 ... 9, 0, then minus and equals: to 131
+  kScanCtrlPgUp = 132,
+  kScanF11 = 133, kScanShiftF11 = 135, kScanCtrlF11 = 137, kScanAltF11 = 139,  // F12 one above each
+  kScanCtrlUp = 141, kScanCtrlDown = 145, kScanCtrlIns = 146, kScanCtrlDel = 147,
+  kScanAltHome = 151, kScanAltUp = 152, kScanAltPgUp = 153, kScanAltLeft = 155,
+  kScanAltRight = 157, kScanAltEnd = 159, kScanAltDown = 160, kScanAltPgDn = 161,
+  kScanAltIns = 162, kScanAltDel = 163,
+};
 
 // Scan codes of Alt with a letter, by letter.
-constexpr uint8_t kAltLetter[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+constexpr uint8_t kScanAltLetter[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                        49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+// The keys after kScanAlt1, in the order of their scan codes.
+constexpr std::string_view kAltDigitRow = "1234567890-=";
 
-// Modifier of an xterm sequence parameter: 1 none, 2 shift, 3 alt, 5 ctrl, ...
-enum Mod { kNone, kShift, kAlt, kCtrl };
+// The modifier held with a key; kAsSent in a table: the one the sequence names.
+enum Mod : uint8_t { kPlain, kShift, kCtrl, kAlt, kAsSent };
+
+// A key's scan codes plain, with Shift, with Ctrl and with Alt. The cursor
+// and editing keys keep their plain code with Shift, as on the PC.
+struct KeyCodes {
+  uint8_t with[4];
+};
+
+constexpr KeyCodes kUp = {{kScanUp, kScanUp, kScanCtrlUp, kScanAltUp}};
+constexpr KeyCodes kDown = {{kScanDown, kScanDown, kScanCtrlDown, kScanAltDown}};
+constexpr KeyCodes kRight = {{kScanRight, kScanRight, kScanCtrlRight, kScanAltRight}};
+constexpr KeyCodes kLeft = {{kScanLeft, kScanLeft, kScanCtrlLeft, kScanAltLeft}};
+constexpr KeyCodes kHome = {{kScanHome, kScanHome, kScanCtrlHome, kScanAltHome}};
+constexpr KeyCodes kEnd = {{kScanEnd, kScanEnd, kScanCtrlEnd, kScanAltEnd}};
+constexpr KeyCodes kPgUp = {{kScanPgUp, kScanPgUp, kScanCtrlPgUp, kScanAltPgUp}};
+constexpr KeyCodes kPgDn = {{kScanPgDn, kScanPgDn, kScanCtrlPgDn, kScanAltPgDn}};
+constexpr KeyCodes kIns = {{kScanIns, kScanIns, kScanCtrlIns, kScanAltIns}};
+constexpr KeyCodes kDel = {{kScanDel, kScanDel, kScanCtrlDel, kScanAltDel}};
+constexpr KeyCodes kShiftTab = {{kScanShiftTab, kScanShiftTab, kScanShiftTab, kScanShiftTab}};
+
+// Function key n, 1 to 12. F11 and F12 came later and have codes of their own.
+constexpr KeyCodes function_key(int n) {
+  const bool late = n > 10;
+  const auto code = [&](int f1, int f11) {
+    return static_cast<uint8_t>(late ? f11 + n - 11 : f1 + n - 1);
+  };
+  return {{code(kScanF1, kScanF11), code(kScanShiftF1, kScanShiftF11),
+           code(kScanCtrlF1, kScanCtrlF11), code(kScanAltF1, kScanAltF11)}};
+}
+
+// --- Which sequence is which key ---------------------------------------------
+
+// A key by what names it in its sequence (a final byte or a number), with
+// the modifier it always has, or kAsSent.
+struct SeqKey {
+  int seq;
+  KeyCodes key;
+  Mod mod;
+};
+
+// Final bytes that end CSI and SS3 sequences alike: xterm's cursor keys,
+// Home and End, and PF1 to PF4 (VT100), which xterm sends for F1 to F4.
+constexpr SeqKey kSharedFinals[] = {
+    {'A', kUp, kAsSent},             {'B', kDown, kAsSent},
+    {'C', kRight, kAsSent},          {'D', kLeft, kAsSent},
+    {'H', kHome, kAsSent},           {'F', kEnd, kAsSent},
+    {'P', function_key(1), kAsSent}, {'Q', function_key(2), kAsSent},
+    {'R', function_key(3), kAsSent}, {'S', function_key(4), kAsSent},
+};
+
+// Final bytes only after CSI: Shift-Tab (xterm; the same code whatever else
+// is held), and rxvt's Shift with an arrow.
+constexpr SeqKey kCsiFinals[] = {
+    {'Z', kShiftTab, kPlain}, {'a', kUp, kShift},    {'b', kDown, kShift},
+    {'c', kRight, kShift},    {'d', kLeft, kShift},
+};
+
+// Numbered keys, CSI n ~: the VT220's editing keypad (Find as Home, Insert,
+// Remove as Del, Select as End, Prev, Next), rxvt's Home and End, the VT220
+// function keys as xterm sends F1 to F12, and the Linux console's shifted
+// function keys, taken as Shift-F1 to Shift-F10 whatever is held.
+constexpr SeqKey kNumberKeys[] = {
+    {1, kHome, kAsSent},  {2, kIns, kAsSent},   {3, kDel, kAsSent},   {4, kEnd, kAsSent},
+    {5, kPgUp, kAsSent},  {6, kPgDn, kAsSent},  {7, kHome, kAsSent},  {8, kEnd, kAsSent},
+    {11, function_key(1), kAsSent},  {12, function_key(2), kAsSent},
+    {13, function_key(3), kAsSent},  {14, function_key(4), kAsSent},
+    {15, function_key(5), kAsSent},  {17, function_key(6), kAsSent},
+    {18, function_key(7), kAsSent},  {19, function_key(8), kAsSent},
+    {20, function_key(9), kAsSent},  {21, function_key(10), kAsSent},
+    {23, function_key(11), kAsSent}, {24, function_key(12), kAsSent},
+    {25, function_key(1), kShift},   {26, function_key(2), kShift},
+    {27, function_key(3), kShift},   {28, function_key(4), kShift},
+    {29, function_key(5), kShift},   {30, function_key(6), kShift},
+    {31, function_key(7), kShift},   {32, function_key(8), kShift},
+    {33, function_key(9), kShift},   {34, function_key(10), kShift},
+};
+
+// The final byte of a numbered key: ~ with the modifier as its second
+// number (VT220, xterm), or rxvt's $ with Shift, ^ with Ctrl and @ with
+// both, taken as Ctrl (Ctrl wins, as in modifier_of).
+struct NumberFinal {
+  int seq;
+  Mod mod;
+};
+constexpr NumberFinal kNumberFinals[] = {{'~', kAsSent}, {'$', kShift}, {'^', kCtrl}, {'@', kCtrl}};
+
+// The VT220's application keypad after SS3: Enter as M, the signs and
+// digits as j to y.
+constexpr char kKeypadEnter = 'M';
+constexpr char kKeypadFirst = 'j';
+constexpr std::string_view kKeypadTyped = "*+,-./0123456789";
+
+// The entry of a table whose sequence byte or number is `seq`, or null.
+template <typename Entry, size_t N>
+const Entry* look_up(const Entry (&table)[N], int seq) {
+  for (const Entry& e : table)
+    if (e.seq == seq) return &e;
+  return nullptr;
+}
+
+// The modifier of xterm's parameter: 1 none, then 1 plus the bits 1 Shift,
+// 2 Alt, 4 Ctrl (8 Meta, ignored); of several, Ctrl before Alt before Shift.
 Mod modifier_of(int param) {
-  if (param <= 1) return kNone;
-  const int bits = param - 1;
+  const int bits = param > 1 ? param - 1 : 0;
   if (bits & 4) return kCtrl;
   if (bits & 2) return kAlt;
   if (bits & 1) return kShift;
-  return kNone;
+  return kPlain;
 }
 
-// Function key n (1-12) with a modifier.
-void put_function_key(int n, Mod mod) {
-  if (n < 1 || n > 12) return;
-  if (n <= 10) {
-    static constexpr int base[] = {59, 84, 104, 94};  // plain, shift, alt, ctrl
-    put_scan(base[mod] + n - 1);
-    return;
-  }
-  static constexpr int f11[] = {133, 135, 139, 137};
-  put_scan(f11[mod] + (n - 11));
-}
+Mod pick_modifier(Mod fixed, Mod sent) { return fixed == kAsSent ? sent : fixed; }
 
-// A cursor or editing key by its plain scan code, with a modifier.
-void put_cursor_key(int scan, Mod mod) {
-  if (mod == kNone || mod == kShift) {
-    put_scan(scan);
-    return;
-  }
-  int code = 0;
-  if (mod == kCtrl) {
-    switch (scan) {
-      case 72: code = 141; break;
-      case 80: code = 145; break;
-      case 75: code = 115; break;
-      case 77: code = 116; break;
-      case 71: code = 119; break;
-      case 79: code = 117; break;
-      case 73: code = 132; break;
-      case 81: code = 118; break;
-      case 82: code = 146; break;
-      case 83: code = 147; break;
-    }
-  } else {
-    switch (scan) {
-      case 72: code = 152; break;
-      case 80: code = 160; break;
-      case 75: code = 155; break;
-      case 77: code = 157; break;
-      case 71: code = 151; break;
-      case 79: code = 159; break;
-      case 73: code = 153; break;
-      case 81: code = 161; break;
-      case 82: code = 162; break;
-      case 83: code = 163; break;
+// The numbers of a CSI sequence's parameters (ESC [ 1 ; 5 A: 1 and 5), 0
+// where one is missing: digits make a number, held below a million; ';'
+// starts the next; other bytes ('<', '?') count for nothing; numbers past
+// the third are ignored.
+using Params = std::array<int, 3>;
+Params read_params(std::string_view text) {
+  Params p{};
+  size_t k = 0;
+  for (const char ch : text) {
+    if (ch == ';') {
+      if (++k == p.size()) break;
+    } else if (ch >= '0' && ch <= '9' && p[k] < 100000) {
+      p[k] = p[k] * 10 + (ch - '0');
     }
   }
-  if (code) put_scan(code);
+  return p;
 }
 
-void put_alt(uint8_t c) {
+// --- The decoder ---------------------------------------------------------------
+
+struct Keyboard {
+  std::deque<uint8_t> keys;  // BIOS bytes: characters, or 0 and a scan code
+  std::string pending;       // terminal bytes not yet decoded
+  bool gone = false;         // the input has gone for good
+};
+
+Keyboard kb;
+
+constexpr uint8_t kEsc = 27;
+
+void put_char(uint8_t c) { kb.keys.push_back(c); }
+void put_scan(uint8_t scan) {
+  kb.keys.push_back(0);
+  kb.keys.push_back(scan);
+}
+void put_key(const KeyCodes& key, Mod mod) { put_scan(key.with[mod]); }
+void put_seq_key(const SeqKey& k, Mod sent) { put_key(k.key, pick_modifier(k.mod, sent)); }
+
+// Alt with a letter (either case), a digit, minus or equals; false for any
+// other byte.
+bool put_alt(uint8_t c) {
   if (c >= 'a' && c <= 'z') c = static_cast<uint8_t>(c - 'a' + 'A');
   if (c >= 'A' && c <= 'Z') {
-    put_scan(kAltLetter[c - 'A']);
-  } else if (c >= '1' && c <= '9') {
-    put_scan(120 + (c - '1'));
-  } else if (c == '0') {
-    put_scan(129);
-  } else if (c == '-') {  // the two keys right of the digit row: 130, 131
-    put_scan(130);
-  } else if (c == '=') {
-    put_scan(131);
+    put_scan(kScanAltLetter[c - 'A']);
+    return true;
   }
+  const size_t at = kAltDigitRow.find(static_cast<char>(c));
+  if (at == std::string_view::npos) return false;
+  put_scan(static_cast<uint8_t>(kScanAlt1 + at));
+  return true;
 }
 
-// Mouse report in the X10 form: ESC [ M b x y, each plus 32.
-void x10_mouse(uint8_t b, uint8_t x, uint8_t y, int& held) {
-  const int code = b - 32;
-  const int col = x - 33, row = y - 33;
-  if (code & 64) return;  // wheel
-  const int which = code & 3;
-  if (code & 32) {  // motion with a button held
-    mouse_report(held, col, row);
-    return;
-  }
-  if (which == 3) {
-    held = 0;  // release (X10 does not say of which button)
-  } else {
-    held |= (which == 0 ? 1 : which == 1 ? 4 : 2);
-  }
-  mouse_report(held, col, row);
+// Esc as typed: with the byte after it Alt and that key where it makes one
+// (2 bytes taken), else Esc alone (1 byte), whatever follows read as typed.
+size_t put_typed_esc() {
+  if (kb.pending.size() >= 2 && put_alt(static_cast<uint8_t>(kb.pending[1]))) return 2;
+  put_char(kEsc);
+  return 1;
 }
 
-int mouse_held = 0;  // buttons the terminal has reported held
+// A sequence not complete yet. While its burst lasts (bytes keep coming
+// within esc_delay_ms of each other) the rest may still come: 0, wait. Once
+// the burst has ended its bytes were typed as they are (put_typed_esc).
+size_t decode_unfinished(bool complete) { return complete ? put_typed_esc() : 0; }
 
-// SGR form: ESC [ < b ; x ; y M (press or motion) or m (release).
-void sgr_mouse(int code, int x, int y, bool release) {
-  if (code & 64) return;  // wheel
-  const int which = code & 3;
-  const int bit = which == 0 ? 1 : which == 1 ? 4 : which == 2 ? 2 : 0;
-  if (code & 32) {
-    mouse_report(mouse_held, x - 1, y - 1);
-    return;
+// ESC O, a modifier digit or none, and the final byte: the keys CSI has
+// too, Enter and the application keypad.
+void put_ss3_key(char final, Mod sent) {
+  if (const SeqKey* k = look_up(kSharedFinals, final)) return put_seq_key(*k, sent);
+  if (final == kKeypadEnter) return put_char('\r');
+  const auto at = static_cast<size_t>(final - kKeypadFirst);  // below j: far past the end
+  if (at < kKeypadTyped.size()) put_char(static_cast<uint8_t>(kKeypadTyped[at]));
+}
+
+size_t decode_ss3(bool complete) {
+  const std::string& s = kb.pending;
+  size_t at = 2;
+  Mod sent = kPlain;
+  if (at < s.size() && s[at] >= '1' && s[at] <= '9') sent = modifier_of(s[at++] - '0');
+  if (at >= s.size()) return decode_unfinished(complete);
+  put_ss3_key(s[at], sent);
+  return at + 1;
+}
+
+// ESC [ params final, a key; a final byte no key has gives nothing.
+void put_csi_key(const Params& p, char final) {
+  Mod sent = modifier_of(p[1]);
+  const SeqKey* k = look_up(kSharedFinals, final);
+  if (!k) k = look_up(kCsiFinals, final);
+  if (!k) {
+    const NumberFinal* f = look_up(kNumberFinals, final);
+    if (!f) return;
+    sent = pick_modifier(f->mod, sent);
+    k = look_up(kNumberKeys, p[0]);
   }
-  if (release)
-    mouse_held &= ~bit;
+  if (k) put_seq_key(*k, sent);
+}
+
+// Where the final byte of the CSI sequence at the start of `s` stands, or
+// npos when the bytes there end first. Parameter and intermediate bytes are
+// 0x20 to 0x3F; rxvt ends its Shift keys in '$' after a digit, which is no
+// final byte by those rules.
+size_t csi_final_at(const std::string& s) {
+  for (size_t i = 2; i < s.size(); ++i) {
+    const auto b = static_cast<uint8_t>(s[i]);
+    const bool rxvt_end = b == '$' && i > 2 && s[i - 1] >= '0' && s[i - 1] <= '9';
+    if (b < 0x20 || b > 0x3F || rxvt_end) return i;
+  }
+  return std::string::npos;
+}
+
+// ESC [ params final: a key, or a mouse report in the SGR form.
+size_t decode_csi_params(bool complete) {
+  const std::string& s = kb.pending;
+  const size_t at = csi_final_at(s);
+  if (at == std::string::npos) return decode_unfinished(complete);
+  const char final = s[at];
+  const bool final_byte = (final >= 0x40 && final <= 0x7E) || final == '$';
+  if (!final_byte) return put_typed_esc();  // broken: the rest as typed
+  const std::string_view params(s.data() + 2, at - 2);
+  const Params p = read_params(params);
+  if (!params.empty() && params[0] == '<' && (final == 'M' || final == 'm'))
+    take_sgr_report(p[0], p[1], p[2], final == 'm');
   else
-    mouse_held |= bit;
-  mouse_report(mouse_held, x - 1, y - 1);
+    put_csi_key(p, final);
+  return at + 1;
 }
 
-// The final letters CSI and SS3 sequences share: the cursor keys, Home,
-// End and F1 to F4. Returns false for any other letter.
-bool put_letter_key(char final, Mod mod) {
-  switch (final) {
-    case 'A': put_cursor_key(72, mod); return true;
-    case 'B': put_cursor_key(80, mod); return true;
-    case 'C': put_cursor_key(77, mod); return true;
-    case 'D': put_cursor_key(75, mod); return true;
-    case 'H': put_cursor_key(71, mod); return true;
-    case 'F': put_cursor_key(79, mod); return true;
-    case 'P': put_function_key(1, mod); return true;
-    case 'Q': put_function_key(2, mod); return true;
-    case 'R': put_function_key(3, mod); return true;
-    case 'S': put_function_key(4, mod); return true;
-    default:
-      return false;
+// ESC [ M b x y, a mouse report in the X10 form; ESC [ [ A to E, the Linux
+// console's F1 to F5; else ESC [ params final.
+size_t decode_csi(bool complete) {
+  const std::string& s = kb.pending;
+  const auto byte = [&](size_t i) { return static_cast<uint8_t>(s[i]); };
+  const char third = s.size() > 2 ? s[2] : 0;
+  if (third == 'M') {
+    if (s.size() < 6) return decode_unfinished(complete);
+    take_x10_report(byte(3), byte(4), byte(5));
+    return 6;
   }
+  if (third == '[') {
+    if (s.size() < 4) return decode_unfinished(complete);
+    if (s[3] >= 'A' && s[3] <= 'E') put_key(function_key(s[3] - 'A' + 1), kPlain);
+    return 4;
+  }
+  return decode_csi_params(complete);
 }
 
-// A CSI sequence: ESC [ params final; `params` is what stands between.
-void csi(const std::string& params, char final) {
-  int p[8] = {0};
-  int np = 0;
-  bool any = false;
-  for (char ch : params) {
-    if (ch >= '0' && ch <= '9') {
-      if (np < 8) p[np] = p[np] * 10 + (ch - '0');
-      any = true;
-    } else if (ch == ';') {
-      if (np < 7) ++np;
-    }
-  }
-  if (any || np) ++np;
-  Mod mod = np >= 2 ? modifier_of(p[1]) : kNone;
-  if (put_letter_key(final, mod)) return;
-  switch (final) {
-    case 'Z': put_scan(15); return;
-    // rxvt: Shift with an arrow is ESC [ a to d, and the modifier of an
-    // editing or function key is its last byte: $ Shift, ^ Ctrl, @ both
-    // (taken as Ctrl, which wins here as in modifier_of).
-    case 'a': put_cursor_key(72, kShift); return;
-    case 'b': put_cursor_key(80, kShift); return;
-    case 'c': put_cursor_key(77, kShift); return;
-    case 'd': put_cursor_key(75, kShift); return;
-    case '$': mod = kShift; break;
-    case '^':
-    case '@': mod = kCtrl; break;
-    case '~':
-      break;
-    default:
-      return;  // a sequence this program has no use for
-  }
-  switch (p[0]) {
-    case 1: case 7: put_cursor_key(71, mod); return;
-    case 2: put_cursor_key(82, mod); return;
-    case 3: put_cursor_key(83, mod); return;
-    case 4: case 8: put_cursor_key(79, mod); return;
-    case 5: put_cursor_key(73, mod); return;
-    case 6: put_cursor_key(81, mod); return;
-    case 11: case 12: case 13: case 14: case 15: put_function_key(p[0] - 10, mod); return;
-    case 17: case 18: case 19: case 20: case 21: put_function_key(p[0] - 11, mod); return;
-    case 23: case 24: put_function_key(p[0] - 12, mod); return;
-    default:
-      if (p[0] >= 25 && p[0] <= 34) put_scan(84 + (p[0] - 25));  // shifted keys of the Linux console
-      return;
-  }
-}
-
-// SS3 sequence: ESC O final.
-void ss3(char mod_digit, char final) {
-  const Mod mod = mod_digit ? modifier_of(mod_digit - '0') : kNone;
-  if (put_letter_key(final, mod)) return;
-  switch (final) {
-    case 'M': put_char(13); return;
-    default:
-      // keypad in application mode: digits and signs
-      if (final >= 'j' && final <= 'y') put_char(static_cast<uint8_t>("*+,-./0123456789"[final - 'j']));
-      return;
-  }
-}
-
-// Decodes one ESC sequence at the start of `pending`. Returns the number of
-// bytes taken, or 0 when more bytes are needed to tell.
+// ESC and what follows it: a CSI or an SS3 sequence, or Esc as typed.
 size_t decode_escape(bool complete) {
-  const std::string& s = pending;
-  if (s.size() == 1) {
-    if (!complete) return 0;
-    put_char(27);
-    return 1;
-  }
-  const uint8_t second = static_cast<uint8_t>(s[1]);
-  if (second == '[') {
-    if (s.size() >= 3 && s[2] == 'M') {  // X10 mouse
-      if (s.size() < 6) {
-        if (!complete) return 0;
-        put_char(27);
-        return 1;
-      }
-      x10_mouse(static_cast<uint8_t>(s[3]), static_cast<uint8_t>(s[4]), static_cast<uint8_t>(s[5]),
-                mouse_held);
-      return 6;
-    }
-    if (s.size() >= 3 && s[2] == '[') {  // Linux console F1-F5: ESC [ [ A-E
-      if (s.size() < 4) {
-        if (!complete) return 0;
-        put_char(27);
-        return 1;
-      }
-      const char f = s[3];
-      if (f >= 'A' && f <= 'E') put_function_key(f - 'A' + 1, kNone);
-      return 4;
-    }
-    // ESC [ params final, params 0x30-0x3F, intermediates 0x20-0x2F, final 0x40-0x7E
-    size_t i = 2;
-    // rxvt ends some keys with '$', which is no final byte by the rules.
-    const auto rxvt_end = [&](size_t at) { return s[at] == '$' && at > 2 && s[at - 1] >= '0' && s[at - 1] <= '9'; };
-    while (i < s.size() && static_cast<uint8_t>(s[i]) >= 0x20 && static_cast<uint8_t>(s[i]) <= 0x3F &&
-           !rxvt_end(i))
-      ++i;
-    if (i >= s.size()) {
-      if (!complete) return 0;
-      put_char(27);
-      return 1;
-    }
-    const uint8_t final = static_cast<uint8_t>(s[i]);
-    if ((final < 0x40 || final > 0x7E) && final != '$') {  // broken: Esc, and the rest as typed
-      put_char(27);
-      return 1;
-    }
-    std::string params = s.substr(2, i - 2);
-    if (!params.empty() && params[0] == '<' && (final == 'M' || final == 'm')) {
-      int v[3] = {0, 0, 0};
-      int k = 0;
-      for (size_t j = 1; j < params.size(); ++j) {
-        if (params[j] == ';') {
-          if (++k > 2) break;
-        } else if (params[j] >= '0' && params[j] <= '9') {
-          if (v[k] < 100000) v[k] = v[k] * 10 + (params[j] - '0');
-        }
-      }
-      sgr_mouse(v[0], v[1], v[2], final == 'm');
-    } else {
-      csi(params, static_cast<char>(final));
-    }
-    return i + 1;
-  }
-  if (second == 'O') {
-    if (s.size() < 3) {
-      if (!complete) return 0;
-      put_alt('O');
-      return 2;
-    }
-    char mod = 0;
-    size_t i = 2;
-    if (s[i] >= '1' && s[i] <= '9') {
-      mod = s[i];
-      ++i;
-      if (i >= s.size()) {
-        if (!complete) return 0;
-        put_alt('O');
-        return 2;
-      }
-    }
-    ss3(mod, s[i]);
-    return i + 1;
-  }
-  if ((second >= 'a' && second <= 'z') || (second >= 'A' && second <= 'Z') ||
-      (second >= '0' && second <= '9') || second == '-' || second == '=') {
-    put_alt(second);
-    return 2;
-  }
-  // Esc followed by anything else: Esc, then that byte as typed.
-  put_char(27);
+  if (kb.pending.size() < 2) return decode_unfinished(complete);
+  if (kb.pending[1] == '[') return decode_csi(complete);
+  if (kb.pending[1] == 'O') return decode_ss3(complete);
+  return put_typed_esc();
+}
+
+// A character beyond ASCII as the terminal encodes it: its code page 437
+// byte, or nothing when it has none.
+size_t decode_text(bool complete) {
+  char32_t u = 0;
+  const int n = decode_text_char(kb.pending, u, complete);
+  const int c = u ? unicode_to_cp437(u) : -1;
+  if (n > 0 && c >= 0x80) put_char(static_cast<uint8_t>(c));
+  return static_cast<size_t>(n);
+}
+
+// Backspace as 8 whether the terminal sends 127 or 8, Enter as 13 whether
+// it sends CR or LF, Ctrl-@ (0) as the PC's extended key 3.
+void put_control_or_char(uint8_t b) {
+  if (b == 0x7F || b == 8) return put_char(8);
+  if (b == '\n' || b == '\r') return put_char('\r');
+  if (b == 0) return put_scan(kScanCtrlAt);
+  put_char(b);
+}
+
+// The key at the start of `pending`: the bytes it took, 0 while unfinished.
+size_t decode_key(bool complete) {
+  const auto b = static_cast<uint8_t>(kb.pending[0]);
+  if (b == kEsc) return decode_escape(complete);
+  if (b >= 0x80) return decode_text(complete);
+  put_control_or_char(b);
   return 1;
 }
 
 // Decodes as much of `pending` as can be told apart. With `complete`, the
 // burst has ended and nothing may stay pending.
 void decode(bool complete) {
-  while (!pending.empty()) {
-    const uint8_t b = static_cast<uint8_t>(pending[0]);
-    size_t used = 1;
-    if (b == 27) {
-      used = decode_escape(complete);
-      if (used == 0) return;
-    } else if (b == 0x7F || b == 8) {
-      put_char(8);
-    } else if (b == 10 || b == 13) {
-      put_char(13);
-    } else if (b == 0) {
-      put_scan(3);  // Ctrl-@
-    } else if (b < 0x80) {
-      put_char(b);
-    } else {
-      char32_t u = 0;
-      const int n = decode_text_char(pending, u, complete);
-      if (n == 0) return;  // the rest of the character is still to come
-      used = static_cast<size_t>(n);
-      const int c = u ? unicode_to_cp437(u) : -1;
-      if (c >= 0x80) put_char(static_cast<uint8_t>(c));
-    }
-    pending.erase(0, used);
+  while (!kb.pending.empty()) {
+    const size_t used = decode_key(complete);
+    if (used == 0) return;
+    kb.pending.erase(0, used);
   }
+}
+
+// --- Input from the backend ------------------------------------------------------
+
+// Reads what the backend has within timeout_ms into `pending`: the number
+// of bytes, 0 when the time ran out, -1 when the input is gone.
+int take_in(int timeout_ms) {
+  if (!backend()) return -1;
+  uint8_t buf[512];
+  const int n = backend()->read_input(buf, sizeof buf, timeout_ms);
+  if (n > 0) kb.pending.append(reinterpret_cast<char*>(buf), static_cast<size_t>(n));
+  return n;
 }
 
 // Takes in input from the backend: waits up to timeout_ms for a first burst,
 // then for the rest of an unfinished sequence.
 void pump(int timeout_ms) {
-  if (gone) return;
-  if (!current_backend) {
-    set_input_gone();
-    return;
+  if (kb.gone) return;
+  int n = take_in(timeout_ms);
+  while (n > 0) {
+    decode(false);
+    if (kb.pending.empty()) return;
+    n = take_in(esc_delay_ms());
   }
-  uint8_t buf[512];
-  int n = current_backend->read_input(buf, sizeof buf, timeout_ms);
-  if (n < 0) {
-    set_input_gone();
-    return;
-  }
-  if (n == 0) return;
-  pending.append(reinterpret_cast<char*>(buf), static_cast<size_t>(n));
-  decode(false);
-  while (!pending.empty()) {
-    n = current_backend->read_input(buf, sizeof buf, esc_delay_ms());
-    if (n > 0) {
-      pending.append(reinterpret_cast<char*>(buf), static_cast<size_t>(n));
-      decode(false);
-      continue;
-    }
-    decode(true);
-    if (n < 0) set_input_gone();
-    break;
-  }
+  decode(true);
+  if (n < 0) set_input_gone();
+}
+
+void show_screen() {
+  if (backend()) backend()->present();
 }
 
 }  // namespace
-
-void set_backend(Backend* b) { current_backend = b; }
-Backend* backend() { return current_backend; }
-
-void start_full_screen() {
-  if (current_backend) current_backend->start();
-}
 
 int esc_delay_ms() {
   static int value = [] {
@@ -397,54 +403,51 @@ int esc_delay_ms() {
 }
 
 int kbhit() {
-  if (keys.empty()) pump(0);
-  return !keys.empty() || gone;
+  if (kb.keys.empty()) pump(0);
+  return !kb.keys.empty() || kb.gone;
 }
 
 int getch() {
-  while (keys.empty()) {
-    if (gone) return 27;
-    if (current_backend) current_backend->present();
+  while (kb.keys.empty()) {
+    if (kb.gone) return kEsc;
+    show_screen();
     pump(-1);
   }
-  const uint8_t c = keys.front();
-  keys.pop_front();
+  const uint8_t c = kb.keys.front();
+  kb.keys.pop_front();
   return c;
 }
 
 int ungetch(int c) {
-  keys.push_front(static_cast<uint8_t>(c));
+  kb.keys.push_front(static_cast<uint8_t>(c));
   return c;
 }
 
 void delay(unsigned ms) {
-  if (current_backend) current_backend->pause(static_cast<int>(ms));
+  if (backend()) backend()->pause(static_cast<int>(ms));
 }
 
 void wait_input() {
-  if (current_backend) current_backend->present();
-  while (keys.empty() && !gone && !mouse_news()) pump(-1);
+  show_screen();
+  while (kb.keys.empty() && !kb.gone && !mouse_news()) pump(-1);
 }
 
 void wait_mouse() {
-  if (current_backend) current_backend->present();
-  while (!gone && !mouse_news()) pump(-1);
+  show_screen();
+  while (!kb.gone && !mouse_news()) pump(-1);
 }
 
-bool input_gone() { return gone; }
+bool input_gone() { return kb.gone; }
 
 void set_input_gone() {
-  gone = true;
-  pending.clear();
-  mouse_held = 0;
-  mouse_report(0, -1, -1);  // every button comes up
+  kb.gone = true;
+  kb.pending.clear();
+  release_mouse_buttons();
 }
 
 void reset_keyboard() {
-  keys.clear();
-  pending.clear();
-  gone = false;
-  mouse_held = 0;
+  kb = Keyboard{};
+  forget_mouse_buttons();
 }
 
 }  // namespace dos

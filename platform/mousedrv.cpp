@@ -1,3 +1,5 @@
+// The mouse driver's state and its interrupt 33h functions, fed by the
+// terminal's reports (platform/mousereport.h).
 #include "platform/mousedrv.h"
 
 #include <utility>
@@ -25,13 +27,20 @@ struct Driver {
   bool news = false;
 };
 
-Driver drv;
-int dos_major = 7;
-unsigned long raised = 0;
+// The driver, and what the run-time library around it keeps.
+struct Mouse {
+  Driver driver;
+  int dos_major = 7;         // the DOS version reported to the mouse layer
+  unsigned long raised = 0;  // interrupts 33h so far
+};
 
-int clampi(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+Mouse mouse;
+Driver& drv = mouse.driver;
 
-void reset_state() {
+int clamped(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+// Function 0's reset: everything as at the start but whether a driver is there.
+void reset_driver() {
   const bool installed = drv.installed;
   drv = Driver{};
   drv.installed = installed;
@@ -44,7 +53,7 @@ void set_range(const REGS16& r, int& min, int& max, int& pos) {
   if (lo > hi) std::swap(lo, hi);
   min = lo;
   max = hi;
-  pos = clampi(pos, lo, hi);
+  pos = clamped(pos, lo, hi);
 }
 
 // Button index (0 left, 1 right, 2 middle) to its bit.
@@ -53,11 +62,11 @@ constexpr uint16_t kBit[3] = {1, 2, 4};
 }  // namespace
 
 void int33(REGS16& r) {
-  ++raised;
+  ++mouse.raised;
   switch (r.ax) {
     case 0: {  // reset and status
       drv.installed = backend() && backend()->has_mouse();
-      reset_state();
+      reset_driver();
       if (drv.installed) {
         r.ax = 0xFFFF;
         r.bx = 3;
@@ -84,8 +93,8 @@ void int33(REGS16& r) {
       r.dx = static_cast<uint16_t>(drv.y);
       return;
     case 4:
-      drv.x = clampi(static_cast<int16_t>(r.cx), drv.min_x, drv.max_x) & ~7;
-      drv.y = clampi(static_cast<int16_t>(r.dx), drv.min_y, drv.max_y) & ~7;
+      drv.x = clamped(static_cast<int16_t>(r.cx), drv.min_x, drv.max_x) & ~7;
+      drv.y = clamped(static_cast<int16_t>(r.dx), drv.min_y, drv.max_y) & ~7;
       return;
     case 5:
     case 6: {
@@ -123,16 +132,16 @@ void getvect33(uint16_t& es, uint16_t& bx) {
   bx = present ? 0x0010 : 0;
 }
 
-int dos_major_version() { return dos_major; }
-void set_dos_major_version(int major) { dos_major = major; }
-unsigned long interrupts_raised() { return raised; }
+int dos_major_version() { return mouse.dos_major; }
+void set_dos_major_version(int major) { mouse.dos_major = major; }
+unsigned long interrupts_raised() { return mouse.raised; }
 
 void mouse_report(int buttons, int col, int row) {
   const bool inside = col >= 0 && col < kScreenCols && row >= 0 && row < kScreenRows;
   if (!inside) buttons &= drv.buttons;  // outside the screen: only releases count
   if (inside) {
-    const int nx = clampi(col * 8, drv.min_x, drv.max_x);
-    const int ny = clampi(row * 8, drv.min_y, drv.max_y);
+    const int nx = clamped(col * 8, drv.min_x, drv.max_x);
+    const int ny = clamped(row * 8, drv.min_y, drv.max_y);
     if (nx != drv.x || ny != drv.y) {
       drv.mickey_x = static_cast<int16_t>(drv.mickey_x + (nx - drv.x));
       drv.mickey_y = static_cast<int16_t>(drv.mickey_y + (ny - drv.y));
@@ -161,7 +170,7 @@ bool mouse_news() {
 
 void reset_mouse_driver() {
   drv = Driver{};
-  dos_major = 7;
+  mouse.dos_major = 7;
 }
 
 int mouse_visibility() { return drv.visibility; }

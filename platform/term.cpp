@@ -49,6 +49,8 @@ struct Terminal {
   volatile sig_atomic_t raw_wait = 0;
   termios raw_before{};
   termios raw_modes{};
+  bool end_registered = false;  // end_screen runs at exit
+  Backend* backend = nullptr;   // the terminal backend, once made
 };
 
 Terminal tty;
@@ -277,10 +279,9 @@ void first_start() {
   const bool utf8 = set_up_locale();
   set_utf8_terminal(utf8);
   tty.have_modes = tcgetattr(0, &tty.modes) == 0;
-  static bool registered = false;
-  if (!registered) {
+  if (!tty.end_registered) {
     std::atexit(end_at_exit);
-    registered = true;
+    tty.end_registered = true;
   }
   const bool mouse = terminal_backend()->has_mouse();
   if (!term::open_screen(mouse, utf8)) {
@@ -314,8 +315,6 @@ class TerminalBackend final : public Backend {
     if (!tty.started) first_start();
   }
 };
-
-TerminalBackend* the_backend = nullptr;
 
 // Leaves the full screen for text on the normal terminal.
 void leave_for_text() {
@@ -359,11 +358,11 @@ void wait_key_raw() {
 bool have_terminal() { return isatty(0) && isatty(1) && description().usable; }
 
 Backend* terminal_backend() {
-  if (!the_backend) {
-    the_backend = new TerminalBackend;
+  if (!tty.backend) {
+    tty.backend = new TerminalBackend;
     set_up_signals();
   }
-  return the_backend;
+  return tty.backend;
 }
 
 void end_screen() {
@@ -394,7 +393,7 @@ void console_error(const std::string& text) {
 
 void console_wait_key() {
   Backend* b = backend();
-  if (b && b != the_backend) {  // a script (the tests): one key, an extended one whole
+  if (b && b != tty.backend) {  // a script (the tests): one key, an extended one whole
     if (getch() == 0) getch();
     return;
   }

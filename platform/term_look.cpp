@@ -1,3 +1,5 @@
+// The terminal's looks as plain functions: colours and pairs by depth, pairs
+// given out as needed, glyphs, the notice, the mouse and locale decisions.
 #include "platform/term_look.h"
 
 #include <cctype>
@@ -85,6 +87,29 @@ short pair_of(const Look& look, ColorDepth depth) {
       return 0;
   }
   return 0;
+}
+
+bool books_pairs(int colors, int pairs) {
+  return colors >= 16 && color_depth(colors, pairs) != ColorDepth::kSixteen;
+}
+
+PairBook pair_book(int pairs) {
+  PairBook book;
+  book.capacity = pairs > 1 ? pairs - 1 : 0;
+  return book;
+}
+
+BookedPair book_pair(PairBook& book, const Look& look) {
+  BookedPair booked;
+  booked.bg = look.bg & 15;
+  booked.fg = look.blank ? readable_on(booked.bg) : static_cast<short>(look.fg & 15);
+  short& number = book.number[booked.fg][booked.bg];
+  if (number == 0 && book.given < book.capacity) {
+    number = static_cast<short>(++book.given);
+    booked.fresh = true;
+  }
+  booked.number = number;
+  return booked;
 }
 
 char32_t glyph_of(uint8_t b, bool utf8, int width) {

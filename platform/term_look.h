@@ -39,6 +39,30 @@ int pairs_needed(ColorDepth depth);
 // The pair number (1 ... pairs_needed) of a look's colours.
 short pair_of(const Look& look, ColorDepth depth);
 
+// Whether a terminal with these many colours and pairs shows 16 backgrounds
+// through pairs given out as cells first need them (a PairBook): it has 16
+// colours but too few pairs for every combination (xterm-16color has 256,
+// pair 0 being the terminal's own), and the editor uses only a handful.
+bool books_pairs(int colors, int pairs);
+
+// The pairs given out so far, by curses foreground and background.
+struct PairBook {
+  int capacity = 0;  // pairs the terminal has beyond pair 0
+  int given = 0;
+  short number[16][16] = {};  // 0: none given out yet
+};
+PairBook pair_book(int pairs);
+
+struct BookedPair {
+  short number = 0;      // 0: every pair is given out already
+  short fg = 0, bg = 0;  // the colours the pair shows
+  bool fresh = false;    // given out just now: still to be defined on the terminal
+};
+// The pair of a look's colours at 16 colours, given out now when it is new.
+// Text in its background's colour, drawn as a blank, shares a pair of that
+// background with readable text.
+BookedPair book_pair(PairBook& book, const Look& look);
+
 // The character a code page 437 byte is shown as: its Unicode character on a
 // UTF-8 terminal when that takes one column (`width` as wcwidth gives it),
 // otherwise its nearest ASCII.

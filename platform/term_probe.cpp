@@ -14,11 +14,13 @@ namespace dos::term {
 
 namespace {
 
-bool present(const char* cap) { return cap && cap != reinterpret_cast<const char*>(-1) && *cap; }
+bool cap_present(const char* cap) {
+  return cap && cap != reinterpret_cast<const char*>(-1) && *cap;
+}
 
 std::string string_cap(const char* name) {
   const char* cap = tigetstr(name);
-  return present(cap) ? without_padding(cap) : std::string();
+  return cap_present(cap) ? without_padding(cap) : std::string();
 }
 
 }  // namespace
@@ -30,8 +32,8 @@ Description describe_terminal() {
   if (d.name.empty()) return d;
   int err = 0;
   if (setupterm(nullptr, 1, &err) != OK) return d;
-  d.usable = present(tigetstr("cup")) && tigetflag("hc") <= 0;
-  d.kmous = present(tigetstr("kmous"));
+  d.usable = cap_present(tigetstr("cup")) && tigetflag("hc") <= 0;
+  d.kmous = cap_present(tigetstr("kmous"));
   del_curterm(cur_term);
   return d;
 }

@@ -1,3 +1,5 @@
+// The screen model on the terminal through ncursesw: set-up, colours and
+// glyphs, drawing only the cells that changed, the notice, resizes.
 #include "platform/term_screen.h"
 
 #include "platform/console.h"
@@ -30,6 +32,8 @@ struct Display {
   bool open = false;
   bool mouse = false;
   ColorDepth depth = ColorDepth::kNone;
+  bool booking = false;  // pairs given out as cells first need them
+  PairBook book;
   wchar_t glyph[256] = {};
   // What the terminal shows of the model, to send only cells that changed.
   Cell shown[kScreenRows][kScreenCols];
@@ -56,16 +60,14 @@ void write_out(const char* s, size_t n) {
   }
 }
 
-void mouse_reporting(bool on) {
+void set_mouse_reporting(bool on) {
   if (!d.mouse) return;
   const std::string s = on ? kMouseOn : kMouseOff;
   write_out(s.data(), s.size());
 }
 
-void set_up_colours() {
-  d.depth = ColorDepth::kNone;
-  if (!has_colors() || start_color() != OK) return;
-  d.depth = color_depth(COLORS, COLOR_PAIRS);
+// Every pair this depth needs, defined at once.
+void define_pairs() {
   const int fgs = d.depth == ColorDepth::kEight ? 8 : 16;
   const int bgs = d.depth == ColorDepth::kSixteen ? 16 : 8;
   for (short bg = 0; bg < bgs; ++bg)
@@ -78,6 +80,35 @@ void set_up_colours() {
     }
 }
 
+void set_up_colors() {
+  d.depth = ColorDepth::kNone;
+  d.booking = false;
+  if (!has_colors() || start_color() != OK) return;
+  d.booking = books_pairs(COLORS, COLOR_PAIRS);
+  if (d.booking) {
+    d.depth = ColorDepth::kSixteen;
+    d.book = pair_book(COLOR_PAIRS);
+    return;
+  }
+  d.depth = color_depth(COLORS, COLOR_PAIRS);
+  define_pairs();
+}
+
+// The look and pair a DOS attribute is drawn with. A combination beyond the
+// pairs the terminal has is drawn as on a monochrome terminal.
+Look ink_of(uint8_t attr, short& pair) {
+  Look look = look_of(attr, d.depth);
+  if (!d.booking) {
+    pair = pair_of(look, d.depth);
+    return look;
+  }
+  const BookedPair booked = book_pair(d.book, look);
+  if (booked.fresh) init_pair(booked.number, booked.fg, booked.bg);
+  if (booked.number == 0) look = look_of(attr, ColorDepth::kNone);
+  pair = booked.number;
+  return look;
+}
+
 void set_up_glyphs(bool utf8) {
   for (int b = 0; b < 256; ++b) {
     const char32_t u = cp437_to_unicode(static_cast<uint8_t>(b));
@@ -87,13 +118,14 @@ void set_up_glyphs(bool utf8) {
 }
 
 void put_cell(int col, int row, const Cell& c) {
-  const Look look = look_of(c.attr, d.depth);
+  short pair = 0;
+  const Look look = ink_of(c.attr, pair);
   attr_t attrs = A_NORMAL;
   if (look.bold) attrs |= A_BOLD;
   if (look.reverse) attrs |= A_REVERSE;
   const wchar_t text[2] = {look.blank ? L' ' : d.glyph[c.ch], 0};
   cchar_t cc;
-  setcchar(&cc, text, attrs, pair_of(look, d.depth), nullptr);
+  setcchar(&cc, text, attrs, pair, nullptr);
   mvwadd_wch(stdscr, row, col, &cc);
 }
 
@@ -101,7 +133,7 @@ void put_cell(int col, int row, const Cell& c) {
 // eighth bit. Done on the line modes directly: ncurses' meta() would also
 // switch xterm to sending Alt with a letter as one 8-bit byte, where the
 // keyboard decoder reads Esc and the letter.
-void eight_bit_input() {
+void set_up_eight_bit_input() {
   termios modes{};
   if (tcgetattr(0, &modes) != 0) return;
   modes.c_iflag &= ~static_cast<tcflag_t>(ISTRIP);
@@ -114,8 +146,9 @@ bool too_small() { return LINES < kScreenRows || COLS < kScreenCols; }
 
 void draw_notice() {
   werase(stdscr);
-  const Look look = look_of(0x07, d.depth);
-  wattr_set(stdscr, A_NORMAL, pair_of(look, d.depth), nullptr);
+  short pair = 0;
+  ink_of(0x07, pair);
+  wattr_set(stdscr, A_NORMAL, pair, nullptr);
   const std::vector<std::string> lines = small_notice(COLS, LINES);
   for (size_t i = 0; i < lines.size(); ++i)
     mvwaddnstr(stdscr, static_cast<int>(i), 0, lines[i].c_str(), static_cast<int>(lines[i].size()));
@@ -156,27 +189,27 @@ bool open_screen(bool mouse, bool utf8) {
   raw();
   noecho();
   nonl();
-  eight_bit_input();
+  set_up_eight_bit_input();
   keypad(stdscr, FALSE);
   intrflush(stdscr, FALSE);
   typeahead(-1);
   scrollok(stdscr, FALSE);
   leaveok(stdscr, FALSE);
   curs_set(1);
-  set_up_colours();
+  set_up_colors();
   set_up_glyphs(utf8);
   d.mouse = mouse;
   d.restore = (mouse ? std::string(kMouseOff) : std::string()) + restore_sequence();
   d.open = true;
   d.stale = true;
-  mouse_reporting(true);
+  set_mouse_reporting(true);
   draw_screen();
   return true;
 }
 
 void close_screen() {
   if (!d.open) return;
-  mouse_reporting(false);
+  set_mouse_reporting(false);
   endwin();
   d.open = false;
 }
@@ -185,7 +218,7 @@ void resume_screen() {
   if (d.open || !d.screen) return;
   d.open = true;
   take_size();
-  mouse_reporting(true);
+  set_mouse_reporting(true);
   draw_all_again();  // the first refresh after endwin puts the raw modes back
 }
 
@@ -230,7 +263,7 @@ void resize_screen() {
 void refresh_screen() {
   if (!d.open) return;
   reset_prog_mode();
-  mouse_reporting(true);
+  set_mouse_reporting(true);
   draw_all_again();
 }
 

@@ -1,3 +1,4 @@
+// The terminal's character encoding, and UTF-8 decoding of typed text.
 #include "platform/textcodec.h"
 
 namespace dos {

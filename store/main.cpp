@@ -1,3 +1,8 @@
+// The editor's entry point.
+#include "platform/files.h"
 #include "store/entry.h"
 
-int main(int argc, char** argv) { return yako::yako_main(argc, argv); }
+int main(int argc, char** argv) {
+  dos::fail_oversized_writes();
+  return yako::yako_main(argc, argv);
+}

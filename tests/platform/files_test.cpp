@@ -1,7 +1,9 @@
 // Host paths and files by handle.
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -167,6 +169,44 @@ TEST_F(FilesTest, FailedOpensKeepTheirErrorForTheReport) {
   EXPECT_FALSE(fs::exists(dir / "NODIR"));
   EXPECT_EQ(file_length(-1), -1);
   EXPECT_EQ(Report(), "Error: Bad file descriptor\n");
+}
+
+// Whether open_file refuses `host` in `mode` at once: tried in a child
+// process, which an alarm ends after 3 seconds should the open wait.
+bool RefusedAtOnce(const std::string& host, OpenMode mode) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    alarm(3);
+    _exit(open_file(host, mode) == -1 ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A FIFO would keep an open waiting for a writer, and neither it nor a
+// device can be read and written by position.
+TEST_F(FilesTest, WhatIsNoRegularFileIsRefusedAtOnce) {
+  ASSERT_EQ(mkfifo((dir / "PIPE").c_str(), 0644), 0);
+  for (const char* host : {"X:\\PIPE", "X:\\pipe", "/dev/null"})
+    for (const OpenMode mode : {kOpenReadOnly, kOpenReadWriteCreate}) {
+      SCOPED_TRACE(testing::Message() << host << (mode == kOpenReadOnly ? " read-only" : " read-write"));
+      ASSERT_TRUE(RefusedAtOnce(host, mode));
+      EXPECT_EQ(open_file(host, mode), -1);
+      EXPECT_EQ(Report(), "Error: Invalid argument\n");
+    }
+  EXPECT_TRUE(fs::is_fifo(dir / "PIPE"));
+}
+
+// The handle of a regular file waits for its reads and writes as usual.
+TEST_F(FilesTest, HandlesOfRegularFilesBlock) {
+  WriteBytes(dir / "CONFIG.SL2", Bytes{1});
+  for (const OpenMode mode : {kOpenReadOnly, kOpenReadWriteCreate}) {
+    const int fd = open_file("X:\\CONFIG.SL2", mode);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+    EXPECT_EQ(close_file(fd), 0);
+  }
 }
 
 TEST_F(FilesTest, EnvironmentAndProgramPath) {

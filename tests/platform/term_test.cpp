@@ -1,3 +1,5 @@
+// The terminal backend: colours and pairs, glyphs, the small-terminal notice,
+// mouse and locale decisions, and its waits for input and for a key.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -5,6 +7,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <map>
 #include <set>
 #include <string>
 
@@ -122,6 +125,64 @@ TEST(TermColours, EveryAttributeGetsAPairTheTerminalHas) {
   for (int attr = 0; attr < 256; ++attr)
     all.insert(pair_of(look_of(static_cast<uint8_t>(attr), ColorDepth::kSixteen), ColorDepth::kSixteen));
   EXPECT_EQ(all.size(), 256u);
+}
+
+// 16 colours with fewer pairs than 16 x 16 (xterm-16color: 256, pair 0 the
+// terminal's own): pairs given out as they are first needed, so that bright
+// backgrounds stay bright.
+TEST(TermColours, SixteenColoursWithFewPairsBookTheirPairs) {
+  struct Case {
+    int colors, pairs;
+    bool books;
+  } cases[] = {
+      {16, 256, true},  {16, 64, true},   {16, 0, true},    {16, 257, false},
+      {256, 65536, false}, {88, 7744, false}, {8, 64, false}, {8, 256, false},
+      {0, 0, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(books_pairs(c.colors, c.pairs), c.books) << c.colors << " colours, " << c.pairs;
+  EXPECT_EQ(pair_book(256).capacity, 255);
+  EXPECT_EQ(pair_book(0).capacity, 0);
+}
+
+TEST(TermColours, BookedPairsShowEveryAttributeInItsOwnColours) {
+  PairBook book = pair_book(256);
+  std::map<std::pair<short, short>, short> pair_of_colours;
+  for (int attr = 0; attr < 256; ++attr) {
+    SCOPED_TRACE(testing::Message() << "attr 0x" << std::hex << attr);
+    const Look look = look_of(static_cast<uint8_t>(attr), ColorDepth::kSixteen);
+    const BookedPair booked = book_pair(book, look);
+    ASSERT_GE(booked.number, 1);
+    EXPECT_LE(booked.number, 255);
+    EXPECT_EQ(booked.bg, curses_color(attr >> 4));  // light blue stays light blue
+    if (!look.blank) {
+      EXPECT_EQ(booked.fg, curses_color(attr & 15));
+    } else {
+      EXPECT_NE(booked.fg, booked.bg);  // a blank shares a pair of readable text
+    }
+    const auto [at, is_new] = pair_of_colours.insert({{booked.fg, booked.bg}, booked.number});
+    EXPECT_EQ(booked.fresh, is_new);
+    EXPECT_EQ(at->second, booked.number);  // the same colours, the same pair
+    EXPECT_EQ(book_pair(book, look).fresh, false);
+  }
+  // 15 readable foregrounds on each of 16 backgrounds, numbered from 1 on.
+  EXPECT_EQ(book.given, 240);
+  std::set<short> numbers;
+  for (const auto& entry : pair_of_colours) numbers.insert(entry.second);
+  EXPECT_EQ(numbers.size(), 240u);
+  EXPECT_EQ(*numbers.rbegin(), 240);
+}
+
+TEST(TermColours, ABookWithoutRoomGivesNoPair) {
+  PairBook book = pair_book(3);
+  const uint8_t attrs[] = {0x1E, 0x9F, 0x07, 0x4F};
+  for (const uint8_t attr : attrs) book_pair(book, look_of(attr, ColorDepth::kSixteen));
+  const BookedPair full = book_pair(book, look_of(0x4F, ColorDepth::kSixteen));
+  EXPECT_EQ(full.number, 0);
+  EXPECT_FALSE(full.fresh);
+  const BookedPair kept = book_pair(book, look_of(0x9F, ColorDepth::kSixteen));
+  EXPECT_EQ(kept.number, 2);  // the pairs given out stay
+  EXPECT_FALSE(kept.fresh);
 }
 
 // --- Characters --------------------------------------------------------------

@@ -1,0 +1,40 @@
+# The editor in a real terminal against what the system puts in the way of
+# its files: a FIFO where the help file should be (F1 shows no help and the
+# menu goes on), and a file size limit below the size of YAKO.CFG (the write
+# on leaving is reported on the normal terminal like any failed write, and
+# the editor ends as after any report).
+source "$(dirname "$0")/lib.bash"
+
+BOARD="$WORK/board"
+"$BUILD/tools/mkdemo" "$BOARD" >/dev/null || fail "mkdemo failed"
+(cd "$BOARD" && "$BUILD/yakocfg" -U -D. >/dev/null)
+[ "$(stat -c %s "$BOARD/DATA/YAKO.CFG")" = 4096 ] || fail "-U did not bring YAKO.CFG to 4096 bytes"
+
+# The help file is looked for beside the executable: a copy of the editor
+# with a FIFO there.
+mkdir "$WORK/bin"
+cp "$BUILD/yakocfg" "$WORK/bin/yakocfg"
+mkfifo "$WORK/bin/VOVEVID.ORE"
+start 80 25 sh -c 'cd "$0" && "$1" -D.; echo "exit=$?"; sleep 60' "$BOARD" "$WORK/bin/yakocfg"
+wait_for "Parlorama Configuration Menu"
+keys F1
+sleep 0.3
+screen | grep -qF "Press any key to continue" && fail "help shown from a FIFO"
+keys Escape
+wait_for "exit=1" 5
+[ -p "$WORK/bin/VOVEVID.ORE" ] || fail "the FIFO is gone"
+
+# ulimit -f 2: 1 KiB in blocks of 512 bytes (dash), 2 KiB in blocks of 1024
+# (bash), either way below YAKO.CFG's 4096 bytes, which are still read.
+cp "$BOARD/DATA/YAKO.CFG" "$WORK/before.cfg"
+start 80 25 sh -c 'ulimit -f 2; cd "$0" && "$1" -D.; echo "exit=$?"; sleep 60' "$BOARD" "$BUILD/yakocfg"
+wait_for "Parlorama Configuration Menu"
+keys Escape
+wait_for "Filespec = DATA\\YAKO.CFG"
+screen | grep -qF "Error:: File too large" || fail "no report of the failed write"
+[ "$(pane '#{alternate_on}')" = 0 ] || fail "report not on the normal terminal"
+screen | grep -qF "exit=" && fail "did not wait for a key after the report"
+keys Enter
+wait_for "exit=1"
+cmp -s "$BOARD/DATA/YAKO.CFG" "$WORK/before.cfg" || fail "YAKO.CFG changed by the failed write"
+echo "ok: file limits"

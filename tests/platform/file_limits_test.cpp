@@ -1,0 +1,132 @@
+// The program against what the system puts in the way of its files: a FIFO
+// (or another file that is no regular file) where CONFIG.SL2, YAKO.CFG or
+// VOVEVID.ORE should be, and a file size limit (ulimit -f, a full quota) that
+// a write of YAKO.CFG runs into. Each gives the program's usual report and
+// exit code, at once.
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "console/help.h"
+#include "platform/files.h"
+#include "store/entry.h"
+#include "tests/store/storefix.h"
+
+namespace yako::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct UpdateRun {
+  int code;  // the exit code; -1 when a signal or the timeout ended the program
+  std::string out, err;
+  long ms;
+};
+
+std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+
+// Runs yakocfg -U in `board` with no terminal, killed after 10 seconds, the
+// shell's `limits` (ulimit commands) set first. SIGXFSZ is at its default,
+// as a shell gives it, whatever this test run inherited.
+UpdateRun RunUpdate(const fs::path& board, const fs::path& scratch,
+                    const std::string& limits = "") {
+  const std::string cmd = limits + " cd " + Quoted(board) + " && exec timeout -s KILL 10 " +
+                          Quoted(YAKO_BUILD_DIR "/yakocfg") + " -U -D. </dev/null >" +
+                          Quoted(scratch / "out") + " 2>" + Quoted(scratch / "err");
+  struct sigaction before {}, plain {};
+  plain.sa_handler = SIG_DFL;
+  sigaction(SIGXFSZ, &plain, &before);
+  const auto t0 = std::chrono::steady_clock::now();
+  const int status = std::system(cmd.c_str());
+  const auto took = std::chrono::steady_clock::now() - t0;
+  sigaction(SIGXFSZ, &before, nullptr);
+  using std::chrono::milliseconds;
+  UpdateRun r{-1, ReadText(scratch / "out"), ReadText(scratch / "err"),
+              static_cast<long>(std::chrono::duration_cast<milliseconds>(took).count())};
+  if (WIFEXITED(status)) r.code = WEXITSTATUS(status);
+  return r;
+}
+
+class FileLimits : public ::testing::Test {
+ protected:
+  FileLimits() {
+    fs::create_directories(board / "DATA");
+    WriteBytes(board / "CONFIG.SL2", HostBytes(HostFile{}));
+  }
+  void MakeFifo(const fs::path& p) {
+    fs::remove(p);
+    ASSERT_EQ(mkfifo(p.c_str(), 0644), 0) << p;
+  }
+
+  TempDir dir;
+  TempDir scratch;
+  fs::path board = dir / "board";
+  EnvSetting slbbs{"SLBBS", std::nullopt};
+};
+
+TEST_F(FileLimits, FifoAsTheHostFileIsNotFound) {
+  MakeFifo(board / "CONFIG.SL2");
+  const UpdateRun r = RunUpdate(board, scratch.path);
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "Error: cannot find CONFIG.SL2 file!\n\rFilespec = CONFIG.SL2  [Press ENTER]\n\r");
+  EXPECT_LT(r.ms, 5000);
+  EXPECT_TRUE(fs::is_fifo(board / "CONFIG.SL2"));
+}
+
+TEST_F(FileLimits, FifoAsTheConfigurationFailsWithTwo) {
+  MakeFifo(board / "DATA" / "YAKO.CFG");
+  const UpdateRun r = RunUpdate(board, scratch.path);
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.err.find("Error:: Invalid argument\n"), 0u) << r.err;
+  EXPECT_NE(r.out.find("Filespec = DATA\\YAKO.CFG\n\r"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("updated"), std::string::npos);
+  EXPECT_LT(r.ms, 5000);
+  EXPECT_TRUE(fs::is_fifo(board / "DATA" / "YAKO.CFG"));
+}
+
+TEST_F(FileLimits, FifoAsTheHelpFileShowsNoHelp) {
+  const std::string saved = YCHelpPath;
+  MakeFifo(dir / "VOVEVID.ORE");
+  YCHelpPath = dir.path.string() + "/";
+  const auto t0 = std::chrono::steady_clock::now();
+  EXPECT_EQ(HelpMe(1), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
+  YCHelpPath = saved;
+}
+
+// A YAKO.CFG that must grow to 4096 bytes (there is none yet, or an older,
+// shorter one) past a limit of 2 blocks (1 or 2 KiB, as the shell counts).
+TEST_F(FileLimits, WriteBeyondTheFileSizeLimitIsReportedWithTwo) {
+  for (const bool old_file : {false, true}) {
+    SCOPED_TRACE(old_file ? "older file" : "no file yet");
+    fs::remove(board / "DATA" / "YAKO.CFG");
+    if (old_file) WriteBytes(board / "DATA" / "YAKO.CFG", Pattern(700));
+    const UpdateRun r = RunUpdate(board, scratch.path, "ulimit -f 2 &&");
+    EXPECT_EQ(r.code, 2) << r.err;
+    EXPECT_EQ(r.err.find("Error:: File too large\n"), 0u) << r.err;
+    EXPECT_NE(r.out.find("Filespec = DATA\\YAKO.CFG\n\r"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("updated"), std::string::npos);
+  }
+}
+
+// A full-sized YAKO.CFG is read whatever the limit, but its writing back
+// reaches past it.
+TEST_F(FileLimits, WriteBackBeyondTheLimitIsReportedWithTwo) {
+  ASSERT_EQ(RunUpdate(board, scratch.path).code, 1);
+  const Bytes full = ReadBytes(board / "DATA" / "YAKO.CFG");
+  ASSERT_EQ(full.size(), 4096u);
+  const UpdateRun r = RunUpdate(board, scratch.path, "ulimit -f 2 &&");
+  EXPECT_EQ(r.code, 2) << r.err;
+  EXPECT_EQ(r.err.find("Error:: File too large\n"), 0u) << r.err;
+  EXPECT_EQ(ReadBytes(board / "DATA" / "YAKO.CFG").size(), 4096u);
+}
+
+}  // namespace
+}  // namespace yako::test
