@@ -19,16 +19,11 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// A record as the file holds it, whatever its table.
-template <typename Record>
-constexpr size_t kFileSize = kPrefsRecordSize;
-template <>
-constexpr size_t kFileSize<accesslevels> = kAccessRecordSize;
-
+// Record r of a table as the file holds it.
 template <auto* table>
 Bytes GetRecord(int r) {
   using Record = std::remove_pointer_t<decltype(table)>;
-  Bytes out(kFileSize<Record>);
+  Bytes out(std::is_same_v<Record, accesslevels> ? kAccessRecordSize : kPrefsRecordSize);
   encode(table[r], out.data());
   return out;
 }
@@ -53,9 +48,10 @@ struct RecordScreen {
   int valueColumn;
 };
 
-const RecordScreen kPublic = {"public",     DoPublicPrefs, 12, 16, GetRecord<publicroomprefs>,
+// The file name's last byte and the room type, by their places in the record.
+const RecordScreen kPublic = {"public", DoPublicPrefs, 12, 16, GetRecord<publicroomprefs>,
                               PutRecord<publicroomprefs>, -1, 43, 4, 5, 15, 37};
-const RecordScreen kClub = {"club",      DoClubYAKOPrefs, 9, 16, GetRecord<yakoroomprefs>,
+const RecordScreen kClub = {"club", DoClubYAKOPrefs, 9, 16, GetRecord<yakoroomprefs>,
                             PutRecord<yakoroomprefs>, 26, -1, 5, 6, 16, 36};
 const RecordScreen kSecurity = {"security", DoSecurity, 23, 32, GetRecord<access>,
                                 PutRecord<access>, -1, -1, 4, 5, 10, 38};
@@ -66,31 +62,40 @@ using Table = std::vector<Bytes>;
 // Every byte tells record and position apart; use-default is set on the
 // Default Settings and on records 1, 4, 7, ... and clear on the others.
 Table Seeded(const RecordScreen& s) {
-  Table t(static_cast<size_t>(s.tableSize), s.get(0));
+  Table t(s.tableSize, Bytes(s.get(0).size()));
   for (int r = 0; r < s.tableSize; ++r) {
-    Bytes& b = t[static_cast<size_t>(r)];
+    Bytes& b = t[r];
     for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<uint8_t>(r * 37 + i * 11 + 5);
     b[kUseDefaultByte] = r == 0 || r % 3 == 1;
-    if (s.cutByte >= 0) b[static_cast<size_t>(s.cutByte)] = 0;
+    if (s.cutByte >= 0) b[s.cutByte] = 0;
   }
   return t;
 }
 
 void Install(const RecordScreen& s, const Table& t) {
-  for (int r = 0; r < s.tableSize; ++r) s.put(r, t[static_cast<size_t>(r)]);
+  for (int r = 0; r < s.tableSize; ++r) s.put(r, t[r]);
 }
 
 void ExpectTable(const RecordScreen& s, const Table& want, const std::string& what) {
   for (int r = 0; r < s.tableSize; ++r) {
     const Bytes got = s.get(r);
     for (size_t i = 0; i < got.size(); ++i)
-      EXPECT_EQ(got[i], want[static_cast<size_t>(r)][i]) << what << ": record " << r << " byte " << i;
+      EXPECT_EQ(got[i], want[r][i]) << what << ": record " << r << " byte " << i;
   }
+}
+
+// The table after F6 put record `source` of `start` into record `target`:
+// every byte but the one the screen leaves to the target.
+Table Pasted(const RecordScreen& s, const Table& start, int source, int target) {
+  Table t = start;
+  t[target] = start[source];
+  if (s.keptByte >= 0) t[target][s.keptByte] = start[target][s.keptByte];
+  return t;
 }
 
 // Steps of Right (on the chooser row) from record `from` to record `to`.
 Steps Walk(int from, int to, int records) {
-  return Steps(static_cast<size_t>((to - from + records) % records), "Right");
+  return Steps((to - from + records) % records, "Right");
 }
 
 Steps Join(std::initializer_list<Steps> parts) {
@@ -159,19 +164,15 @@ TEST_F(CopyTest, F6PutsEveryByteOfTheCopyIntoTheTargetAndNowhereElse) {
       {"Default Settings into a feature", kSecurity, 0, 22, {}, 0},
       {"club room into the Default Settings", kSecurity, 13, 0, {}, 0},
       {"Page Sysop round to room J", kSecurity, 22, 10, {}, 1},
-      {"F5 and F6 on row B",
-       kSecurity, 4, 6, {"Right", "Right", "Right", "Right", "Down", "F5", "Up", "Right", "Right", "Down", "F6"}, 1},
+      {"F5 and F6 on row B", kSecurity, 4, 6,
+       Join({Walk(0, 4, 23), {"Down", "F5", "Up"}, Walk(4, 6, 23), {"Down", "F6"}}), 1},
   };
   for (const CopyCase& c : cases) {
     const RecordScreen& s = c.screen;
     const std::string what = std::string(s.name) + ": " + c.name;
     const Table start = Visit(s, c.keys.empty() ? CopyRoute(s, c.source, c.target) : c.keys);
-    Table want = start;
-    Bytes& target = want[static_cast<size_t>(c.target)];
-    target = start[static_cast<size_t>(c.source)];
-    target[kUseDefaultByte] = c.usedefault;
-    if (s.keptByte >= 0)
-      target[static_cast<size_t>(s.keptByte)] = start[static_cast<size_t>(c.target)][static_cast<size_t>(s.keptByte)];
+    Table want = Pasted(s, start, c.source, c.target);
+    want[c.target][kUseDefaultByte] = c.usedefault;
     ExpectTable(s, want, what);
   }
 }
@@ -196,14 +197,10 @@ TEST_F(CopyTest, F2AfterF6BringsBackWhatTheScreenOpenedWith) {
     ExpectTable(*s, start, std::string(s->name) + ": F2 right after F6");
     // Another F6 and a walk round the records leave F2's copy alone.
     const Table again = Visit(*s, Join({CopyRoute(*s, 2, 5), {"Right", "F6", "Left", "F6", "F2"}}));
-    Table want = again;
-    want[6] = again[2];
-    if (s->keptByte >= 0) want[6][static_cast<size_t>(s->keptByte)] = again[6][static_cast<size_t>(s->keptByte)];
-    ExpectTable(*s, want, std::string(s->name) + ": F2 after F6 twice");
+    ExpectTable(*s, Pasted(*s, again, 2, 6), std::string(s->name) + ": F2 after F6 twice");
   }
   const Table start = Visit(kSecurity, Join({CopyRoute(kSecurity, 4, 5), {"Down", "F2"}}));
-  Table want = start;
-  want[5] = start[4];
+  Table want = Pasted(kSecurity, start, 4, 5);
   want[5][kUseDefaultByte] = start[5][kUseDefaultByte];
   ExpectTable(kSecurity, want, "security: F2 on row B after F6");
 }
@@ -216,13 +213,16 @@ TEST_F(CopyTest, SecurityEditorRestoresTheEntryValueAfterF6) {
   access[5].minlevel = 50;
   access[5].maxlevel = 150;
   access[2].required_attr = 1u << 9;
-  accesslevels want = access[2];
-  want.minlevel = 50;
+  const Bytes source = kSecurity.get(2);
+  // F2 in the minimum's editor, then Enter; the maximum's editor is left as it opens.
   Play(Join({CopyRoute(kSecurity, 2, 5), {"Down", "Down", "F2", "Enter"}}));
   DoSecurity();
-  EXPECT_EQ(access[5].minlevel, want.minlevel);
-  EXPECT_EQ(access[5].maxlevel, want.maxlevel);
-  EXPECT_EQ(access[5].required_attr, want.required_attr);
+  accesslevels want = access[2];
+  want.minlevel = 50;
+  Bytes wantBytes(kAccessRecordSize);
+  encode(want, wantBytes.data());
+  EXPECT_EQ(kSecurity.get(2), source);
+  EXPECT_EQ(kSecurity.get(5), wantBytes);
 }
 
 TEST_F(CopyTest, EachScreenKeepsItsOwnCopyThroughLeavingIt) {
@@ -231,22 +231,18 @@ TEST_F(CopyTest, EachScreenKeepsItsOwnCopyThroughLeavingIt) {
   Install(kClub, club);
   Install(kSecurity, acc);
   Play(Join({
-      {"Right", "Right", "F5", "Esc"},                 // C: record 2 copied
-      {"Right", "Right", "Right", "F6", "Right", "F5", "Esc"},  // D: nothing to put; record 4 copied
-      {"Right", "Right", "Right", "F6", "Esc"},        // E: nothing to put
-      Walk(0, 5, kPublic.records), {"F6", "Esc"},     // C: record 2 into 5
-      Walk(0, 6, kClub.records), {"F6", "Esc"},       // D: record 4 into 6
+      {"Right", "Right", "F5", "Esc"},                         // C: record 2 copied
+      {"Right", "Right", "Right", "F6", "Right", "F5", "Esc"},  // D: nothing put, 4 copied
+      {"Right", "Right", "Right", "F6", "Esc"},                // E: nothing put
+      Walk(0, 5, kPublic.records), {"F6", "Esc"},              // C: record 2 into 5
+      Walk(0, 6, kClub.records), {"F6", "Esc"},                // D: record 4 into 6
   }));
   for (int (*screen)() : {DoPublicPrefs, DoClubYAKOPrefs, DoSecurity, DoPublicPrefs, DoClubYAKOPrefs})
     EXPECT_EQ(screen(), 0);
   EXPECT_EQ(input.remaining(), 0u);
 
-  Table pubWant = pub, clubWant = club;
-  pubWant[5] = pub[2];
-  clubWant[6] = club[4];
-  clubWant[6][static_cast<size_t>(kClub.keptByte)] = club[6][static_cast<size_t>(kClub.keptByte)];
-  ExpectTable(kPublic, pubWant, "public");
-  ExpectTable(kClub, clubWant, "club");
+  ExpectTable(kPublic, Pasted(kPublic, pub, 2, 5), "public");
+  ExpectTable(kClub, Pasted(kClub, club, 4, 6), "club");
   ExpectTable(kSecurity, acc, "security");
 }
 
