@@ -20,6 +20,8 @@ enum : uint8_t {
   kCodeF1 = 159,
   kCodeF2 = 160,  // also Ctrl-U
   kCodeF3 = 161,
+  kCodeF5 = 163,
+  kCodeF6 = 164,
   kCodeHome = 171,
   kCodeUp = 172,
   kCodePgUp = 173,

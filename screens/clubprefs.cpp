@@ -78,6 +78,19 @@ int ActOnRow(int row, int roomno, int change) {
   return roomno;
 }
 
+// F3 puts the default record over the record in hand, F6 the copied one (when
+// there is one); the room keeps its own type. Returns whether a record was put.
+bool PutWholeRecord(uint8_t code, int roomno) {
+  const int8_t roomtype = yakoroomprefs[roomno].roomtype;
+  bool put = true;
+  if (code == kCodeF3)
+    CopyDefaultRecord(yakoroomprefs, roomno);
+  else
+    put = PasteRecordCopy(yakoroomprefs, roomno);
+  yakoroomprefs[roomno].roomtype = roomtype;
+  return put;
+}
+
 // Handles a code other than the shared row keys. Returns false on leaving.
 bool OwnCode(RecordCursor& c, uint8_t ch, const ClubYAKOPrefs* oldprefs) {
   switch (ch) {
@@ -88,14 +101,11 @@ bool OwnCode(RecordCursor& c, uint8_t ch, const ClubYAKOPrefs* oldprefs) {
       yakoroomprefs[c.roomno] = oldprefs[c.roomno];
       DisplayAllYakoPrefs(c.roomno, c.selected);
       break;
-    case kCodeF3: {
-      // The room keeps its own type.
-      const int8_t roomtype = yakoroomprefs[c.roomno].roomtype;
-      CopyDefaultRecord(yakoroomprefs, c.roomno);
-      yakoroomprefs[c.roomno].roomtype = roomtype;
-      DisplayAllYakoPrefs(c.roomno, c.selected);
+    case kCodeF3:
+    case kCodeF6:
+      if (PutWholeRecord(ch, c.roomno)) DisplayAllYakoPrefs(c.roomno, c.selected);
       break;
-    }
+    case kCodeF5: TakeRecordCopy(yakoroomprefs, c.roomno); break;
     default: break;
   }
   return true;

@@ -1,6 +1,6 @@
 // The editing-screen pattern: letters and clicks as row codes, the shared row
-// keys, stepping with wrap-around, and the drawing and pass end of the record
-// screens.
+// keys, stepping with wrap-around, and the drawing, the pass end and the
+// copied records of the record screens.
 #include "screens/pattern.h"
 
 #include "console/frame.h"
@@ -8,6 +8,7 @@
 #include "console/mouse.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "store/image.h"
 
 namespace yako {
 
@@ -82,6 +83,12 @@ void DrawAllRows(int rows, int roomno, int selected, RowDrawer drawRow) {
   for (int row = 0; row < rows; ++row)
     if (row != selected) drawRow(roomno, row, selected);
   if (selected >= 0 && selected < rows) drawRow(roomno, selected, selected);
+}
+
+void ForgetCopiedRecords() {
+  CopiedRecord<PublicPrefs>().reset();
+  CopiedRecord<ClubYAKOPrefs>().reset();
+  CopiedRecord<accesslevels>().reset();
 }
 
 void QueueRedo() { dos::ungetch(kCodeRedo); }

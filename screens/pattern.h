@@ -3,9 +3,10 @@
 // carries the leave hint on its left half and the restore hint on its right
 // half, values step with wrap-around, and the record screens choose a record
 // on row 0, switch use-default on row 1 and hide the rows below while it is
-// set.
+// set, and F5 and F6 copy one record into another.
 #pragma once
 #include <cstdint>
+#include <optional>
 
 #include "console/frame.h"
 #include "console/prompts.h"
@@ -90,6 +91,39 @@ template <typename Record>
 void CopyDefaultRecord(Record* table, int roomno) {
   table[roomno] = table[0];
   table[roomno].usedefault = 0;
+}
+
+// The record F5 took, kept for the rest of the run: one for each record
+// type, and each record screen has a type of its own, so a copy taken on one
+// screen is put only on that screen. Empty until the first F5.
+template <typename Record>
+std::optional<Record>& CopiedRecord() {
+  static std::optional<Record> copy;
+  return copy;
+}
+
+// Forgets the records F5 took on every record screen.
+void ForgetCopiedRecords();
+
+// F5: record roomno becomes the copy. The Default Settings (record 0) never
+// use themselves, so a copy of them carries a use-default of 0, as F3 gives.
+template <typename Record>
+void TakeRecordCopy(const Record* table, int roomno) {
+  std::optional<Record>& copy = CopiedRecord<Record>();
+  copy = table[roomno];
+  if (roomno == 0) copy->usedefault = 0;
+}
+
+// F6: every byte of the copy over record roomno; the Default Settings keep a
+// use-default of 0, as F3 leaves it. Returns false, changing nothing, while
+// nothing has been copied.
+template <typename Record>
+bool PasteRecordCopy(Record* table, int roomno) {
+  const std::optional<Record>& copy = CopiedRecord<Record>();
+  if (!copy) return false;
+  table[roomno] = *copy;
+  if (roomno == 0) table[roomno].usedefault = 0;
+  return true;
 }
 
 // Queues the code that makes a screen act on its new line at once after a

@@ -157,6 +157,10 @@ bool OwnCode(RecordCursor& c, uint8_t ch, const PublicPrefs* oldprefs) {
       CopyDefaultRecord(publicroomprefs, c.roomno);
       DisplayAllPublicPrefs(c.roomno, c.selected);
       break;
+    case kCodeF5: TakeRecordCopy(publicroomprefs, c.roomno); break;
+    case kCodeF6:
+      if (PasteRecordCopy(publicroomprefs, c.roomno)) DisplayAllPublicPrefs(c.roomno, c.selected);
+      break;
     default: break;  // kCodeRedo included: the pass only redraws
   }
   return true;

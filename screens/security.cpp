@@ -163,6 +163,12 @@ bool OwnCode(SecurityState& s, uint8_t ch) {
       CopyDefaultRecord(access, c.roomno);
       RedrawAll(c);
       break;
+    case kCodeF5:
+      TakeRecordCopy(access, c.roomno);
+      break;
+    case kCodeF6:
+      if (PasteRecordCopy(access, c.roomno)) RedrawAll(c);
+      break;
     case kCodeRedo:
       break;
     default:  // Enter and every code without an action of its own

@@ -134,7 +134,7 @@ void DamagedImage() {
 void RandomItem(std::mt19937& rng, dos::ScriptedBackend& in) {
   static const std::vector<std::string> named = {
       "\x1b[A", "\x1b[B", "\x1b[C", "\x1b[D", "\x1b[H", "\x1b[F", "\x1b[2~", "\x1b[3~",
-      "\x1b[5~", "\x1b[6~", "\x1bOP", "\x1bOQ", "\x1bOR", "\x1bOS", "\x1b[15~", "\x1b[21~",
+      "\x1b[5~", "\x1b[6~", "\x1bOP", "\x1bOQ", "\x1bOR", "\x1bOS", "\x1b[15~", "\x1b[17~", "\x1b[21~",
       "\x1b[23~", "\x1b[24~", "\x1b[1;2P", "\x1b[1;5C", "\x1b[Z", "\r", "\x7f", "\t", " ",
       "\x15", "\x05", "\x1bx", "\x1b[[A", "\xc3\xbc", "\x1b[1;3A"};
   const int pick = static_cast<int>(rng() % 100);

@@ -13,6 +13,7 @@
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/mousedrv.h"
+#include "screens/pattern.h"
 #include "store/hostcfg.h"
 #include "store/image.h"
 
@@ -115,6 +116,7 @@ void ScreenTest::SetUp() {
   dos::reset_mouse_driver();
   dos::set_backend(&input);
   ResetImage();
+  ForgetCopiedRecords();
   std::memset(&config, 0, sizeof config);
   std::memcpy(config.Colorchart, kTestChart, sizeof kTestChart);
   dos::textbackground(0);

@@ -69,7 +69,8 @@ class LineFourBackend : public dos::ScriptedBackend {
 };
 
 // Every test of the screens starts from the program's starting state: blank
-// screen, no keys waiting, a mouse driver, the starting image, the test chart.
+// screen, no keys waiting, a mouse driver, the starting image, no record
+// copied on any record screen, the test chart.
 class ScreenTest : public ::testing::Test {
  protected:
   void SetUp() override;
