@@ -15,7 +15,6 @@
 #include "platform/keyboard.h"
 #include "platform/mousedrv.h"
 #include "platform/scripted.h"
-#include "store/entry.h"
 #include "store/hostcfg.h"
 #include "store/image.h"
 
