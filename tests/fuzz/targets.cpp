@@ -1,3 +1,5 @@
+// The three readers under arbitrary bytes, each input written to a scratch
+// directory kept in memory where the system has one, removed at exit.
 #include "tests/fuzz/targets.h"
 
 #include <fcntl.h>
@@ -7,7 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "console/help.h"
@@ -22,22 +26,37 @@ namespace yako::fuzz {
 
 namespace {
 
+char scratch_dir[64];  // empty until made
+
+void remove_scratch() {
+  std::error_code ignored;
+  if (scratch_dir[0]) std::filesystem::remove_all(scratch_dir, ignored);
+  scratch_dir[0] = 0;
+}
+
 void check(bool ok, const char* what) {
   if (!ok) {
     std::fprintf(stderr, "property failed: %s\n", what);
+    remove_scratch();
     std::abort();
   }
 }
 
+// A memory-backed directory when there is one, so that an input costs no disk.
+const char* scratch_parent() {
+  struct stat st;
+  const bool shm = stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode) && ::access("/dev/shm", W_OK) == 0;
+  return shm ? "/dev/shm" : "/tmp";
+}
+
 // One scratch directory for the whole process.
-const std::string& scratch() {
-  static std::string dir = [] {
-    char templ[] = "/tmp/yakofuzz.XXXXXX";
-    const char* d = mkdtemp(templ);
-    check(d != nullptr, "scratch directory");
-    return std::string(d);
-  }();
-  return dir;
+std::string scratch() {
+  if (!scratch_dir[0]) {
+    std::snprintf(scratch_dir, sizeof scratch_dir, "%s/yakofuzz.XXXXXX", scratch_parent());
+    check(mkdtemp(scratch_dir) != nullptr, "scratch directory");
+    std::atexit(remove_scratch);
+  }
+  return scratch_dir;
 }
 
 std::string host_form(const std::string& native) {
