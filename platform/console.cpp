@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace dos {
@@ -34,14 +35,15 @@ void set_cell(int col, int row, uint8_t ch, uint8_t attr) {
   }
 }
 
-bool same_cell(const Cell& a, const Cell& b) { return a.ch == b.ch && a.attr == b.attr; }
+static_assert(sizeof(Cell) == 2, "a cell is its character and attribute bytes alone");
 
-// Line `row` (1-based) of the window takes the window's width of cells from `from`.
+// Line `row` (1-based) of the window takes the window's width of cells from
+// `from` (cells are two plain bytes, so whole rows compare and copy at once).
 void set_window_row(int row, const Cell* from) {
   Cell* to = &cells[row - 1][win_left - 1];
-  const int width = win_right - win_left + 1;
-  if (std::equal(from, from + width, to, same_cell)) return;
-  std::copy(from, from + width, to);
+  const size_t bytes = sizeof(Cell) * static_cast<size_t>(win_right - win_left + 1);
+  if (std::memcmp(from, to, bytes) == 0) return;
+  std::memcpy(to, from, bytes);
   ++version;
 }
 
