@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,29 +20,48 @@ const char* const kLayers[] = {"platform", "store", "console", "screens"};
 constexpr int kEntryRank = 4;
 // The program entry's units, kept in store/ but above every layer.
 const char* const kEntryUnits[] = {"store/entry.h", "store/entry.cpp", "store/main.cpp"};
+// Folders of the tree that are not the program: never included by it.
+const char* const kOutside[] = {"tools/", "tests/"};
+constexpr int kSystem = -1;   // a header of the system or a library
+constexpr int kForeign = 99;  // a header of the tree outside the program
 
-// A path's layer by rank (0 platform ... 4 the entry); -1 outside the program.
+bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+
+// A path's layer by rank (0 platform ... 4 the entry), or kSystem, kForeign.
 int RankOf(const std::string& path) {
   for (const char* unit : kEntryUnits)
     if (path == unit) return kEntryRank;
   for (int rank = 0; rank < kEntryRank; ++rank)
-    if (path.rfind(std::string(kLayers[rank]) + "/", 0) == 0) return rank;
-  return -1;
+    if (StartsWith(path, std::string(kLayers[rank]) + "/")) return rank;
+  for (const char* folder : kOutside)
+    if (StartsWith(path, folder)) return kForeign;
+  return kSystem;
+}
+
+// The header an #include line names, in quotes or angle brackets; empty for
+// any other line.
+std::string IncludedPath(const std::string& line) {
+  constexpr char kBlanks[] = " \t";
+  size_t at = line.find_first_not_of(kBlanks);
+  if (at == std::string::npos || line[at] != '#') return std::string();
+  at = line.find_first_not_of(kBlanks, at + 1);
+  if (at == std::string::npos || line.compare(at, 7, "include") != 0) return std::string();
+  at = line.find_first_not_of(kBlanks, at + 7);
+  if (at == std::string::npos || (line[at] != '"' && line[at] != '<')) return std::string();
+  const size_t end = line.find(line[at] == '"' ? '"' : '>', at + 1);
+  return end == std::string::npos ? std::string() : line.substr(at + 1, end - at - 1);
 }
 
 // The includes of `text` (the unit at `path`) that reach above its layer or
 // out of the program.
 std::vector<std::string> WrongIncludes(const std::string& path, const std::string& text) {
-  static const std::regex include_line("^[ \\t]*#[ \\t]*include[ \\t]*\"([^\"]+)\"");
   std::vector<std::string> wrong;
   std::istringstream lines(text);
   std::string line;
-  std::smatch m;
-  while (std::getline(lines, line))
-    if (std::regex_search(line, m, include_line)) {
-      const int rank = RankOf(m[1]);
-      if (rank < 0 || rank > RankOf(path)) wrong.push_back(m[1]);
-    }
+  while (std::getline(lines, line)) {
+    const std::string header = IncludedPath(line);
+    if (!header.empty() && RankOf(header) > RankOf(path)) wrong.push_back(header);
+  }
   return wrong;
 }
 
@@ -60,6 +78,8 @@ TEST(Layers, WrongIncludesAreFound) {
       {"screens/globals.cpp", "#include \"console/frame.h\"\n#include \"screens/screens.h\"\n", {}},
       {"store/entry.cpp", "#include \"screens/screens.h\"\n#include \"console/mouse.h\"\n", {}},
       {"store/hostcfg.cpp", "// #include \"console/help.h\" said a comment\n", {}},
+      {"console/frame.cpp", "#include <screens/screens.h>\n#include\"screens/pattern.h\"\n#include <cstdint>\n",
+       {"screens/screens.h", "screens/pattern.h"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.unit);
