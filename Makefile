@@ -34,14 +34,15 @@ check-sanitize: deps
 	cd $(SAN_BUILD) && ctest --output-on-failure -j $(JOBS) -E '^e2e[.]'
 
 # Coverage-guided fuzzing of the three file readers, FUZZ_SECONDS each, with
-# the sanitizers. What a run finds is kept in tests/fuzz/regressions/, which
-# make test replays.
+# the sanitizers; their scratch files are kept in /dev/shm and removed. What a
+# run finds is kept in tests/fuzz/regressions/, which make test replays.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZERS := hostcfg cfgfile helpfile
 fuzz: deps
-	@echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long){return 0;}' > /tmp/yako-fuzzcheck.cpp
-	@clang++ -fsanitize=fuzzer,address,undefined /tmp/yako-fuzzcheck.cpp -o /tmp/yako-fuzzcheck 2>/dev/null || \
+	@t=$$(mktemp -d) && \
+	  echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long){return 0;}' > $$t/check.cpp && \
+	  clang++ -fsanitize=fuzzer,address,undefined $$t/check.cpp -o $$t/check 2>/dev/null; ok=$$?; rm -rf $$t; [ $$ok = 0 ] || \
 	  { echo "make fuzz needs clang with its fuzzer runtime: sudo apt-get install clang libclang-rt-dev"; exit 1; }
 	@[ -f $(FUZZ_BUILD)/CMakeCache.txt ] || CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DYAKO_FUZZ=ON -DYAKO_SANITIZE=ON >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZERS:%=%_fuzzer) -- --no-print-directory

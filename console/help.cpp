@@ -1,17 +1,18 @@
-// The help viewer. "VOVEVID.ORE" starts with an index of 32-bit little-endian
-// offsets, slot n at byte 4 * n; an entry's text runs from its offset, one
-// line per line feed, title first, up to a line whose first byte is 0xFE.
+// The help viewer: shows one entry of "VOVEVID.ORE" (laid out as
+// console/helpformat.h states) in a pop-up and waits for a key.
 #include "console/help.h"
 
 #include <cstring>
 #include <string>
 
+#include "console/helpformat.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
-#include "store/entry.h"
 
 namespace yako {
+
+std::string YCHelpPath;
 
 namespace {
 
@@ -20,7 +21,6 @@ constexpr int kHelpBottom = 23;
 constexpr int kTitleColor = 13;  // light magenta
 constexpr int kTextColor = 10;   // light green
 constexpr int kPromptColor = 14; // yellow
-constexpr uint8_t kEndMark = 0xFE;
 constexpr int kLineMax = 99;     // characters kept of one line
 
 char line_text[kLineMax + 1];
@@ -29,25 +29,66 @@ bool trailing_space(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
+// Reads bytes from `next_byte` up to and including a line feed (or until it
+// has none left) into line_text: a line longer than the buffer is cut, the
+// rest up to its end is skipped. Then upper-cases and drops trailing space.
+template <typename NextByte>
+const char* cut_line(NextByte next_byte, int uppercase) {
+  int len = 0;
+  uint8_t b = 0;
+  while (next_byte(&b)) {
+    if (len < kLineMax) line_text[len++] = static_cast<char>(b);
+    if (b == '\n') break;
+  }
+  line_text[len] = 0;
+  if (uppercase)
+    for (int i = 0; i < len; ++i)
+      if (line_text[i] >= 'a' && line_text[i] <= 'z') line_text[i] -= 'a' - 'A';
+  len = static_cast<int>(std::strlen(line_text));
+  while (len > 0 && trailing_space(line_text[len - 1])) line_text[--len] = 0;
+  return line_text;
+}
+
+// An open file read ahead in blocks from its current position.
+struct ReadAhead {
+  int handle;
+  uint8_t block[4096] = {};
+  int filled = 0;  // bytes in block
+  int next = 0;    // the next of them to hand out
+
+  // False once the file has nothing more (or cannot be read).
+  bool more() {
+    if (next < filled) return true;
+    filled = dos::read_file(handle, block, sizeof block);
+    next = 0;
+    return filled > 0;
+  }
+  bool take(uint8_t* b) {
+    if (!more()) return false;
+    *b = block[next++];
+    return true;
+  }
+};
+
 // Reads the entry's offset from slot `helpnum`. False when the slot does not
 // lie whole inside the file.
 bool read_slot(int handle, uint8_t helpnum, uint32_t* offset) {
-  uint8_t b[4] = {0, 0, 0, 0};
-  if (dos::seek_to(handle, 4L * helpnum) < 0) return false;
-  if (dos::read_file(handle, b, sizeof b) != static_cast<int>(sizeof b)) return false;
-  *offset = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-            static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
+  uint8_t slot[kHelpSlotSize] = {};
+  if (dos::seek_to(handle, static_cast<long>(HelpSlotAt(helpnum))) < 0) return false;
+  if (dos::read_file(handle, slot, sizeof slot) != static_cast<int>(sizeof slot)) return false;
+  *offset = GetHelpSlot(slot);
   return true;
 }
 
 // Writes the entry's lines from the current file position: the title in its
 // colour, the rest in the text colour, each followed by a line end.
 void show_lines(int handle) {
+  ReadAhead in{handle};
   bool first = true;
   for (;;) {
-    const char* line = ImportLineOfText(handle, 0);
-    if (dos::at_eof(handle) != 0) break;  // a line the file ends after is not shown
-    if (static_cast<uint8_t>(line[0]) == kEndMark) break;
+    const char* line = cut_line([&in](uint8_t* b) { return in.take(b); }, 0);
+    if (!in.more()) break;  // a line the file ends after is not shown
+    if (static_cast<uint8_t>(line[0]) == kHelpEndMark) break;
     dos::cputs(line);
     dos::cputs("\n\r");
     if (first) dos::textcolor(kTextColor);
@@ -64,20 +105,7 @@ void wait_for_key() {
 }  // namespace
 
 const char* ImportLineOfText(int handle, int uppercase) {
-  int len = 0;
-  uint8_t b = 0;
-  while (dos::read_file(handle, &b, 1) == 1) {
-    // A line longer than the buffer is cut; the rest up to its end is skipped.
-    if (len < kLineMax) line_text[len++] = static_cast<char>(b);
-    if (b == '\n') break;
-  }
-  line_text[len] = 0;
-  if (uppercase)
-    for (int i = 0; i < len; ++i)
-      if (line_text[i] >= 'a' && line_text[i] <= 'z') line_text[i] -= 'a' - 'A';
-  len = static_cast<int>(std::strlen(line_text));
-  while (len > 0 && trailing_space(line_text[len - 1])) line_text[--len] = 0;
-  return line_text;
+  return cut_line([handle](uint8_t* b) { return dos::read_file(handle, b, 1) == 1; }, uppercase);
 }
 
 int HelpMe(uint8_t helpnum) {

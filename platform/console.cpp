@@ -1,7 +1,10 @@
+// The 80x25 cell model and its conio-style calls.
 #include "platform/console.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace dos {
@@ -32,13 +35,25 @@ void set_cell(int col, int row, uint8_t ch, uint8_t attr) {
   }
 }
 
+static_assert(sizeof(Cell) == 2, "a cell is its character and attribute bytes alone");
+
+// Line `row` (1-based) of the window takes the window's width of cells from
+// `from` (cells are two plain bytes, so whole rows compare and copy at once).
+void set_window_row(int row, const Cell* from) {
+  Cell* to = &cells[row - 1][win_left - 1];
+  const size_t bytes = sizeof(Cell) * static_cast<size_t>(win_right - win_left + 1);
+  if (std::memcmp(from, to, bytes) == 0) return;
+  std::memcpy(to, from, bytes);
+  ++version;
+}
+
+// Moves the window's lines up by one, row by row, and blanks its last line in
+// the current attribute.
 void scroll_window_up() {
-  for (int row = win_top; row < win_bottom; ++row)
-    for (int col = win_left; col <= win_right; ++col) {
-      const Cell& below = cells[row][col - 1];
-      set_cell(col, row, below.ch, below.attr);
-    }
-  for (int col = win_left; col <= win_right; ++col) set_cell(col, win_bottom, ' ', attribute);
+  for (int row = win_top; row < win_bottom; ++row) set_window_row(row, &cells[row][win_left - 1]);
+  Cell blank[kScreenCols];
+  std::fill(blank, blank + kScreenCols, Cell{' ', attribute});
+  set_window_row(win_bottom, blank);
 }
 
 void line_feed() {

@@ -14,7 +14,6 @@
 namespace yako {
 
 int8_t updateonly = 0;
-std::string YCHelpPath;
 
 namespace {
 

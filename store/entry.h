@@ -3,12 +3,11 @@
 #include <cstdint>
 #include <string>
 
+#include "console/help.h"  // YCHelpPath, which start-up sets
+
 namespace yako {
 
 extern int8_t updateonly;
-// Directory of the program's own file, ending in a backslash (host form);
-// "VOVEVID.ORE" is looked for there.
-extern std::string YCHelpPath;
 
 // Exit codes.
 constexpr int kExitDone = 1;          // after every run that found CONFIG.SL2

@@ -1,5 +1,5 @@
 // helpc -o OUT SOURCE...: compiles the help sources (one entry each, see
-// console/helpfile.h) into the help file OUT ("VOVEVID.ORE"). On any fault it
+// tools/lib/helpfile.h) into the help file OUT ("VOVEVID.ORE"). On any fault it
 // names the source and line, writes nothing and removes an older OUT, so a
 // failed build never leaves a stale help file behind.
 #include <cstdio>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/helpfile.h"
+#include "tools/lib/helpfile.h"
 
 namespace {
 

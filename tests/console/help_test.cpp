@@ -256,6 +256,41 @@ TEST_F(HelpTest, LineLongerThanTheBufferIsCutAtNinetyNineAndTheRestSkipped) {
   EXPECT_EQ(ShotText(s, 1, 9, 28), kPrompt);
 }
 
+// The viewer reads an entry ahead in blocks of 4096 bytes from its offset: a
+// line, its end or the end of the file on a block's edge shows as anywhere
+// else. The expected lines start on line 4; a blank line and the prompt follow.
+TEST_F(HelpTest, LinesOnTheEdgeOfAReadAheadBlockShowAsAnyOther) {
+  constexpr size_t kBlock = 4096;
+  const std::string a80(80, 'a'), a19(19, 'a');
+  const struct {
+    const char* what;
+    std::string text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"the rest of a long line skipped into the next block",
+       "T\n" + std::string(5000, 'a') + "\nNext\n\xFE\n", {"T", a80, a19, "Next"}},
+      {"a line feed as the block's last byte", "T\n" + std::string(kBlock - 3, 'a') + "\nNext\n\xFE\n",
+       {"T", a80, a19, "Next"}},
+      {"the file ending with the block", "T\nOne\n" + std::string(kBlock - 7, 'a') + "\n", {"T", "One"}},
+      {"the file one byte past the block", "T\nOne\n" + std::string(kBlock - 7, 'a') + "\nX",
+       {"T", "One", a80, a19}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dos::reset_console();
+    snap.shots.clear();
+    WriteHelpFile(HelpFileBytes(100, {{7, c.text}}));
+    const Screen s = ShowEntry(7);
+    int line = 4;
+    for (const std::string& want : c.lines) {
+      EXPECT_EQ(ShotText(s, 1, line, 80), want + std::string(80 - want.size(), ' ')) << "line " << line;
+      ++line;
+    }
+    EXPECT_TRUE(ShotBlank(s, line));
+    EXPECT_EQ(ShotText(s, 1, line + 1, 28), kPrompt);
+  }
+}
+
 TEST_F(HelpTest, NoFileOrAnEmptySlotLeavesScreenAndInputAlone) {
   for (const bool with_file : {false, true}) {
     SCOPED_TRACE(with_file ? "slot holding 0" : "no file");

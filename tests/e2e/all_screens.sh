@@ -6,29 +6,11 @@
 # bytes.
 source "$(dirname "$0")/lib.bash"
 
-BOARD="$WORK/board"
-CFG="$BOARD/DATA/YAKO.CFG"
-"$BUILD/tools/mkdemo" "$BOARD" >/dev/null || fail "mkdemo failed"
-# Made and brought to its full layout first, so that the run below changes
-# only what it edits.
-(cd "$BOARD" && "$BUILD/yakocfg" -D. -U >/dev/null)
-[ $? = 1 ] || fail "yakocfg -U did not end with exit code 1"
-[ "$(stat -c %s "$CFG")" = 4096 ] || fail "YAKO.CFG not made"
-cp "$CFG" "$WORK/before.cfg"
-cp "$CFG" "$WORK/expected.cfg"
+upgraded_board
 
 menu() { wait_line 24 "Press ESC or Right Button to Exit"; }
 
-# What the edits must leave: the bytes of the file before, and the expected
-# file patched byte by byte.
-byte_at() { od -An -tu1 -j "$1" -N1 "$WORK/before.cfg" | tr -d ' '; }
-expect_byte() {
-  printf "\\$(printf '%03o' "$2")" | dd of="$WORK/expected.cfg" bs=1 seek="$1" conv=notrunc status=none
-}
-expect_toggled() { if [ "$(byte_at "$1")" = 0 ]; then expect_byte "$1" 1; else expect_byte "$1" 0; fi; }
-expect_stepped() { expect_byte "$1" $((($(byte_at "$1") + $2 + $3) % $3)); }
-
-start 80 25 sh -c 'cd "$0" && "$1" -D.; echo "exit=$?"; sleep 60' "$BOARD" "$BUILD/yakocfg"
+run_editor
 menu
 
 # A: file paths. The first path's editor is open at once; typing replaces the
@@ -42,8 +24,7 @@ keys Enter
 wait_line 3 'C:\YAKO\'
 click 5 24
 menu
-off=0
-for ch in 67 58 92 89 65 75 79 92 0; do expect_byte $off $ch; off=$((off + 1)); done
+expect_text 0 'C:\YAKO\'
 
 # B: global switches, at offset 523. Letter D flips switch 4; a click on row J
 # steps the sysop method (switch 9) and Right steps it again. Esc leaves.
@@ -112,11 +93,5 @@ expect_byte $((1024 + 32 + 2)) 0
 keys Escape
 wait_for "exit=1"
 
-if ! cmp -s "$WORK/expected.cfg" "$CFG"; then
-  echo "expected changes (offset from 1, old, new in octal):"
-  cmp -l "$WORK/before.cfg" "$WORK/expected.cfg"
-  echo "actual:"
-  cmp -l "$WORK/before.cfg" "$CFG"
-  fail "YAKO.CFG differs from the edits"
-fi
+as_expected
 echo "ok: $(cmp -l "$WORK/before.cfg" "$CFG" | wc -l) edited bytes changed, no other"

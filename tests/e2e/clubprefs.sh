@@ -5,16 +5,9 @@
 # differs from before in exactly the edited bytes.
 source "$(dirname "$0")/lib.bash"
 
-BOARD="$WORK/board"
-CFG="$BOARD/DATA/YAKO.CFG"
-"$BUILD/tools/mkdemo" "$BOARD" >/dev/null || fail "mkdemo failed"
-(cd "$BOARD" && "$BUILD/yakocfg" -D. -U >/dev/null)
-[ $? = 1 ] || fail "yakocfg -U did not end with exit code 1"
-[ "$(stat -c %s "$CFG")" = 4096 ] || fail "YAKO.CFG not made"
-cp "$CFG" "$WORK/before.cfg"
+upgraded_board
 
-
-start 80 25 sh -c 'cd "$0" && "$1" -D.; echo "exit=$?"; sleep 60' "$BOARD" "$BUILD/yakocfg"
+run_editor
 wait_for "Y.A.K.O. Parlorama Configuration Menu"
 
 keys d
@@ -49,22 +42,20 @@ wait_for "Press ESC or Right Button to Exit"
 click 40 12 2                    # the right button leaves the main menu
 wait_for "exit=1"
 
-byte_at() { od -An -tu1 -j "$1" -N1 "$WORK/before.cfg" | tr -d ' '; }
-toggled() { if [ "$(byte_at "$1")" = 0 ]; then echo 1; else echo 0; fi; }
 # Club record r starts at 3072 + 64 r: usedefault +0, express_exit +1,
 # allow_invite +4, colors +16, roomtype +26.
 room1=$((3072 + 64)) room2=$((3072 + 128))
 declare -A want=(
   [$((room1 + 0))]=$(toggled $((room1 + 0)))
   [$((room1 + 1))]=$(toggled $((room1 + 1)))
-  [$((room1 + 20))]=$((($(byte_at $((room1 + 20))) + 15) % 16))
-  [$((room1 + 22))]=$((($(byte_at $((room1 + 22))) + 2) % 16))
-  [$((room1 + 26))]=$((($(byte_at $((room1 + 26))) + 1) % 7))
+  [$((room1 + 20))]=$((($(before_byte $((room1 + 20))) + 15) % 16))
+  [$((room1 + 22))]=$((($(before_byte $((room1 + 22))) + 2) % 16))
+  [$((room1 + 26))]=$((($(before_byte $((room1 + 26))) + 1) % 7))
   [$((room2 + 0))]=$(toggled $((room2 + 0)))
   [$((room2 + 4))]=$(toggled $((room2 + 4)))
 )
 expected=$(for off in "${!want[@]}"; do
-  printf '%d %o %o\n' $((off + 1)) "$(byte_at "$off")" "${want[$off]}"
+  printf '%d %o %o\n' $((off + 1)) "$(before_byte "$off")" "${want[$off]}"
 done | sort -n)
 actual=$(cmp -l "$WORK/before.cfg" "$CFG" | awk '{print $1, $2 + 0, $3 + 0}' | sort -n)
 if [ "$expected" != "$actual" ]; then

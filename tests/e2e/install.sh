@@ -20,8 +20,8 @@ for word in "SYNOPSIS" "-U" "EXIT STATUS" "SLBBS" "DOSDRIVE_" "ESCDELAY" "VOVEVI
 done
 
 # Run through the link: F1 on the main menu shows the installed help.
-"$BUILD/tools/mkdemo" "$WORK/board" >/dev/null || fail "mkdemo failed"
-start 80 25 sh -c "cd '$WORK/board' && '$P/bin/yakocfg' -D.; echo exit=\$?; sleep 30"
+make_board
+run_in "$BOARD" 80 25 "$P/bin/yakocfg" -D.
 wait_for "Parlorama Configuration Menu"
 keys F1
 wait_for "Press any key to continue"

@@ -10,15 +10,13 @@ COUNT=${KEYSTORM_KEYS:-3000}
 RANDOM=$SEED
 echo "storm seed $SEED, $COUNT keys (set KEYSTORM_SEED to replay)"
 
-"$BUILD/tools/mkdemo" "$WORK/board" >/dev/null || fail "mkdemo failed"
-(cd "$WORK/board" && "$BUILD/yakocfg" -U -D. >/dev/null) || true
-cp "$WORK/board/DATA/YAKO.CFG" "$WORK/before.cfg" || fail "no YAKO.CFG after -U"
+upgraded_board
 
 # The editor again and again while the storm lasts: Esc and the bottom line
 # leave the main menu, and the storm goes on in the next run.
 touch "$WORK/go"
 cat >"$WORK/loop.sh" <<EOS
-cd "$WORK/board"
+cd "$BOARD"
 while [ -f "$WORK/go" ]; do
   "$BUILD/yakocfg" -D.
   echo \$? >>"$WORK/exits"
@@ -82,11 +80,10 @@ wait_for "storm-over" 15
 runs=$(wc -l <"$WORK/exits")
 bad=$(grep -cv '^1$' "$WORK/exits")
 [ "$bad" = 0 ] || fail "$bad of $runs runs did not end with exit code 1: $(sort "$WORK/exits" | uniq -c | tr '\n' ' ')"
-after="$WORK/board/DATA/YAKO.CFG"
-[ "$(stat -c %s "$after")" = 4096 ] || fail "YAKO.CFG is $(stat -c %s "$after") bytes"
+[ "$(stat -c %s "$CFG")" = 4096 ] || fail "YAKO.CFG is $(stat -c %s "$CFG") bytes"
 
 # Offsets (0-based) some screen may change; any other byte must stay.
-cmp -l "$WORK/before.cfg" "$after" | awk '
+cmp -l "$WORK/before.cfg" "$CFG" | awk '
   function editable(o,   r, k) {
     if (o < 230) return 1
     if (o >= 523 && o < 543) { k = o - 523; return (k != 3 && k != 10 && k != 12 && k < 15) }

@@ -1,5 +1,6 @@
 # Shared by the terminal runs (sourced, not run): a tmux server of the run's
-# own, starting programs in a pane of a given size, waiting for screen text.
+# own, starting programs in a pane of a given size, waiting for screen text,
+# the demo board and the bytes of its YAKO.CFG.
 #   source lib.bash BUILD_DIR SOURCE_DIR
 set -u
 BUILD=$(cd "$1" && pwd)
@@ -16,8 +17,10 @@ set -g exit-empty off
 EOF
 
 tm() { tmux -L "$SOCK" -f "$WORK/tmux.conf" "$@"; }
+# The server leaves its socket file behind when killed.
 cleanup() {
   tmux -L "$SOCK" kill-server >/dev/null 2>&1
+  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$SOCK"
   rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -39,34 +42,77 @@ start() {
   tm new-session -d -s t -x "$cols" -y "$rows" -c "$WORK" "$@" || fail "tmux did not start"
 }
 
+# run_in DIR COLS ROWS COMMAND ARGS...: the command started in DIR under a
+# shell that shows "exit=N" when it has ended and keeps the pane a minute.
+run_in() {
+  local dir=$1 cols=$2 rows=$3
+  shift 3
+  start "$cols" "$rows" sh -c 'cd "$0" && "$@"; echo "exit=$?"; sleep 60' "$dir" "$@"
+}
+
 screen() { tm capture-pane -p -t t; }
 # The screen with its colours as escape sequences.
 screen_colours() { tm capture-pane -p -e -t t; }
 pane() { tm display -p -t t "$1"; }
+# The process the pane's shell runs.
+pane_child() { pgrep -P "$(pane '#{pane_pid}')"; }
 
-# wait_for TEXT [SECONDS]: until the pane shows TEXT.
-wait_for() {
-  local text=$1 limit=${2:-10} i
+# wait_until SECONDS MESSAGE COMMAND ARGS...: until the command succeeds,
+# tried every 20 ms; fails with MESSAGE once the time is up.
+wait_until() {
+  local limit=$1 message=$2 i
+  shift 2
   for ((i = 0; i < limit * 50; i++)); do
-    screen | grep -qF -- "$text" && return 0
+    "$@" && return 0
     sleep 0.02
   done
-  fail "timed out waiting for: $text"
+  fail "$message"
+}
+
+shows() { screen | grep -qF -- "$1"; }
+# wait_for TEXT [SECONDS]: until the pane shows TEXT.
+wait_for() { wait_until "${2:-10}" "timed out waiting for: $1" shows "$1"; }
+
+# ended_with CODE: the program under run_in has ended with that exit code.
+ended_with() {
+  wait_for "exit="
+  local rc
+  rc=$(screen | sed -n 's/^exit=//p')
+  [ "$rc" = "$1" ] || fail "exit code $rc"
 }
 
 # wait_exit [SECONDS]: until the program in the pane has ended; prints its
 # exit status.
+pane_dead() {
+  # The pane can show as dead a moment before its exit status is known.
+  [ "$(pane '#{pane_dead}')" = 1 ] && [ -n "$(pane '#{pane_dead_status}')" ]
+}
 wait_exit() {
-  local limit=${1:-10} i
-  for ((i = 0; i < limit * 50; i++)); do
-    # The pane can show as dead a moment before its exit status is known.
-    if [ "$(pane '#{pane_dead}')" = 1 ] && [ -n "$(pane '#{pane_dead_status}')" ]; then
-      pane '#{pane_dead_status}'
-      return 0
-    fi
-    sleep 0.02
+  wait_until "${1:-10}" "the program did not end" pane_dead
+  pane '#{pane_dead_status}'
+}
+
+# close_pane MESSAGE: the terminal goes away (the pane is closed); the program
+# that ran in it must be gone within 3 s.
+gone() { ! kill -0 "$1" 2>/dev/null; }
+close_pane() {
+  local pid
+  pid=$(pane '#{pane_pid}')
+  tm kill-pane -t t
+  wait_until 3 "$1" gone "$pid"
+}
+
+# The pane's terminal modes, as stty shows them.
+tty_modes() { stty -F "$(pane '#{pane_tty}')" -a; }
+keys_raw() { tty_modes | grep -qw -- -icanon; }
+# modes_back WHAT FLAG...: each of these line modes is on again.
+modes_back() {
+  local what=$1 modes flag
+  shift
+  modes=$(tty_modes)
+  for flag in "$@"; do
+    printf '%s' "$modes" | grep -qw -- "$flag" || fail "$what: line mode $flag not back"
   done
-  fail "the program did not end"
 }
 
 # keys KEY...: tmux key names, one write each, a little apart.
@@ -74,6 +120,14 @@ keys() {
   local k
   for k in "$@"; do
     tm send-keys -t t "$k"
+    sleep 0.03
+  done
+}
+# typed TEXT: its characters, one write each.
+typed() {
+  local i
+  for ((i = 0; i < ${#1}; i++)); do
+    tm send-keys -t t -l "${1:i:1}"
     sleep 0.03
   done
 }
@@ -97,19 +151,18 @@ x10_release() { bytes "\\033[M$(x10_byte 3)$(x10_byte $(($1 + 1)))$(x10_byte $((
 
 # line N: screen line N (1-based) as text.
 line() { screen | sed -n "$1p"; }
+line_shows() { line "$1" | grep -qF -- "$2"; }
 # wait_line LINE TEXT: until screen line LINE (1-based) holds TEXT.
-wait_line() {
-  local i
-  for ((i = 0; i < 250; i++)); do
-    line "$1" | grep -qF -- "$2" && return 0
-    sleep 0.02
-  done
-  fail "line $1 never showed: $2"
-}
-# click COL LINE [BUTTON]: press and release on a 1-based cell, SGR form.
+wait_line() { wait_until 10 "line $1 never showed: $2" line_shows "$1" "$2"; }
+# click COL LINE [BUTTON]: press and release on a 1-based cell, SGR form;
+# click_x10 the same in the classic form.
 click() {
   sgr_press $(($1 - 1)) $(($2 - 1)) "${3:-0}"
   sgr_release $(($1 - 1)) $(($2 - 1)) "${3:-0}"
+}
+click_x10() {
+  x10_press $(($1 - 1)) $(($2 - 1)) "${3:-0}"
+  x10_release $(($1 - 1)) $(($2 - 1))
 }
 
 # keyecho's log: every code it has shown, separated by single blanks.
@@ -123,4 +176,58 @@ expect_codes() {
   local got
   got=$(echo_log)
   [ "$got" = "$2" ] || fail "codes: got '$got', expected '$2'"
+}
+
+# The demo board of a run and its YAKO.CFG.
+BOARD="$WORK/board"
+CFG="$BOARD/DATA/YAKO.CFG"
+make_board() { "$BUILD/tools/mkdemo" "$BOARD" >/dev/null || fail "mkdemo failed"; }
+
+# upgraded_board: the demo board brought to its full layout by -U first (exit
+# code 1, a YAKO.CFG of 4096 bytes), so that a run after it changes only what
+# it edits; the file is kept as $WORK/before.cfg and, to be patched with the
+# edits, $WORK/expected.cfg.
+upgraded_board() {
+  make_board
+  (cd "$BOARD" && "$BUILD/yakocfg" -D. -U >/dev/null)
+  [ $? = 1 ] || fail "yakocfg -U did not end with exit code 1"
+  [ "$(stat -c %s "$CFG" 2>/dev/null)" = 4096 ] || fail "-U made no YAKO.CFG of 4096 bytes"
+  cp "$CFG" "$WORK/before.cfg"
+  cp "$CFG" "$WORK/expected.cfg"
+}
+
+# run_editor [COLS ROWS] [ENV...]: the editor on the board, 80 x 25 unless
+# given, under run_in.
+run_editor() {
+  local cols=80 rows=25
+  if [ $# -ge 2 ] && [ "$1" -gt 0 ] 2>/dev/null; then cols=$1 rows=$2; shift 2; fi
+  run_in "$BOARD" "$cols" "$rows" env "$@" "$BUILD/yakocfg" -D.
+}
+
+# before_byte OFFSET: the byte there in the file before the run, in decimal.
+before_byte() { od -An -tu1 -j "$1" -N1 "$WORK/before.cfg" | tr -d ' '; }
+# toggled OFFSET: that switch of the file before, flipped.
+toggled() { if [ "$(before_byte "$1")" = 0 ]; then echo 1; else echo 0; fi; }
+# expect_byte OFFSET VALUE: the expected file holds VALUE there.
+expect_byte() {
+  printf "\\$(printf '%03o' "$2")" | dd of="$WORK/expected.cfg" bs=1 seek="$1" conv=notrunc status=none
+}
+expect_toggled() { expect_byte "$1" "$(toggled "$1")"; }
+# expect_stepped OFFSET STEP COUNT: the value there moved STEP on, modulo COUNT.
+expect_stepped() { expect_byte "$1" $((($(before_byte "$1") + $2 + $3) % $3)); }
+# expect_text OFFSET TEXT: the text's bytes there, then its terminating zero.
+expect_text() {
+  local i
+  for ((i = 0; i < ${#2}; i++)); do expect_byte $(($1 + i)) "$(printf '%d' "'${2:i:1}")"; done
+  expect_byte $(($1 + ${#2})) 0
+}
+# as_expected: YAKO.CFG is the expected file to the byte; else both sets of
+# changes from the file before are shown.
+as_expected() {
+  cmp -s "$WORK/expected.cfg" "$CFG" && return 0
+  echo "expected changes (offset from 1, old, new in octal):"
+  cmp -l "$WORK/before.cfg" "$WORK/expected.cfg"
+  echo "actual:"
+  cmp -l "$WORK/before.cfg" "$CFG"
+  fail "YAKO.CFG differs from the edits"
 }

@@ -4,30 +4,12 @@
 # code 1, a terminal too small, and no terminal at all.
 source "$(dirname "$0")/lib.bash"
 
-BOARD="$WORK/board"
-CFG="$BOARD/DATA/YAKO.CFG"
-"$BUILD/tools/mkdemo" "$BOARD" >/dev/null || fail "mkdemo failed"
+make_board
 OLD=946684800  # 1 January 2000
 
 # The highlight bar stands on this line (a coloured background under the item).
 bar_on() { screen_colours | sed -n "$1p" | grep -q $'\033\\[\\(4[1-7]\\|10[0-7]\\)m'; }
-wait_bar() {
-  local i
-  for ((i = 0; i < 250; i++)); do
-    bar_on "$1" && return 0
-    sleep 0.02
-  done
-  fail "$2"
-}
-
-# run_editor [COLS ROWS] [ENV...]: the editor on the board under a shell that
-# reports its exit code.
-run_editor() {
-  local cols=80 rows=25
-  if [ $# -ge 2 ] && [ "$1" -gt 0 ] 2>/dev/null; then cols=$1 rows=$2; shift 2; fi
-  start "$cols" "$rows" sh -c 'cd "$0" && env "$@" "$1" -D.; echo "exit=$?"; sleep 60' \
-    "$BOARD" "$@" "$BUILD/yakocfg"
-}
+wait_bar() { wait_until 5 "$2" bar_on "$1"; }
 # The file as left by the read at start, marked old, so the final write shows.
 mark_old() { touch -d "@$OLD" "$CFG" || fail "YAKO.CFG not made at start"; }
 written() {
@@ -104,7 +86,7 @@ for sig in HUP TERM; do
   run_editor
   menu_shown
   mark_old
-  kill -"$sig" "$(pgrep -P "$(pane '#{pane_pid}')")"
+  kill -"$sig" "$(pane_child)"
   wait_for "exit=1" 5
   written "SIG$sig"
 done
@@ -113,13 +95,7 @@ done
 start 80 25 sh -c 'cd "$0" && exec "$1" -D.' "$BOARD" "$BUILD/yakocfg"
 menu_shown
 mark_old
-pid=$(pane '#{pane_pid}')
-tm kill-pane -t t
-for i in $(seq 150); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.02
-done
-kill -0 "$pid" 2>/dev/null && fail "the editor still runs after its terminal closed"
+close_pane "the editor still runs after its terminal closed"
 written "terminal closed"
 
 # A terminal of 70 x 20: the notice; made larger, the menu; Esc typed while

@@ -1,14 +1,12 @@
 # What the editor costs on a terminal, measured on a pseudo-terminal of its
 # own (tools/ptyrec): the first frame and a highlight move send little, an
 # idle menu sends nothing and takes no processor time.
-set -u
-BUILD=$(cd "$1" && pwd)
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+source "$(dirname "$0")/lib.bash"
+# No pane here: a failure shows ptyrec's report.
 fail() { echo "FAIL: $*"; cat "$WORK/report" 2>/dev/null; exit 1; }
 
-"$BUILD/tools/mkdemo" "$WORK/board" >/dev/null || fail "mkdemo failed"
-cd "$WORK/board" || fail "no board"
+make_board
+cd "$BOARD" || fail "no board"
 for term in xterm-256color linux; do
   TERM=$term LC_ALL=C.UTF-8 "$BUILD/tools/ptyrec" quiet=300 send='\e[B' quiet=300 idle=2000 \
     send='\e' end -- "$BUILD/yakocfg" -D. >"$WORK/report" || fail "ptyrec failed"

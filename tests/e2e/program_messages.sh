@@ -23,9 +23,9 @@ screen | grep -qF "left:z:" || fail "bytes of the key left behind: $(screen | gr
 # YAKO.CFG that cannot be opened (a directory in its place): reported before
 # the menu, which then runs on the full screen; reported again when the menu
 # is left, on the normal terminal, where it stays after the end.
-"$BUILD/tools/mkdemo" "$WORK/board" >/dev/null || fail "mkdemo failed"
-mkdir "$WORK/board/DATA/YAKO.CFG"
-start 80 25 sh -c 'cd "$0" && "$1" -D.; echo "exit=$?"; sleep 60' "$WORK/board" "$BUILD/yakocfg"
+make_board
+mkdir "$CFG"
+run_editor
 wait_for "Filespec = "
 [ "$(pane '#{alternate_on}')" = 0 ] || fail "first message not on the normal terminal"
 keys Enter
@@ -46,15 +46,12 @@ wait_for "exit=1"
 # on without waiting); another signal ends the program. Either way the line
 # modes are given back.
 for sig in TERM:2 HUP:2 USR1:138; do
-  start 80 25 sh -c 'cd "$0" && "$1" -D. -U; echo "exit=$?"; sleep 60' "$WORK/board" "$BUILD/yakocfg"
+  run_in "$BOARD" 80 25 "$BUILD/yakocfg" -D. -U
   wait_for "Filespec = "
-  stty -F "$(pane '#{pane_tty}')" -a | grep -qw -- -icanon || fail "-U: keys not raw in the wait"
-  kill -"${sig%:*}" "$(pgrep -P "$(pane '#{pane_pid}')")"
+  keys_raw || fail "-U: keys not raw in the wait"
+  kill -"${sig%:*}" "$(pane_child)"
   wait_for "exit=${sig#*:}" 5
-  modes=$(stty -F "$(pane '#{pane_tty}')" -a)
-  for flag in icanon echo isig icrnl; do
-    printf '%s' "$modes" | grep -qw -- "$flag" || fail "-U, SIG${sig%:*} in the wait: line mode $flag not back"
-  done
+  modes_back "-U, SIG${sig%:*} in the wait" icanon echo isig icrnl
   screen | grep -qF "Y.A.K.O. configuration updated" && fail "-U, SIG${sig%:*}: update reported"
 done
 echo "ok: messages"

@@ -5,19 +5,15 @@
 # nowhere else.
 source "$(dirname "$0")/lib.bash"
 
-"$BUILD/tools/mkdemo" "$WORK/board" >/dev/null || fail "mkdemo"
-CFG="$WORK/board/DATA/YAKO.CFG"
-(cd "$WORK/board" && "$BUILD/yakocfg" -D. -U >/dev/null)
-[ -f "$CFG" ] || fail "no YAKO.CFG after -U"
-cp "$CFG" "$WORK/before.cfg"
+upgraded_board
 # The review method of room C after its toggle, as the screen shows it.
-if [ "$(od -An -tu1 -j $((2048 + 64 * 3 + 15)) -N1 "$CFG" | tr -d ' ')" = 0 ]; then
+if [ "$(before_byte $((2048 + 64 * 3 + 15)))" = 0 ]; then
   review=creation
 else
   review=entrance
 fi
 
-start 80 25 sh -c 'cd "$0" && "$1" -D.; echo "exit=$?"; sleep 60' "$WORK/board" "$BUILD/yakocfg"
+run_editor
 wait_for "Y.A.K.O. Parlorama Configuration Menu"
 keys c
 wait_for "Y.A.K.O. Public/Private Room Configuration"
@@ -42,34 +38,19 @@ wait_for "Y.A.K.O. Public/Private Room Configuration"
 keys Escape
 wait_for "Y.A.K.O. Parlorama Configuration Menu"
 keys Escape
-wait_for "exit="
-rc=$(screen | sed -n 's/^exit=//p')
-[ "$rc" = 1 ] || fail "exit code $rc"
+ended_with 1
 
 # The expected file: the file before with record 3 patched.
 REC=$((2048 + 64 * 3))
-byte() { od -An -tu1 -j "$1" -N1 "$WORK/before.cfg" | tr -d ' '; }
-put() { printf "$(printf '\\%03o' "$2")" | dd of="$WORK/expected.cfg" bs=1 seek="$1" conv=notrunc status=none; }
-toggled() { if [ "$(byte "$1")" = 0 ]; then echo 1; else echo 0; fi; }
-cp "$WORK/before.cfg" "$WORK/expected.cfg"
-[ "$(byte $REC)" != 0 ] || fail "public room C should start on the default settings"
-put $REC 0                                    # usedefault
-put $((REC + 3)) "$(toggled $((REC + 3)))"    # allow_whisper
-put $((REC + 5)) "$(toggled $((REC + 5)))"    # delete_empty
-put $((REC + 15)) "$(toggled $((REC + 15)))"  # review_method
-put $((REC + 16)) $((($(byte $((REC + 16))) + 1) % 16))  # colors[0]
-put $((REC + 17)) $((($(byte $((REC + 17))) + 1) % 16))  # colors[1]
-i=0
-for c in 67 72 65 84 46 65 67 84 0; do        # "CHAT.ACT" and its terminator
-  put $((REC + 31 + i)) $c
-  i=$((i + 1))
-done
-
-if ! cmp -s "$WORK/expected.cfg" "$CFG"; then
-  echo "bytes that differ (offset from 1, expected, found):"
-  cmp -l "$WORK/expected.cfg" "$CFG"
-  fail "YAKO.CFG is not the file before with those changes"
-fi
+[ "$(before_byte $REC)" != 0 ] || fail "public room C should start on the default settings"
+expect_byte $REC 0                 # usedefault
+expect_toggled $((REC + 3))        # allow_whisper
+expect_toggled $((REC + 5))        # delete_empty
+expect_toggled $((REC + 15))       # review_method
+expect_stepped $((REC + 16)) 1 16  # colors[0]
+expect_stepped $((REC + 17)) 1 16  # colors[1]
+expect_text $((REC + 31)) CHAT.ACT
+as_expected
 changed=$(cmp -l "$WORK/before.cfg" "$CFG")
 echo "$changed" | while read -r off _ _; do
   [ "$off" -gt "$REC" ] && [ "$off" -le $((REC + 64)) ] || { echo "FAIL: byte $off changed"; exit 1; }

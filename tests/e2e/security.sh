@@ -4,37 +4,9 @@
 # file before in exactly those bytes of record 2 (at 1024 + 32 * 2).
 source "$(dirname "$0")/lib.bash"
 
-BOARD="$WORK/board"
-CFG="$BOARD/DATA/YAKO.CFG"
-"$BUILD/tools/mkdemo" "$BOARD" >/dev/null || fail "mkdemo failed"
-(cd "$BOARD" && "$BUILD/yakocfg" -D. -U >/dev/null)
-[ -f "$CFG" ] || fail "-U made no YAKO.CFG"
-cp "$CFG" "$WORK/before.cfg"
+upgraded_board
 
-# wait_line LINE TEXT: until screen line LINE shows TEXT.
-wait_line() {
-  local i
-  for ((i = 0; i < 500; i++)); do
-    line "$1" | grep -qF -- "$2" && return 0
-    sleep 0.02
-  done
-  fail "timed out waiting for line $1 to show: $2"
-}
-# Typed characters, one write each.
-typed() {
-  local i
-  for ((i = 0; i < ${#1}; i++)); do
-    tm send-keys -t t -l "${1:i:1}"
-    sleep 0.03
-  done
-}
-# Left and right clicks on a screen column and line (counted from 1), in
-# both forms a terminal may report them in.
-click() { sgr_press $(($1 - 1)) $(($2 - 1)) 0; sgr_release $(($1 - 1)) $(($2 - 1)) 0; sleep 0.1; }
-click_x10() { x10_press $(($1 - 1)) $(($2 - 1)) 0; x10_release $(($1 - 1)) $(($2 - 1)); sleep 0.1; }
-right_click() { sgr_press $(($1 - 1)) $(($2 - 1)) 2; sgr_release $(($1 - 1)) $(($2 - 1)) 2; sleep 0.1; }
-
-start 80 25 sh -c 'cd "$0" && "$1" -D.; echo "exit=$?"; sleep 60' "$BOARD" "$BUILD/yakocfg"
+run_editor
 wait_for "Y.A.K.O. Parlorama Configuration Menu"
 keys E
 wait_for "Y.A.K.O. Security Attributes"
@@ -79,7 +51,7 @@ wait_line 9 "G.  Require Preference Attrib ....... ALL"
 typed 250
 # A right click leaves the screen from the editor; the minimum 250 is above
 # the maximum 180, so the two are exchanged.
-right_click 60 15
+click 60 15 2
 wait_for "Press ESC or Right Button to Exit"
 keys Escape
 wait_for "exit=1"

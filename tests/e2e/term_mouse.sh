@@ -3,7 +3,7 @@
 source "$(dirname "$0")/lib.bash"
 
 # A terminal larger than the screen: the screen sits at the top left.
-start 100 30 sh -c '"$0" 13; echo "exit=$?"; sleep 60' "$BUILD/tools/keyecho"
+run_in "$WORK" 100 30 "$BUILD/tools/keyecho" 13
 wait_for "codes: 0  "
 [ "$(pane '#{mouse_standard_flag} #{mouse_sgr_flag}')" = "1 1" ] ||
   fail "mouse reporting is not on: $(pane '#{mouse_standard_flag} #{mouse_sgr_flag}')"

@@ -6,23 +6,19 @@ source "$(dirname "$0")/lib.bash"
 
 # start_echo [ARGS]: keyecho under a shell that reports how it ended.
 start_echo() {
-  start 80 25 sh -c '"$0" "$@"; echo "exit=$?"; sleep 60' "$BUILD/tools/keyecho" "$@"
+  run_in "$WORK" 80 25 "$BUILD/tools/keyecho" "$@"
   wait_for "codes: 0  "
-  ECHO_PID=$(pgrep -P "$(pane '#{pane_pid}')")
+  ECHO_PID=$(pane_child)
   [ -n "$ECHO_PID" ] || fail "keyecho's process not found"
   [ "$(pane '#{alternate_on} #{mouse_any_flag}')" = "1 1" ] || fail "full screen not on"
-  stty -F "$(pane '#{pane_tty}')" -a | grep -qw -- -icanon || fail "keys not raw"
+  keys_raw || fail "keys not raw"
 }
 
 # given_back HOW: full screen, mouse reporting and raw keys all off again.
 given_back() {
   [ "$(pane '#{alternate_on} #{mouse_any_flag} #{cursor_flag}')" = "0 0 1" ] ||
     fail "$1: terminal not given back: $(pane '#{alternate_on} #{mouse_any_flag} #{cursor_flag}')"
-  local modes
-  modes=$(stty -F "$(pane '#{pane_tty}')" -a)
-  for flag in icanon echo isig icrnl opost; do
-    printf '%s' "$modes" | grep -qw -- "$flag" || fail "$1: line mode $flag not back"
-  done
+  modes_back "$1" icanon echo isig icrnl opost
 }
 
 start_echo 3
@@ -59,7 +55,7 @@ start 80 25 env PS1='$ ' bash --norc --noprofile -i
 wait_for '$'
 tm send-keys -t t "$BUILD/tools/keyecho" Enter
 wait_for "codes: 0  "
-ECHO_PID=$(pgrep -P "$(pane '#{pane_pid}')")
+ECHO_PID=$(pane_child)
 keys y
 wait_for "codes: 1  "
 kill -TSTP "$ECHO_PID"
@@ -75,7 +71,7 @@ wait_for "Stopped" 5
 tm send-keys -t t fg Enter
 wait_for "codes: 2  last: 90"
 screen | grep -q "Stopped\|fg" && fail "screen not drawn again whole after SIGSTOP and fg"
-stty -F "$(pane '#{pane_tty}')" -a | grep -qw -- -icanon || fail "keys not raw again after SIGSTOP and fg"
+keys_raw || fail "keys not raw again after SIGSTOP and fg"
 keys a
 expect_codes 3 "89 90 65"
 
@@ -83,11 +79,5 @@ expect_codes 3 "89 90 65"
 # the end of input is a hang-up all the same; the program leaves at once.
 start 80 25 sh -c 'trap "" HUP; exec "$0"' "$BUILD/tools/keyecho"
 wait_for "codes: 0  "
-pid=$(pane '#{pane_pid}')
-tm kill-pane -t t
-for i in $(seq 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.02
-done
-kill -0 "$pid" 2>/dev/null && fail "keyecho still running after its terminal went away"
+close_pane "keyecho still running after its terminal went away"
 echo "ok: restore"

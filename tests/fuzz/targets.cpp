@@ -1,3 +1,5 @@
+// The three readers under arbitrary bytes, each input written to a scratch
+// directory kept in memory where the system has one, removed at exit.
 #include "tests/fuzz/targets.h"
 
 #include <fcntl.h>
@@ -7,7 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "console/help.h"
@@ -15,7 +19,6 @@
 #include "platform/keyboard.h"
 #include "platform/mousedrv.h"
 #include "platform/scripted.h"
-#include "store/entry.h"
 #include "store/hostcfg.h"
 #include "store/image.h"
 
@@ -23,22 +26,37 @@ namespace yako::fuzz {
 
 namespace {
 
+char scratch_dir[64];  // empty until made
+
+void remove_scratch() {
+  std::error_code ignored;
+  if (scratch_dir[0]) std::filesystem::remove_all(scratch_dir, ignored);
+  scratch_dir[0] = 0;
+}
+
 void check(bool ok, const char* what) {
   if (!ok) {
     std::fprintf(stderr, "property failed: %s\n", what);
+    remove_scratch();
     std::abort();
   }
 }
 
+// A memory-backed directory when there is one, so that an input costs no disk.
+const char* scratch_parent() {
+  struct stat st;
+  const bool shm = stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode) && ::access("/dev/shm", W_OK) == 0;
+  return shm ? "/dev/shm" : "/tmp";
+}
+
 // One scratch directory for the whole process.
-const std::string& scratch() {
-  static std::string dir = [] {
-    char templ[] = "/tmp/yakofuzz.XXXXXX";
-    const char* d = mkdtemp(templ);
-    check(d != nullptr, "scratch directory");
-    return std::string(d);
-  }();
-  return dir;
+std::string scratch() {
+  if (!scratch_dir[0]) {
+    std::snprintf(scratch_dir, sizeof scratch_dir, "%s/yakofuzz.XXXXXX", scratch_parent());
+    check(mkdtemp(scratch_dir) != nullptr, "scratch directory");
+    std::atexit(remove_scratch);
+  }
+  return scratch_dir;
 }
 
 std::string host_form(const std::string& native) {
@@ -140,6 +158,34 @@ int CfgFile(const uint8_t* data, size_t size) {
   return 0;
 }
 
+namespace {
+
+constexpr int kCells = dos::kScreenCols * dos::kScreenRows;
+// The screen the help opens over: something in every cell, each in a colour
+// of its own (two bytes a cell, as gettext gives them).
+struct BusyScreen {
+  uint8_t bytes[2 * kCells];
+  uint8_t last_attr;  // the colour the last cell was written in
+};
+
+const BusyScreen& busy_screen() {
+  static const BusyScreen screen = [] {
+    BusyScreen s{};
+    for (int row = 1; row <= dos::kScreenRows; ++row)
+      for (int col = 1; col <= dos::kScreenCols; ++col) {
+        uint8_t* cell = s.bytes + 2 * ((row - 1) * dos::kScreenCols + col - 1);
+        s.last_attr = static_cast<uint8_t>((row * 7 + col) & 0x7F);
+        const bool last = row == dos::kScreenRows && col == dos::kScreenCols;
+        cell[0] = last ? ' ' : static_cast<uint8_t>('!' + (row + col) % 90);  // writing there would scroll
+        cell[1] = last ? 0x07 : s.last_attr;
+      }
+    return s;
+  }();
+  return screen;
+}
+
+}  // namespace
+
 int HelpFile(const uint8_t* data, size_t size) {
   if (size < 1 || size > 20000) return 0;
   const uint8_t entry = data[0];
@@ -153,26 +199,17 @@ int HelpFile(const uint8_t* data, size_t size) {
   dos::reset_keyboard();
   dos::reset_mouse_driver();
   dos::set_backend(&input);
-  // A screen with something in every cell, and a window of its own.
-  for (int row = 1; row <= 25; ++row)
-    for (int col = 1; col <= 80; ++col) {
-      dos::gotoxy(col, row);
-      dos::textattr((row * 7 + col) & 0x7F);
-      if (!(row == 25 && col == 80)) dos::putch('!' + (row + col) % 90);
-    }
+  // The busy screen, and a window of its own.
+  const BusyScreen& before = busy_screen();
+  dos::puttext(1, 1, dos::kScreenCols, dos::kScreenRows, before.bytes);
+  dos::textattr(before.last_attr);
   dos::window(1, 1, 80, 24);
   dos::gotoxy(5, 7);
-  std::vector<dos::Cell> before;
-  for (int row = 0; row < 25; ++row)
-    for (int col = 0; col < 80; ++col) before.push_back(dos::screen_cell(col, row));
   input.keys("\x1b[A");  // an arrow key closes the pop-up
   HelpMe(entry);
-  for (int row = 0; row < 25; ++row)
-    for (int col = 0; col < 80; ++col) {
-      const dos::Cell& now = dos::screen_cell(col, row);
-      const dos::Cell& was = before[static_cast<size_t>(row * 80 + col)];
-      check(now.ch == was.ch && now.attr == was.attr, "the screen comes back whole");
-    }
+  uint8_t now[2 * kCells];
+  dos::gettext(1, 1, dos::kScreenCols, dos::kScreenRows, now);
+  check(std::memcmp(now, before.bytes, sizeof now) == 0, "the screen comes back whole");
   dos::text_info ti;
   dos::gettextinfo(&ti);
   check(ti.winleft == 1 && ti.wintop == 1 && ti.winright == 80 && ti.winbottom == 24,

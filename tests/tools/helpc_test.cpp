@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "console/helpfile.h"
+#include "tools/lib/helpfile.h"
 
 namespace yako {
 namespace {

@@ -9,16 +9,17 @@
 // source are dropped. An entry of that size and the viewer's closing prompt
 // fit the pop-up whole.
 //
-// The file: an index of 256 32-bit little-endian offsets (slot n at byte
-// 4 * n, 0 for no entry), then each entry's lines ended by line feeds and a
-// last line holding the single byte 0xFE.
+// The file it makes is laid out as console/helpformat.h states: each entry's
+// lines ended by line feeds and a last line holding the single byte 0xFE.
+// Only the build runs it.
 #pragma once
 #include <string>
 #include <vector>
 
+#include "console/helpformat.h"
+
 namespace yako {
 
-constexpr int kHelpSlots = 256;
 constexpr int kHelpLineMax = 78;
 constexpr int kHelpTextLinesMax = 18;
 

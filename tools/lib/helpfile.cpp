@@ -1,4 +1,5 @@
-#include "console/helpfile.h"
+// The help compiler's reading of the sources and making of the file.
+#include "tools/lib/helpfile.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -8,7 +9,7 @@ namespace yako {
 namespace {
 
 constexpr char kHeader[] = "entry:";
-constexpr char kEndMark = static_cast<char>(0xFE);
+constexpr char kEndMark = static_cast<char>(kHelpEndMark);
 
 std::string where(const std::string& name, int line) {
   return name + ":" + std::to_string(line) + ": ";
@@ -74,10 +75,6 @@ std::string line_fault(const std::string& line) {
   return std::string();
 }
 
-void put_u32(std::string& out, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out[at + i] = static_cast<char>(v >> (8 * i) & 0xFF);
-}
-
 }  // namespace
 
 bool ParseHelpSource(const std::string& name, const std::string& text, HelpEntry* entry,
@@ -140,11 +137,11 @@ bool BuildHelpFile(const std::vector<HelpEntry>& entries, std::string* image,
     slot = &e;
   }
 
-  std::string out(4 * kHelpSlots, '\0');
+  std::string out(kHelpIndexSize, '\0');
   for (int n = 0; n < kHelpSlots; ++n) {
     const HelpEntry* e = by_number[static_cast<size_t>(n)];
     if (!e) continue;
-    put_u32(out, 4 * static_cast<size_t>(n), static_cast<uint32_t>(out.size()));
+    PutHelpSlot(reinterpret_cast<uint8_t*>(&out[HelpSlotAt(n)]), static_cast<uint32_t>(out.size()));
     out += e->title + "\n";
     for (const std::string& line : e->lines) out += line + "\n";
     out += kEndMark;
