@@ -23,14 +23,10 @@ enum : int {
   kFieldSysopMethod = 9,
 };
 
-constexpr int kPublicRooms = 10;  // room letters A to J
-constexpr int kClubRooms = 8;     // club rooms 1 to 8
-constexpr int kSysopMethods = 4;  // rows of prompt7
-
 constexpr int kYesColour = 10;
 constexpr int kNoColour = 12;
 constexpr int kBlackNameColour = 8;
-constexpr int kBlackName = 16;  // colortext entry "(Black)"
+constexpr int kBlackName = kColorCount;  // colortext entry "(Black)"
 
 bool ShowsName(int field) {
   return field == kFieldLiteRoom || field == kFieldLiteClub || field == kFieldIconNames ||
@@ -49,7 +45,7 @@ void CellColours(int x, int sel, int field, int8_t flag) {
     TextColor(flag != 0 ? kYesColour : kNoColour);
 }
 
-void YesNoCell(int flag) { dos::cputs(flag != 0 ? " Yes " : " No  "); }
+void YesNoCell(int flag) { WordCell(kYesNo, flag != 0); }
 
 int8_t SwitchOf(const PromptRow& row) {
   return row.field < sizeof switches ? switches[row.field] : 0;
@@ -58,8 +54,8 @@ int8_t SwitchOf(const PromptRow& row) {
 void LiteRoomCell(int8_t flag) {
   if (switches[0] == 0)
     dos::cputs(" n/a ");
-  else if (flag >= 0 && flag < kPublicRooms)
-    dos::cprintf(" %c  ", 'A' + flag);
+  else if (const char* letter = WordOf(kLiteRooms, flag))
+    dos::cprintf(" %s  ", letter);
   else
     dos::cprintf(" %-4d", flag);
 }
@@ -69,20 +65,24 @@ void LiteRoomCell(int8_t flag) {
 void LiteClubCell(int8_t flag) {
   if (switches[0] == 0)
     dos::cputs(" n/a ");
-  else if (flag >= 0 && flag < kClubRooms)
-    dos::cprintf(" %c  ", '1' + flag);
+  else if (const char* number = WordOf(kLiteClubRooms, flag))
+    dos::cprintf(" %s  ", number);
   else
     dos::cprintf(" %-4d", flag + 1);
 }
 
 void SysopMethodCell(int8_t flag) {
-  if (flag >= 0 && flag < kSysopMethods)
-    dos::cprintf(" %s ", prompt7[flag]);
+  if (WordOf(kSysopMethods, flag))
+    WordCell(kSysopMethods, flag);
   else
     dos::cprintf(" %-21d ", flag);
 }
 
 }  // namespace
+
+void WordCell(const WordList& words, int value) {
+  dos::cprintf(" %-*s ", LongestWord(words), words.word[value]);
+}
 
 int DisplayYesNo(int line, int x, int8_t flag, int sel, const PromptRow* msg) {
   const int column = ValueColumn(msg);
@@ -106,7 +106,7 @@ int DisplayYesNo(int line, int x, int8_t flag, int sel, const PromptRow* msg) {
       LiteClubCell(flag);
       break;
     case kFieldIconNames:
-      dos::cputs(flag != 0 ? " Custom  " : " Default ");
+      WordCell(kIconNames, flag != 0);
       break;
     case kFieldSysopMethod:
       SysopMethodCell(flag);

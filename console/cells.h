@@ -6,6 +6,10 @@
 
 namespace yako {
 
+// The cell of a value shown by a word: a blank, the word padded to the
+// longest of its list, a blank. `value` is one of the list's values.
+void WordCell(const WordList& words, int value);
+
 int DisplayYesNo(int line, int x, int8_t flag, int sel, const PromptRow* msg);
 int DisplayYesNo2(int sw, int8_t selected);
 int DisplayColors2(int8_t selected, int clr);

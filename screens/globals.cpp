@@ -15,11 +15,10 @@
 
 namespace yako {
 
-// How many values each switch steps through, by switch number.
-extern const int8_t switchmax[15];
-const int8_t switchmax[15] = {2, 10, 8, 2, 2, 2, 2, 2, 2, 4, 2, 2, 2, 2, 2};
-
 namespace {
+
+// How many values a switch steps through: the words its setting has.
+int switchmax(int sw) { return SettingAt(kSwitchesOffset + sw)->words->count; }
 
 constexpr int kRows = 12;
 // A code that has no action of its own on this screen: it moves down.
@@ -43,7 +42,7 @@ void RedrawValue(int row) {
 
 void StepValue(int row, int change) {
   const int sw = SwitchOf(row);
-  switches[sw] = static_cast<int8_t>(StepWrapped(switches[sw], change, switchmax[sw]));
+  switches[sw] = static_cast<int8_t>(StepWrapped(switches[sw], change, switchmax(sw)));
 }
 
 void Restore(int row) { switches[SwitchOf(row)] = oldval[row]; }

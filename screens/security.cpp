@@ -33,10 +33,6 @@ constexpr int kFirstLevelRow = 2;
 constexpr int kFirstLetterRow = 4;
 constexpr int kYesColor = 10;  // light green
 constexpr int kNoColor = 12;   // light red
-constexpr int kLevelWidth = 3;
-constexpr int kLetterWidth = 24;
-constexpr int kLowestLevel = 0;
-constexpr int kHighestLevel = 255;
 constexpr int kLastScreenLine = 22;  // an editor's next line beyond it leaves the screen
 constexpr int kTextSize = 47;
 
@@ -259,7 +255,7 @@ int DisplaySecurity(int x, int roomno, const PromptRow* msg, int selected) {
         dos::cputs(" n/a ");
       } else {
         if (x != selected) dos::textcolor(record.usedefault ? kYesColor : kNoColor);
-        dos::cputs(record.usedefault ? " Yes" : " No ");
+        dos::cprintf(" %-*s", LongestWord(kYesNo), kYesNoWords[record.usedefault != 0]);
       }
       break;
     case 2:

@@ -144,13 +144,27 @@ std::vector<std::string> Joined(std::vector<std::vector<std::string>> parts) {
   return all;
 }
 
-const std::vector<std::string> kPublicRecords =
-    Joined({{"Default Settings"}, RoomNames("Public Room", 'A', 10), {"All Private Rooms"}});
-const std::vector<std::string> kClubRecords = Joined({{"Default Settings"}, RoomNames("Club YAKO Room", '1', 8)});
-const std::vector<std::string> kSecurityRecords =
-    Joined({{"Default Settings"}, RoomNames("Public Room", 'A', 10), RoomNames("Club YAKO Room", '1', 8),
-            {"Send Instant Message", "Create Private Room", "Enter Private Room", "Page Sysop"}});
-const std::vector<std::string> kNoRecords = {""};
+// The chooser texts of each record screen, by record number. (Functions, so
+// that the table can be built during any other unit's start-up.)
+const std::vector<std::string>& PublicRecords() {
+  static const std::vector<std::string> names =
+      Joined({{"Default Settings"}, RoomNames("Public Room", 'A', 10), {"All Private Rooms"}});
+  return names;
+}
+const std::vector<std::string>& ClubRecords() {
+  static const std::vector<std::string> names = Joined({{"Default Settings"}, RoomNames("Club YAKO Room", '1', 8)});
+  return names;
+}
+const std::vector<std::string>& SecurityRecords() {
+  static const std::vector<std::string> names =
+      Joined({{"Default Settings"}, RoomNames("Public Room", 'A', 10), RoomNames("Club YAKO Room", '1', 8),
+              {"Send Instant Message", "Create Private Room", "Enter Private Room", "Page Sysop"}});
+  return names;
+}
+const std::vector<std::string>& NoRecords() {
+  static const std::vector<std::string> names = {""};
+  return names;
+}
 
 // The lines of one screen over its records.
 struct Group {
@@ -164,16 +178,19 @@ struct Group {
   char parentrow;           // the line that opens these lines' screen, or 0
 };
 
-const Group kGroups[] = {
-    {"paths", 'A', kPathsOffset, 0, kNoRecords, kPathLines, std::size(kPathLines), 0},
-    {"switches", 'B', kSwitchesOffset, 0, kNoRecords, kSwitchLines, std::size(kSwitchLines), 0},
-    {"public", 'C', kPublicOffset, kPrefsRecordSize, kPublicRecords, kPublicLines, std::size(kPublicLines), 0},
-    {"colors", 'C', kPublicOffset, kPrefsRecordSize, kPublicRecords, kColorLines, std::size(kColorLines),
-     kColorsRow},
-    {"club", 'D', kClubOffset, kPrefsRecordSize, kClubRecords, kClubLines, std::size(kClubLines), 0},
-    {"security", 'E', kAccessOffset, kAccessRecordSize, kSecurityRecords, kSecurityLines,
-     std::size(kSecurityLines), 0},
-};
+// In the screens' order.
+std::vector<Group> Groups() {
+  return {
+      {"paths", 'A', kPathsOffset, 0, NoRecords(), kPathLines, std::size(kPathLines), 0},
+      {"switches", 'B', kSwitchesOffset, 0, NoRecords(), kSwitchLines, std::size(kSwitchLines), 0},
+      {"public", 'C', kPublicOffset, kPrefsRecordSize, PublicRecords(), kPublicLines, std::size(kPublicLines), 0},
+      {"colors", 'C', kPublicOffset, kPrefsRecordSize, PublicRecords(), kColorLines, std::size(kColorLines),
+       kColorsRow},
+      {"club", 'D', kClubOffset, kPrefsRecordSize, ClubRecords(), kClubLines, std::size(kClubLines), 0},
+      {"security", 'E', kAccessOffset, kAccessRecordSize, SecurityRecords(), kSecurityLines,
+       std::size(kSecurityLines), 0},
+  };
+}
 
 // --- What the unused ranges are called -------------------------------------------
 
@@ -202,11 +219,13 @@ struct RecordTable {
   int records;
   const std::vector<std::string>& shown;
 };
-const RecordTable kRecordTables[] = {
-    {"access", kAccessOffset, kAccessRecordSize, 32, kSecurityRecords},
-    {"public/private", kPublicOffset, kPrefsRecordSize, 16, kPublicRecords},
-    {"club", kClubOffset, kPrefsRecordSize, 16, kClubRecords},
-};
+std::vector<RecordTable> RecordTables() {
+  return {
+      {"access", kAccessOffset, kAccessRecordSize, 32, SecurityRecords()},
+      {"public/private", kPublicOffset, kPrefsRecordSize, 16, PublicRecords()},
+      {"club", kClubOffset, kPrefsRecordSize, 16, ClubRecords()},
+  };
+}
 
 // --- The table itself ---------------------------------------------------------------
 
@@ -235,7 +254,7 @@ void AddGroup(Table& t, const Group& g) {
 
 // Where the unused byte at `offset` lies: an area's title, or the record.
 std::pair<std::string, std::string> PlaceOf(long offset) {
-  for (const RecordTable& table : kRecordTables) {
+  for (const RecordTable& table : RecordTables()) {
     if (offset < table.base || offset >= table.base + table.records * table.recordsize) continue;
     const long k = (offset - table.base) / table.recordsize;
     std::string record = std::string(table.name) + " record " + std::to_string(k);
@@ -251,7 +270,7 @@ std::pair<std::string, std::string> PlaceOf(long offset) {
 bool StartsARange(long offset) {
   for (const Area& area : kAreas)
     if (area.offset == offset) return true;
-  for (const RecordTable& table : kRecordTables)
+  for (const RecordTable& table : RecordTables())
     if (offset >= table.base && (offset - table.base) % table.recordsize == 0) return true;
   return false;
 }
@@ -282,7 +301,7 @@ void AddUnusedRanges(Table& t) {
 
 Table BuildTable() {
   Table t;
-  for (const Group& g : kGroups) AddGroup(t, g);
+  for (const Group& g : Groups()) AddGroup(t, g);
   AddUnusedRanges(t);
   t.at.assign(kCfgFileSize, nullptr);
   for (const Setting& s : t.settings) {
@@ -412,12 +431,12 @@ std::string PutWord(const Setting& s, std::string_view text, uint8_t* at) {
   return "";
 }
 
-const std::string kLevelRange = std::to_string(kLowestLevel) + " to " + std::to_string(kHighestLevel);
+std::string LevelRange() { return std::to_string(kLowestLevel) + " to " + std::to_string(kHighestLevel); }
 
 std::string PutLevel(const Setting&, std::string_view text, uint8_t* at) {
   long level = 0;
   if (!NumberOf(text, level) || level < kLowestLevel || level > kHighestLevel)
-    return Printed(text) + " is no access level: a number from " + kLevelRange;
+    return Printed(text) + " is no access level: a number from " + LevelRange();
   PutLE16(at, static_cast<uint16_t>(level));
   return "";
 }
@@ -478,7 +497,7 @@ std::string WordFault(const Setting& s, const uint8_t* at) {
 
 std::string LevelFault(const Setting& s, const uint8_t* at) {
   const int level = LevelAt(at);
-  return level >= kLowestLevel && level <= kHighestLevel ? "" : Holds(s, level, kLevelRange, at);
+  return level >= kLowestLevel && level <= kHighestLevel ? "" : Holds(s, level, LevelRange(), at);
 }
 
 std::string LettersFault(const Setting&, const uint8_t* at) {
