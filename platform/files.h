@@ -31,6 +31,10 @@ int write_file(int handle, const void* buf, unsigned n);  // bytes written, or -
 int at_eof(int handle);                    // 1 at the end, 0 before it, -1 on failure
 int close_file(int handle);                // 0, or -1
 
+// What a host path names: nothing, a directory, or a file (anything else).
+enum class PathKind { kNone, kDirectory, kFile };
+PathKind path_kind(const std::string& hostpath);
+
 // Prints prefix, ": ", the system's text for the last file error and a line
 // end to the standard error stream.
 void report_error(const char* prefix);
