@@ -60,7 +60,9 @@ std::string HexLines(const std::vector<uint8_t>& file, long from, long to) {
 }
 
 std::string RangeComment(long from, long to, std::string_view what) {
-  return "; bytes " + std::to_string(from) + "-" + std::to_string(to - 1) + ": " + std::string(what) + "\n";
+  const std::string range = to - from == 1 ? "byte " + std::to_string(from)
+                                           : "bytes " + std::to_string(from) + "-" + std::to_string(to - 1);
+  return "; " + range + ": " + std::string(what) + "\n";
 }
 
 std::string UnusedText(const std::vector<uint8_t>& file) {
