@@ -345,13 +345,13 @@ int Import(const Request& r) {
   std::string text;
   if (!ReadWhole(r.values[0], text)) return kModeTrouble;
   std::vector<std::string> errors;
-  const std::vector<Assignment> list = ReadText(text, r.values[0] == "-" ? "standard input" : r.values[0], errors);
+  const std::vector<Assignment> list = ReadTextForm(text, r.values[0] == "-" ? "standard input" : r.values[0], errors);
   return ApplyToCfg(r, list, errors);
 }
 
 int Set(const Request& r) {
   std::vector<std::string> errors;
-  const std::vector<Assignment> list = ReadAssignments(r.values, errors);
+  const std::vector<Assignment> list = ReadSetArguments(r.values, errors);
   return ApplyToCfg(r, list, errors);
 }
 
@@ -396,7 +396,7 @@ bool LoadSide(const std::string& name, DiffSide& side, std::vector<std::string>&
   std::string whole;
   if (!ReadWhole(name, whole)) return false;
   side.text = !whole.empty() && whole.find('\0') == std::string::npos;
-  if (side.text) side.list = ReadText(whole, name, errors);
+  if (side.text) side.list = ReadTextForm(whole, name, errors);
   else side.image = LengthenedFile(std::vector<uint8_t>(whole.begin(), whole.end()));
   return true;
 }

@@ -128,6 +128,7 @@ std::string ReadLine(std::string_view line, int number, const std::string& where
   if (line.empty()) return "";
   if (line[0] == ';' || line[0] == '#') return number == 1 ? VersionTrouble(line) : "";
   if (line[0] == '[') {
+    known = false;
     if (line.back() != ']') return "a section line is \"[name]\"";
     section = Lower(Trimmed(line.substr(1, line.size() - 2)));
     known = Sections().count(section) != 0;
@@ -250,7 +251,7 @@ std::string ExportText(const std::vector<uint8_t>& file, const std::vector<std::
   return out + UnusedText(file);
 }
 
-std::vector<Assignment> ReadText(std::string_view text, const std::string& name, std::vector<std::string>& errors) {
+std::vector<Assignment> ReadTextForm(std::string_view text, const std::string& name, std::vector<std::string>& errors) {
   std::vector<Assignment> list;
   std::string section;
   bool known = true;
@@ -267,7 +268,7 @@ std::vector<Assignment> ReadText(std::string_view text, const std::string& name,
   return list;
 }
 
-std::vector<Assignment> ReadAssignments(const std::vector<std::string>& args, std::vector<std::string>& errors) {
+std::vector<Assignment> ReadSetArguments(const std::vector<std::string>& args, std::vector<std::string>& errors) {
   std::vector<Assignment> list;
   for (const std::string& arg : args) {
     const size_t equals = arg.find('=');

@@ -27,9 +27,9 @@ struct Assignment {
 
 // The assignments of a text named `name`; what is wrong with its lines is
 // added to errors as "NAME:LINE: what".
-std::vector<Assignment> ReadText(std::string_view text, const std::string& name, std::vector<std::string>& errors);
+std::vector<Assignment> ReadTextForm(std::string_view text, const std::string& name, std::vector<std::string>& errors);
 // The assignments of --set's arguments, each "KEY=VALUE".
-std::vector<Assignment> ReadAssignments(const std::vector<std::string>& args, std::vector<std::string>& errors);
+std::vector<Assignment> ReadSetArguments(const std::vector<std::string>& args, std::vector<std::string>& errors);
 
 // What becomes of the length and the bytes past 4095 that a text names: an
 // import keeps the file's own; a comparison takes the text's (4096 bytes when
