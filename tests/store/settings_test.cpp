@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstring>
 #include <cctype>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 
@@ -262,6 +264,50 @@ TEST(SettingsTable, ValueCountsAreThoseTheScreensStepThrough) {
     ASSERT_NE(FindSetting(key)->words, nullptr) << key;
     EXPECT_EQ(FindSetting(key)->words->count, count) << key;
   }
+}
+
+
+// --- The help texts -----------------------------------------------------------------
+
+// The help sources by entry number.
+std::map<int, std::string> HelpTexts() {
+  std::map<int, std::string> texts;
+  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(YAKO_SOURCE_DIR) / "help")) {
+    const std::string text = ReadText(e.path());
+    if (text.rfind("entry: ", 0) == 0) texts[std::stoi(text.substr(7))] = text;
+  }
+  return texts;
+}
+
+// A key as the help of its line names it: the record as "<record>".
+std::string KeyPattern(const Setting& s) {
+  std::string key(s.key);
+  if (!s.record.empty()) {
+    const size_t first = key.find('.') + 1;
+    key.replace(first, key.find('.', first) - first, "<record>");
+  }
+  return key;
+}
+
+constexpr std::string_view kKeyLine = "Key in yakocfg's text form: ";
+
+TEST(SettingsTable, TheHelpOfEachLineNamesItsKey) {
+  const std::map<int, std::string> help = HelpTexts();
+  std::set<std::string> patterns;
+  for (const Setting& s : Settings()) {
+    if (s.kind == Kind::kUnused) continue;
+    const PromptRow& line = s.subrow ? pubcolor[s.subrow - 'A'] : TablesOf(s).lines[s.row - 'A'];
+    ASSERT_EQ(help.count(line.help), 1u) << s.key;
+    const std::string pattern = KeyPattern(s);
+    EXPECT_NE(help.at(line.help).find(std::string(kKeyLine) + pattern + "\n"), std::string::npos)
+        << "entry " << int(line.help) << " does not name " << pattern;
+    patterns.insert(pattern);
+  }
+  for (const auto& [entry, text] : help)
+    for (size_t at = text.find(kKeyLine); at != std::string::npos; at = text.find(kKeyLine, at + 1)) {
+      const size_t from = at + kKeyLine.size();
+      EXPECT_EQ(patterns.count(text.substr(from, text.find('\n', from) - from)), 1u) << "entry " << entry;
+    }
 }
 
 }  // namespace
