@@ -71,6 +71,7 @@ TEST(SettingValues, GivenValuesAreStoredByTheScreensRules) {
     const char* text;
     Bytes stored;       // the setting's bytes afterwards, from its first
     const char* error;  // or what is wrong
+    Bytes before = {};  // the setting's bytes before, when not a new file's
   };
   const Case cases[] = {
       {"switches.yako_lite", "yes", {1}, ""},
@@ -107,42 +108,28 @@ TEST(SettingValues, GivenValuesAreStoredByTheScreensRules) {
       {"security.room_a.required_attr", "A B", {}, "A B is no set of attribute letters: letters A to X, or ALL"},
       {"unused.0512", "04 00", {4, 0}, ""},
       {"unused.0512", "00*3", {}, "3 bytes given for a range of 2"},
+      // A value that shows as the stored bytes show keeps them, even where
+      // the screens would store something else.
+      {"switches.debug", "Yes", {5}, "", {5}},
+      {"switches.debug", "1", {5}, "", {5}},
+      {"paths.program", "c:\\x\\", Text(std::string("C:\\X\\") + '\0' + "junk"), "",
+       Text(std::string("C:\\X\\") + '\0' + "junk")},
+      {"paths.program", ".\\", {0, 'j'}, "", {0, 'j'}},
+      {"switches.lite_room_letter", "12", {12}, "", {12}},
+      {"public.room_b.action_word_file", "LOWER.TXT", Text(std::string("lower.txt") + '\0'), "",
+       Text(std::string("lower.txt") + '\0')},
+      {"security.default.exclude_pref", "abcdefghijklmnopqrstuvwx", {0xFF, 0xFF, 0xFF, 0xFF}, "",
+       {0xFF, 0xFF, 0xFF, 0xFF}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " = " + c.text);
     const Setting& s = Key(c.key);
-    const Bytes before = LengthenedFile({});
+    const Bytes before = FileWith(s, c.before);
     Bytes file = before;
     EXPECT_EQ(PutValue(s, c.text, file), c.error);
     Bytes want = before;
     std::copy(c.stored.begin(), c.stored.end(), want.begin() + s.offset);
     EXPECT_EQ(FirstDifference(file, want), "");
-  }
-}
-
-// A value that shows as the stored bytes show keeps them, even where the
-// screens would store something else.
-TEST(SettingValues, AValueShownAlikeKeepsTheStoredBytes) {
-  struct Case {
-    const char* key;
-    Bytes stored;
-    const char* text;
-  };
-  const Case cases[] = {
-      {"switches.debug", {5}, "Yes"},
-      {"switches.debug", {5}, "1"},
-      {"paths.program", Text(std::string("C:\\X\\") + '\0' + "junk"), "c:\\x\\"},
-      {"paths.program", {0, 'j'}, ".\\"},
-      {"switches.lite_room_letter", {12}, "12"},
-      {"public.room_b.action_word_file", Text(std::string("lower.txt") + '\0'), "LOWER.TXT"},
-      {"security.default.exclude_pref", {0xFF, 0xFF, 0xFF, 0xFF}, "abcdefghijklmnopqrstuvwx"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.key) + " = " + c.text);
-    const Bytes before = FileWith(Key(c.key), c.stored);
-    Bytes file = before;
-    EXPECT_EQ(PutValue(Key(c.key), c.text, file), "");
-    EXPECT_EQ(FirstDifference(file, before), "");
   }
 }
 
