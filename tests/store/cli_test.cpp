@@ -366,5 +366,30 @@ TEST_F(CliTest, GitDiffShowsTheChangedSettingsThroughTextconv) {
   EXPECT_EQ(diff.find("Binary files"), std::string::npos) << diff;
 }
 
+
+// --- The manual -------------------------------------------------------------------------
+
+TEST_F(CliTest, TheManualNamesEveryOptionAndItsExampleReads) {
+  const std::string manual = ReadText(fs::path(YAKO_SOURCE_DIR) / "man" / "yakocfg.1");
+  const std::string help = Yako({"--help"}).out;
+  int options = 0;
+  for (size_t at = help.find("\n  --"); at != std::string::npos; at = help.find("\n  --", at + 1), ++options) {
+    const std::string name = help.substr(at + 5, help.find_first_of(" ,\n", at + 5) - at - 5);
+    std::string escaped = "\\-\\-";
+    for (char c : name) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+    EXPECT_NE(manual.find(escaped), std::string::npos) << "--" << name;
+  }
+  EXPECT_GE(options, 14);
+
+  const size_t from = manual.find(".RS\n", manual.find("An example:"));
+  std::string example = manual.substr(from + 4, manual.find(".RE\n", from) - from - 4);
+  for (size_t at = example.find("\\-"); at != std::string::npos; at = example.find("\\-")) example.erase(at, 1);
+  std::vector<std::string> errors;
+  Bytes file = LengthenedFile({});
+  ApplyAssignments(ReadTextForm(example, "example", errors), file, Beyond::kKept, errors);
+  EXPECT_EQ(errors, Lines{});
+  EXPECT_EQ(FirstDifference(file, With(LengthenedFile({}), "unused.0512", "04 00")), "") << example;
+}
+
 }  // namespace
 }  // namespace yako::test
