@@ -6,13 +6,13 @@
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "store/hostcfg.h"
+#include "store/version.h"
 
 namespace yako {
 
 namespace {
 
 constexpr const char* kMenuTitle = "Y.A.K.O. Parlorama Configuration Menu";
-constexpr const char* kVersion = "2.1a, May 1995";
 
 void centred(int line, const char* text) {
   dos::gotoxy(40 - static_cast<int>(std::strlen(text)) / 2, line);

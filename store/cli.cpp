@@ -18,6 +18,7 @@
 #include "store/save.h"
 #include "store/settings.h"
 #include "store/textform.h"
+#include "store/version.h"
 
 namespace yako {
 

@@ -6,8 +6,6 @@
 
 namespace yako {
 
-inline constexpr const char* kVersion = "2.1a, May 1995";
-
 // Exit codes of the modes.
 constexpr int kModeDone = 0;     // done; --diff: the same; --check: nothing found
 constexpr int kModeFound = 1;    // --diff: they differ; --check: findings; --import, --set, --get: errors
