@@ -332,14 +332,15 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
          });
 }
 
-// A whole number with an optional sign, and at most six digits.
+// A whole number: an optional sign, then one to six digits and nothing else.
 bool NumberOf(std::string_view text, long& value) {
-  if (!text.empty() && text[0] == '+') text.remove_prefix(1);
-  const size_t digits = text.size() - (!text.empty() && text[0] == '-');
-  if (digits == 0 || digits > 6 || text[text.size() - digits] == '-' || text[text.size() - digits] == '+')
-    return false;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size();
+  const bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && (negative || text[0] == '+')) text.remove_prefix(1);
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (text.empty() || text.size() > 6 || !std::all_of(text.begin(), text.end(), digit)) return false;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  if (negative) value = -value;
+  return true;
 }
 
 std::string Printed(std::string_view text) { return Quoted(std::string(text)); }
