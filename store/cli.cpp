@@ -284,6 +284,10 @@ bool LoadBytes(const std::string& name, CfgBytes& cfg) {
   cfg.name = name;
   cfg.exists = dos::path_kind(name) != dos::PathKind::kNone;
   if (cfg.exists && !ReadCfgBytes(name, cfg.stored)) return Failed("read", name);
+  if (IsTextForm(cfg.stored)) {
+    Complain(name + " holds the text form, not the binary YAKO.CFG (--import reads the text)");
+    return false;
+  }
   cfg.image = LengthenedFile(cfg.stored);
   return true;
 }
@@ -317,6 +321,10 @@ int Export(const Request& r) {
   std::vector<std::string> notes;
   if (std::string note = LengtheningNote(cfg); !note.empty()) notes.push_back(note);
   const std::string out = r.values.empty() ? "-" : r.values[0];
+  if (out != "-" && dos::native_path(out) == dos::native_path(cfg.name)) {
+    Complain("the text is not written over " + cfg.name + " itself");
+    return kModeTrouble;
+  }
   return WriteWhole(out, ExportText(cfg.image, notes)) ? kModeDone : kModeTrouble;
 }
 

@@ -251,6 +251,10 @@ std::string ExportText(const std::vector<uint8_t>& file, const std::vector<std::
   return out + UnusedText(file);
 }
 
+bool IsTextForm(const std::vector<uint8_t>& bytes) {
+  return bytes.size() >= kVersionLine.size() && std::equal(kVersionLine.begin(), kVersionLine.end(), bytes.begin());
+}
+
 std::vector<Assignment> ReadTextForm(std::string_view text, const std::string& name, std::vector<std::string>& errors) {
   std::vector<Assignment> list;
   std::string section;

@@ -13,6 +13,9 @@ namespace yako {
 
 constexpr int kTextFormVersion = 1;
 
+// Whether file bytes begin as the text form does.
+bool IsTextForm(const std::vector<uint8_t>& bytes);
+
 // The text form of file bytes (4096 of them or more). Each note becomes a
 // comment line after the version line.
 std::string ExportText(const std::vector<uint8_t>& file, const std::vector<std::string>& notes);

@@ -175,6 +175,9 @@ TEST_F(CliTest, ExportReadsTheFileWithoutChangingIt) {
   EXPECT_EQ(tofile.out, "");
   EXPECT_EQ(ReadText(board / "out.txt"), shorter.out);
   EXPECT_EQ(Yako({"--export", "NODIR/out.txt"}).code, 2);
+  const Outcome over = Yako({"--export", "data/yako.cfg"});
+  EXPECT_EQ(over.code, 2);
+  EXPECT_EQ(over.err, "yakocfg: the text is not written over DATA\\YAKO.CFG itself\n");
   ExpectUntouched(Pattern(700));
 }
 
@@ -272,6 +275,11 @@ TEST_F(CliTest, CfgNamesTheFileWithoutABoard) {
   EXPECT_EQ(Yako({"--export", "-", "--cfg", (cwd / "YAKO.CFG").string()}, "", cwd).out, ExportText(file, {}));
   EXPECT_EQ(Yako({"--set", "switches.debug=No", "--cfg=YAKO.CFG"}, "", cwd).out, "switches.debug: Yes -> No\n");
   EXPECT_EQ(Yako({"--check", "--quiet", "--cfg", "YAKO.CFG"}, "", cwd).code, 1);  // the paths are not there
+  ASSERT_EQ(Yako({"--export", "board.txt", "--cfg", "YAKO.CFG"}, "", cwd).code, 0);
+  const Outcome text = Yako({"--set", "switches.debug=Yes", "--cfg", "board.txt"}, "", cwd);
+  EXPECT_EQ(text.code, 2);
+  EXPECT_EQ(text.err, "yakocfg: board.txt holds the text form, not the binary YAKO.CFG (--import reads the text)\n");
+  EXPECT_EQ(ReadBytes(cwd / "board.txt"), Str(ExportText(With(file, "switches.debug", "No"), {})));
   EXPECT_FALSE(fs::exists(cwd / "CONFIG.SL2"));
 }
 
