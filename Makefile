@@ -33,12 +33,13 @@ check-sanitize: deps
 	@cmake --build $(SAN_BUILD) -j $(JOBS) -- --no-print-directory
 	cd $(SAN_BUILD) && ctest --output-on-failure -j $(JOBS) -E '^e2e[.]'
 
-# Coverage-guided fuzzing of the three file readers, FUZZ_SECONDS each, with
-# the sanitizers; their scratch files are kept in /dev/shm and removed. What a
-# run finds is kept in tests/fuzz/regressions/, which make test replays.
+# Coverage-guided fuzzing of the three file readers and the text form's reader,
+# FUZZ_SECONDS each, with the sanitizers; their scratch files are kept in
+# /dev/shm and removed. What a run finds is kept in tests/fuzz/regressions/,
+# which make test replays.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZERS := hostcfg cfgfile helpfile
+FUZZERS := hostcfg cfgfile helpfile textform
 fuzz: deps
 	@t=$$(mktemp -d) && \
 	  echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long){return 0;}' > $$t/check.cpp && \

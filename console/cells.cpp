@@ -23,12 +23,8 @@ enum : int {
   kFieldSysopMethod = 9,
 };
 
-constexpr int kPublicRooms = 10;  // room letters A to J
-constexpr int kClubRooms = 8;     // club rooms 1 to 8
-constexpr int kSysopMethods = 4;  // rows of prompt7
-
 constexpr int kBlackNameColor = 8;
-constexpr int kBlackName = 16;  // colortext entry "(Black)"
+constexpr int kBlackName = kColorCount;  // colortext entry "(Black)"
 
 bool ShowsName(int field) {
   return field == kFieldLiteRoom || field == kFieldLiteClub || field == kFieldIconNames ||
@@ -47,28 +43,28 @@ void CellColors(int x, int sel, int field, int8_t flag) {
     TextColor(YesNoColor(flag));
 }
 
-void YesNoCell(int flag) { dos::cputs(flag != 0 ? " Yes " : " No  "); }
+void YesNoCell(int flag) { WordCell(kYesNo, flag != 0); }
 
 int8_t SwitchOf(const PromptRow& row) {
   return row.field < sizeof switches ? switches[row.field] : 0;
 }
 
 // The room of YAKO Lite: " n/a " while YAKO Lite is off; otherwise the room's
-// name, `first` + value, for the `rooms` values it has, and any other value
+// name from `rooms` for the values it names, and any other value
 // as the number it would give (the club rooms are numbered from 1, so a club
 // value of 8 shows 9).
-void LiteCell(int8_t flag, int rooms, char first, int numberFrom) {
+void LiteCell(int8_t flag, const WordList& rooms, int numberFrom) {
   if (switches[0] == 0)
     NotApplicableCell();
-  else if (flag >= 0 && flag < rooms)
-    dos::cprintf(" %c  ", first + flag);
+  else if (const char* name = WordOf(rooms, flag))
+    dos::cprintf(" %s  ", name);
   else
     dos::cprintf(" %-4d", flag + numberFrom);
 }
 
 void SysopMethodCell(int8_t flag) {
-  if (flag >= 0 && flag < kSysopMethods)
-    dos::cprintf(" %s ", prompt7[flag]);
+  if (WordOf(kSysopMethods, flag))
+    WordCell(kSysopMethods, flag);
   else
     dos::cprintf(" %-21d ", flag);
 }
@@ -77,13 +73,13 @@ void SysopMethodCell(int8_t flag) {
 void SwitchCell(int field, int8_t flag) {
   switch (field) {
     case kFieldLiteRoom:
-      LiteCell(flag, kPublicRooms, 'A', 0);
+      LiteCell(flag, kLiteRooms, 0);
       break;
     case kFieldLiteClub:
-      LiteCell(flag, kClubRooms, '1', 1);
+      LiteCell(flag, kLiteClubRooms, 1);
       break;
     case kFieldIconNames:
-      dos::cputs(flag != 0 ? " Custom  " : " Default ");
+      WordCell(kIconNames, flag != 0);
       break;
     case kFieldSysopMethod:
       SysopMethodCell(flag);
@@ -95,6 +91,10 @@ void SwitchCell(int field, int8_t flag) {
 }
 
 }  // namespace
+
+void WordCell(const WordList& words, int value) {
+  dos::cprintf(" %-*s ", LongestWord(words), words.word[value]);
+}
 
 void NotApplicableCell() { dos::cputs(" n/a "); }
 

@@ -14,6 +14,10 @@ inline int YesNoColor(int flag) { return flag != 0 ? kYesColor : kNoColor; }
 // The cell of a value that does not apply, " n/a ", at the cursor.
 void NotApplicableCell();
 
+// The cell of a value shown by a word: a blank, the word padded to the
+// longest of its list, a blank. `value` is one of the list's values.
+void WordCell(const WordList& words, int value);
+
 int DisplayYesNo(int line, int x, int8_t flag, int sel, const PromptRow* msg);
 int DisplayYesNo2(int sw, int8_t selected);
 // DisplayYesNo2 for a value that applies, the n/a cell for one that does not.

@@ -10,12 +10,12 @@
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "store/hostcfg.h"
+#include "store/version.h"
 
 namespace yako {
 
 namespace {
 
-constexpr const char* kVersion = "2.1a, May 1995";
 constexpr int kMenuExitColumn = 25;  // "Press ESC or Right Button to Exit"
 constexpr int kHelpHintColumn = 79 - 17;
 

@@ -54,15 +54,6 @@ uint8_t ClickCode(int16_t bits, int16_t x, int16_t y) {
 
 }  // namespace
 
-uint8_t UpperAtoZ(int c) {
-  if (c >= 'a' && c <= 'z') c -= 'a' - 'A';
-  return static_cast<uint8_t>(c);
-}
-
-void UpperCaseAtoZ(char* text, size_t length) {
-  for (size_t i = 0; i < length; ++i) text[i] = static_cast<char>(UpperAtoZ(static_cast<uint8_t>(text[i])));
-}
-
 uint8_t GetInput() {
   show_cursor();
   for (;;) {

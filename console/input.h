@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/letters.h"
+
 namespace yako {
 
 // Extended keys come as their scan code + 100; every code below is a
@@ -42,10 +44,6 @@ extern int16_t cury;
 
 uint8_t GetInput();
 
-// Letters a to z upper-cased, as the reader gives typed letters; every other
-// byte, one of the upper half (a DOS character) included, stays as it is.
-uint8_t UpperAtoZ(int c);
-// The same for the first `length` bytes of text, in place.
-void UpperCaseAtoZ(char* text, size_t length);
+// The reader upper-cases typed letters with UpperAtoZ (platform/letters.h).
 
 }  // namespace yako

@@ -155,16 +155,32 @@ const PromptRow prompt6[24] = {
     {0, 0, ""},
 };
 
-const PromptRow roomtypestr[8] = {
-    {72, 0, " 1: 6 users (1Hx1W)"},
-    {72, 1, " 2: 2 users (2Hx1W)"},
-    {72, 2, " 3: 2 users (1Hx2W)"},
-    {72, 3, " 4: 3 users (3Hx1W)"},
-    {72, 4, " 5: 3 users (1Hx3W)"},
-    {72, 5, " 6: 4 users (2Hx2W)"},
-    {72, 6, " 7: 6 users (3Hx2W)"},
-    {0, 0, ""},
-};
+namespace {
+
+// A row of a name table: a blank, then the word.
+constexpr PromptRow NameRow(uint8_t help, uint8_t field, const char* word) {
+  PromptRow row{help, field, {}};
+  row.label[0] = ' ';
+  for (int i = 0; word[i] != 0; ++i) row.label[i + 1] = word[i];
+  return row;
+}
+
+constexpr auto RoomTypeRows() {
+  std::array<PromptRow, kRoomTypeCount + 1> rows{};  // the last one stays the end row
+  for (int k = 0; k < kRoomTypeCount; ++k) rows[k] = NameRow(72, static_cast<uint8_t>(k), kRoomTypeWords[k]);
+  return rows;
+}
+
+constexpr auto ColorText() {
+  std::array<const char*, kColorCount + 1> names{};
+  for (int k = 0; k < kColorCount; ++k) names[k] = kColorWords[k];
+  names[kColorCount] = "(Black)";
+  return names;
+}
+
+}  // namespace
+
+const std::array<PromptRow, kRoomTypeCount + 1> roomtypestr = RoomTypeRows();
 
 const char promptheader[7][70] = {
     "Y.A.K.O. Parlorama Configuration Menu  ",
@@ -178,18 +194,7 @@ const char promptheader[7][70] = {
 
 const PromptRow* const promptlist[7] = {prompt1, prompt, prompt3, prompt12, prompt11, prompt5, pubcolor};
 
-const char colortext[17][12] = {
-    "Black",  "Blue",     "Green",    "Cyan",   "Red",        "Magenta", "Brown",
-    "Lt Gray", "Dk Gray", "Lt Blue",  "Lt Green", "Lt Cyan",  "Lt Red",  "Lt Magenta",
-    "Yellow", "White",    "(Black)",
-};
-
-const char prompt7[4][25] = {
-    "SL's ALT-A flag set  ",
-    "Scroll Lock Key set  ",
-    "ALT-A or Scroll Lock ",
-    "ALT-A and Scroll Lock",
-};
+const std::array<const char*, kColorCount + 1> colortext = ColorText();
 
 int PromptRows(const PromptRow* table) {
   int n = 0;

@@ -2,7 +2,10 @@
 // field number, label; a row with help entry 0 ends a table), the record
 // name tables in the same layout, the titles and the colour names.
 #pragma once
+#include <array>
 #include <cstdint>
+
+#include "store/settings.h"
 
 namespace yako {
 
@@ -23,13 +26,13 @@ extern const PromptRow prompt5[9];    // security attributes
 extern const PromptRow prompt8[13];   // public/private record names
 extern const PromptRow prompt9[10];   // club record names
 extern const PromptRow prompt6[24];   // security record names
-extern const PromptRow roomtypestr[8];  // club room types
+extern const std::array<PromptRow, kRoomTypeCount + 1> roomtypestr;  // club room types, from the settings
 
 extern const char promptheader[7][70];
 extern const PromptRow* const promptlist[7];
-extern const char colortext[17][12];  // colours 0-15, then "(Black)"
-constexpr int kColors = 16;         // the colours a colour cell steps through
-extern const char prompt7[4][25];  // sysop available methods
+extern const std::array<const char*, kColorCount + 1> colortext;  // colours 0-15, then "(Black)"
+constexpr int kColors = kColorCount;     // the colours a colour cell steps through
+inline constexpr const auto& prompt7 = kSysopMethodWords;  // sysop available methods
 
 // Number of rows before the end row.
 int PromptRows(const PromptRow* table);

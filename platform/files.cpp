@@ -102,6 +102,13 @@ std::string native_path(const std::string& hostpath) {
   return out;
 }
 
+PathKind path_kind(const std::string& hostpath) {
+  const std::string path = native_path(hostpath);
+  struct stat st;
+  if (path.empty() || stat(path.c_str(), &st) != 0) return PathKind::kNone;
+  return S_ISDIR(st.st_mode) ? PathKind::kDirectory : PathKind::kFile;
+}
+
 int open_file(const std::string& hostpath, OpenMode mode) {
   const std::string path = native_path(hostpath);
   if (path.empty()) return fail_with(ENOENT);

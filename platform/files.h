@@ -39,6 +39,10 @@ int close_file(int handle);                // 0, or -1
 // before it can report anything. Called once at start-up.
 void fail_oversized_writes();
 
+// What a host path names: nothing, a directory, or a file (anything else).
+enum class PathKind { kNone, kDirectory, kFile };
+PathKind path_kind(const std::string& hostpath);
+
 // Prints prefix, ": ", the system's text for the last file error and a line
 // end to the standard error stream.
 void report_error(const char* prefix);

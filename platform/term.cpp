@@ -391,7 +391,14 @@ void console_error(const std::string& text) {
   std::fflush(stderr);
 }
 
+namespace {
+bool never_wait = false;
+}  // namespace
+
+void console_never_wait() { never_wait = true; }
+
 void console_wait_key() {
+  if (never_wait) return;
   Backend* b = backend();
   if (b && b != tty.backend) {  // a script (the tests): one key, an extended one whole
     if (getch() == 0) getch();

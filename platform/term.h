@@ -24,7 +24,9 @@ void console_print(const std::string& text);
 void console_error(const std::string& text);
 
 // Waits for one key on the normal terminal (raw, any key); continues at once
-// when there is no terminal to read from.
+// when there is no terminal to read from, or after console_never_wait.
 void console_wait_key();
+// From now on console_wait_key returns at once: for the modes meant for scripts.
+void console_never_wait();
 
 }  // namespace dos

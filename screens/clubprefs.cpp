@@ -17,7 +17,6 @@ namespace {
 
 constexpr int kRows = 14;        // rows of prompt11
 constexpr int kRecords = 9;      // default record and club rooms 1 to 8
-constexpr int kRoomTypes = 7;    // entries of roomtypestr
 constexpr int kLastShownRow = 2;  // rows below this one hide with use-default
 
 // Row positions of prompt11.
@@ -47,7 +46,7 @@ int8_t* FlagOfRow(ClubYAKOPrefs& prefs, int row) {
 // The room type cell. A type without a name (a damaged file) shows its
 // number where the names show theirs, in the same width.
 void DrawRoomType(int8_t roomtype) {
-  if (roomtype >= 0 && roomtype < kRoomTypes)
+  if (roomtype >= 0 && roomtype < kRoomTypeCount)
     dos::cprintf(" %s ", roomtypestr[roomtype].label);
   else
     dos::cprintf("  %-*d ", LabelLength(roomtypestr[0]) - 1, roomtype);
@@ -63,7 +62,7 @@ int ActOnRow(int row, int roomno, int change) {
     roomno = StepWrapped(roomno, change, kRecords);
     DisplayAllYakoPrefs(roomno, row);
   } else if (row == kRowRoomType) {
-    if (roomno != 0) prefs.roomtype = static_cast<int8_t>(StepWrapped(prefs.roomtype, change, kRoomTypes));
+    if (roomno != 0) prefs.roomtype = static_cast<int8_t>(StepWrapped(prefs.roomtype, change, kRoomTypeCount));
   } else if (row == kRowUseDefault) {
     if (roomno != 0) {
       prefs.usedefault = Toggled(prefs.usedefault);

@@ -20,7 +20,6 @@ namespace yako {
 namespace {
 
 constexpr int kPaths = 5;
-constexpr int kPathWidth = 40;
 constexpr int kPathSlotText = kPathSlotSize - 1;  // characters a slot holds besides its zero
 
 // The paths as they were when the screen opened: what the restore keys bring back.
@@ -57,22 +56,6 @@ void DrawPathRow(int k) {
   DisplayOption(LineOfRow(k), &prompt[k], static_cast<int8_t>('A' + k));
   dos::gotoxy(PathColumn() + 1, LineOfRow(k));
   WritePath(pathnames[k]);
-}
-
-// Keeps an edited text as a directory name in a path slot: ".\" for an empty
-// text, one trailing backslash, letters upper-cased. A text that would not
-// fit with its backslash is cut so that the backslash and the terminating
-// zero still fit.
-void StoreDirectory(char* slot, const char* text) {
-  int length = static_cast<int>(strnlen(text, kPathSlotText));
-  std::memcpy(slot, text, length);
-  if (length == 0) slot[length++] = '.';
-  if (slot[length - 1] != '\\') {
-    if (length > kPathSlotText - 1) length = kPathSlotText - 1;
-    slot[length++] = '\\';
-  }
-  slot[length] = 0;
-  UpperCaseAtoZ(slot, length);
 }
 
 // The path the editor's next line selects: a click beyond the paths goes to

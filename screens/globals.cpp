@@ -15,11 +15,10 @@
 
 namespace yako {
 
-// How many values each switch steps through, by switch number.
-extern const int8_t switchmax[15];
-const int8_t switchmax[15] = {2, 10, 8, 2, 2, 2, 2, 2, 2, 4, 2, 2, 2, 2, 2};
-
 namespace {
+
+// How many values a switch steps through: the words its setting has.
+int switchmax(int sw) { return SettingAt(kSwitchesOffset + sw)->words->count; }
 
 constexpr int kRows = 12;
 
@@ -47,7 +46,7 @@ void RedrawValue(int row) {
 
 void StepValue(int row, int change) {
   const int sw = SwitchOf(row);
-  switches[sw] = static_cast<int8_t>(StepWrapped(switches[sw], change, switchmax[sw]));
+  switches[sw] = static_cast<int8_t>(StepWrapped(switches[sw], change, switchmax(sw)));
 }
 
 // The highlighted row's switch as it was when the screen opened, drawn.

@@ -22,7 +22,6 @@ namespace {
 
 constexpr int kRows = 13;     // rows of prompt12
 constexpr int kRecords = 12;  // default record, rooms A to J, private rooms
-constexpr int kNameWidth = 12;
 constexpr int kNameRow = 3;   // the file-name row, edited on arrival
 constexpr int kLastShownRow = 1;  // rows below this one hide with use-default
 
@@ -59,21 +58,18 @@ int RowOfNextLine(int nextline) { return std::clamp(RowOfLine(nextline), 0, kRow
 // Edits the record's file name on the selected row. Returns the editor's
 // result; the edited name is stored upper-cased whatever ended the edit.
 stringinput EditActionWords(PublicPrefs& prefs, const PublicPrefs& old, int selected) {
-  inputwidth = kNameWidth;
-  prefs.actionwords[kNameWidth] = 0;
+  inputwidth = kFileNameWidth;
+  prefs.actionwords[kFileNameWidth] = 0;
   char oldstring[47];
   std::strcpy(oldstring, prefs.actionwords);
   // The copy taken on entry may come from a damaged file without terminator.
-  char origname[kNameWidth + 1];
-  std::memcpy(origname, old.actionwords, kNameWidth);
-  origname[kNameWidth] = 0;
+  char origname[kFileNameWidth + 1];
+  std::memcpy(origname, old.actionwords, kFileNameWidth);
+  origname[kFileNameWidth] = 0;
 
   const stringinput e = EditString(LineOfRow(selected), LabelLength(prompt12[0]) + 5, oldstring, origname, 5,
                                    prompt12[kNameRow].help);
-  const size_t len = strnlen(e.string, kNameWidth);
-  std::memcpy(prefs.actionwords, e.string, len);
-  prefs.actionwords[len] = 0;
-  UpperCaseAtoZ(prefs.actionwords, len);
+  StoreFileName(prefs.actionwords, e.string);
   return e;
 }
 
@@ -173,7 +169,7 @@ void FileNameCell(const PublicPrefs& prefs) {
     return;
   }
   dos::putch(' ');
-  WriteGlyphs(prefs.actionwords, kNameWidth, kNameWidth);
+  WriteGlyphs(prefs.actionwords, kFileNameWidth, kFileNameWidth);
   dos::putch(' ');
 }
 
@@ -196,7 +192,7 @@ void DrawFieldCell(PublicPrefs& prefs, int field, int roomno, int8_t highlighted
       DisplayYesNoIfApplies(prefs.useaction != 0, prefs.actioncomments, highlighted);
       break;
     case kFieldReviewMethod:
-      dos::cputs(prefs.review_method ? " Room creation " : " Room entrance ");
+      WordCell(kReviewMethods, prefs.review_method != 0);
       break;
     default:
       if (const int8_t* flag = FlagOfField(prefs, field)) DisplayYesNo2(*flag, highlighted);
@@ -226,7 +222,7 @@ int DisplayPublicPrefsLine(int roomno, int line, int selected) {
 }
 
 int DisplayAllPublicPrefs(int roomno, int selected) {
-  publicroomprefs[roomno].actionwords[kNameWidth] = 0;
+  publicroomprefs[roomno].actionwords[kFileNameWidth] = 0;
   DrawAllRows(kRows, roomno, selected, DisplayPublicPrefsLine);
   return roomno;
 }

@@ -31,10 +31,6 @@ constexpr int kRowChooser = 0;
 constexpr int kRowUseDefault = 1;
 constexpr int kFirstLevelRow = 2;
 constexpr int kFirstLetterRow = 4;
-constexpr int kLevelWidth = 3;
-constexpr int kLetterWidth = 24;
-constexpr int kLowestLevel = 0;
-constexpr int kHighestLevel = 255;
 constexpr int kTextSize = 47;
 
 int16_t accesslevels::* const kLevelFields[2] = {&accesslevels::minlevel, &accesslevels::maxlevel};
@@ -220,7 +216,7 @@ int DisplaySecurity(int x, int roomno, const PromptRow* msg, int selected) {
         NotApplicableCell();
       } else {
         if (x != selected) dos::textcolor(YesNoColor(record.usedefault));
-        dos::cputs(record.usedefault ? " Yes" : " No ");
+        dos::cprintf(" %-*s", LongestWord(kYesNo), kYesNoWords[record.usedefault != 0]);
       }
       break;
     case 2:

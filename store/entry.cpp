@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/term.h"
 #include "screens/screens.h"
+#include "store/cli.h"
 #include "store/hostcfg.h"
 #include "store/image.h"
 
@@ -51,6 +52,7 @@ std::string helpdirof(const std::string& programpath) {
 
 int yako_main(int argc, char** argv) {
   read_options(argc, argv);
+  if (const int code = RunLongOptions(argc, argv, updateonly != 0); code >= 0) return code;
   YCHelpPath = helpdirof(dos::program_path(argc > 0 ? argv[0] : nullptr));
 
   dos::textbackground(0);

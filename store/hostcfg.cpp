@@ -62,23 +62,27 @@ int MakeEnvironment() {
 }
 
 int getconfigdata(const std::string& dir) {
+  const std::vector<std::string> names = HostConfigNames(dir);
+  for (const std::string& name : names)
+    if (ReadHostConfig(name)) return 1;
+  dos::console_print("Error: cannot find CONFIG.SL2 file!\n\rFilespec = " + names.back() +
+                     "  [Press ENTER]\n\r");
+  dos::console_wait_key();
+  return 0;
+}
+
+std::vector<std::string> HostConfigNames(const std::string& dir) {
   std::string name = dir;
   if (!name.empty() && name.back() != '\\') name += '\\';
-  name += kHostFileName;
-  int fd = dos::open_file(name, dos::kOpenReadOnly);
-  if (fd < 0) {
-    name = environment + kHostFileName;
-    fd = dos::open_file(name, dos::kOpenReadOnly);
-  }
-  if (fd < 0) {
-    dos::console_print("Error: cannot find CONFIG.SL2 file!\n\rFilespec = " + name +
-                       "  [Press ENTER]\n\r");
-    dos::console_wait_key();
-    return 0;
-  }
+  return {name + kHostFileName, environment + kHostFileName};
+}
+
+bool ReadHostConfig(const std::string& name) {
+  const int fd = dos::open_file(name, dos::kOpenReadOnly);
+  if (fd < 0) return false;
   read_host_file(fd);
   dos::close_file(fd);
-  return 1;
+  return true;
 }
 
 }  // namespace yako

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace yako {
 
@@ -24,5 +25,11 @@ extern configtype config;
 int MakeEnvironment();
 // 1 when "CONFIG.SL2" was found and read, 0 when it was found in neither place.
 int getconfigdata(const std::string& cfgpath);
+
+// The places "CONFIG.SL2" is looked for, in order: in the -D directory (the
+// current directory when it is empty), then in the SLBBS directory.
+std::vector<std::string> HostConfigNames(const std::string& cfgpath);
+// Reads "CONFIG.SL2" of this name into config; false when it cannot be opened.
+bool ReadHostConfig(const std::string& name);
 
 }  // namespace yako

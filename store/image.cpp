@@ -39,46 +39,11 @@ constexpr int8_t kStartColors[14] = {10, 14, 15, 11, 7, 10, 13, 13, 10, 14, 12, 
 static_assert(sizeof kStartColors == sizeof colors);
 [[maybe_unused]] const bool colors_started = (std::memcpy(colors, kStartColors, sizeof colors), true);
 
-// --- Record layouts, by byte offset within the record ----------------------
-
-namespace acc {
-constexpr size_t usedefault = 0, minlevel = 1, maxlevel = 3, required_attr = 5,
-                 exclude_attr = 9, required_pref = 13, exclude_pref = 17, reserved = 21;
-static_assert(minlevel == usedefault + 1);
-static_assert(maxlevel == minlevel + 2);
-static_assert(required_attr == maxlevel + 2);
-static_assert(exclude_attr == required_attr + 4);
-static_assert(required_pref == exclude_attr + 4);
-static_assert(exclude_pref == required_pref + 4);
-static_assert(reserved == exclude_pref + 4);
-static_assert(reserved + sizeof(accesslevels::reserved) == kAccessRecordSize);
-}  // namespace acc
-
-// The six flags that open both room records.
-constexpr size_t kFlagCount = 6;
-
-namespace pub {
-constexpr size_t flags = 0, common = 6, review_method = 15, colors = 16, useaction = 28,
-                 actioncomments = 29, tearbar = 30, actionwords = 31, reserved = 44;
-static_assert(common == flags + kFlagCount);
-static_assert(review_method == common + sizeof(PublicPrefs::common));
-static_assert(colors == review_method + 1);
-static_assert(useaction == colors + sizeof(PublicPrefs::colors));
-static_assert(actioncomments == useaction + 1);
-static_assert(tearbar == actioncomments + 1);
-static_assert(actionwords == tearbar + 1);
-static_assert(reserved == actionwords + sizeof(PublicPrefs::actionwords));
-static_assert(reserved + sizeof(PublicPrefs::reserved) == kPrefsRecordSize);
-}  // namespace pub
-
-namespace club {
-constexpr size_t flags = 0, common = 6, colors = 16, roomtype = 26, reserved4 = 27;
-static_assert(common == flags + kFlagCount);
-static_assert(colors == common + sizeof(ClubYAKOPrefs::common));
-static_assert(roomtype == colors + sizeof(ClubYAKOPrefs::colors));
-static_assert(reserved4 == roomtype + 1);
-static_assert(reserved4 + sizeof(ClubYAKOPrefs::reserved4) == kPrefsRecordSize);
-}  // namespace club
+// The record layouts (store/image.h) under their short names.
+namespace acc = field::acc;
+namespace pub = field::pub;
+namespace club = field::club;
+using field::kFlagCount;
 
 // --- File layout ------------------------------------------------------------
 

@@ -56,6 +56,55 @@ constexpr size_t kAccessRecordSize = 32;
 constexpr size_t kPrefsRecordSize = 64;
 constexpr long kCfgFileSize = 4096;
 
+// The record layouts, by byte offset within the record.
+namespace field {
+
+namespace acc {
+constexpr size_t usedefault = 0, minlevel = 1, maxlevel = 3, required_attr = 5,
+                 exclude_attr = 9, required_pref = 13, exclude_pref = 17, reserved = 21;
+static_assert(minlevel == usedefault + 1);
+static_assert(maxlevel == minlevel + 2);
+static_assert(required_attr == maxlevel + 2);
+static_assert(exclude_attr == required_attr + 4);
+static_assert(required_pref == exclude_attr + 4);
+static_assert(exclude_pref == required_pref + 4);
+static_assert(reserved == exclude_pref + 4);
+static_assert(reserved + sizeof(accesslevels::reserved) == kAccessRecordSize);
+}  // namespace acc
+
+// The six flags that open both room records, in this order.
+constexpr size_t kFlagCount = 6;
+namespace flag {
+constexpr size_t usedefault = 0, express_exit = 1, allow_replies = 2, allow_whisper = 3,
+                 allow_invite = 4, delete_empty = 5;
+static_assert(delete_empty + 1 == kFlagCount);
+}  // namespace flag
+
+namespace pub {
+constexpr size_t flags = 0, common = 6, review_method = 15, colors = 16, useaction = 28,
+                 actioncomments = 29, tearbar = 30, actionwords = 31, reserved = 44;
+static_assert(common == flags + kFlagCount);
+static_assert(review_method == common + sizeof(PublicPrefs::common));
+static_assert(colors == review_method + 1);
+static_assert(useaction == colors + sizeof(PublicPrefs::colors));
+static_assert(actioncomments == useaction + 1);
+static_assert(tearbar == actioncomments + 1);
+static_assert(actionwords == tearbar + 1);
+static_assert(reserved == actionwords + sizeof(PublicPrefs::actionwords));
+static_assert(reserved + sizeof(PublicPrefs::reserved) == kPrefsRecordSize);
+}  // namespace pub
+
+namespace club {
+constexpr size_t flags = 0, common = 6, colors = 16, roomtype = 26, reserved4 = 27;
+static_assert(common == flags + kFlagCount);
+static_assert(colors == common + sizeof(ClubYAKOPrefs::common));
+static_assert(roomtype == colors + sizeof(ClubYAKOPrefs::colors));
+static_assert(reserved4 == roomtype + 1);
+static_assert(reserved4 + sizeof(ClubYAKOPrefs::reserved4) == kPrefsRecordSize);
+}  // namespace club
+
+}  // namespace field
+
 // The file's layout, by byte offset.
 constexpr long kPathsOffset = 0;
 constexpr int kPathSlotSize = 46;

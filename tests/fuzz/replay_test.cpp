@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/fuzz/targets.h"
+#include "tests/fuzz/textform_target.h"
 
 namespace yako::fuzz {
 namespace {
@@ -47,6 +48,7 @@ void Replay(const std::string& target, int (*fn)(const uint8_t*, size_t)) {
 TEST(FuzzReplay, HostConfig) { Replay("hostcfg", HostConfig); }
 TEST(FuzzReplay, CfgFile) { Replay("cfgfile", CfgFile); }
 TEST(FuzzReplay, HelpFile) { Replay("helpfile", HelpFile); }
+TEST(FuzzReplay, TextForm) { Replay("textform", TextForm); }
 
 }  // namespace
 }  // namespace yako::fuzz

@@ -1,17 +1,17 @@
 // Attribute letter sets: letter c (A to X) is bit c - 64 of the mask; bit 0
 // and bits 25 to 31 belong to no letter.
-#include "screens/attrsets.h"
+#include "store/attrsets.h"
 
 #include <cstring>
 
-#include "console/input.h"
+#include "platform/letters.h"
 
 namespace yako {
 
 namespace {
 
 constexpr int kFirstLetterBit = 1;
-constexpr int kLastLetterBit = 24;
+constexpr int kLastLetterBit = kFirstLetterBit + kAttributeLetters - 1;
 
 bool IsLetterBit(int n) { return n >= kFirstLetterBit && n <= kLastLetterBit; }
 

@@ -1,0 +1,301 @@
+// The text form of "YAKO.CFG". Settings are written in the table's order, a
+// section wherever the key's record changes; the unused ranges follow in
+// [unused], keyed by the offset of each line's first byte, then the length
+// and the bytes past 4095 of a longer file.
+#include "store/textform.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <unordered_map>
+
+#include "store/image.h"
+#include "store/settings.h"
+
+namespace yako {
+
+namespace {
+
+constexpr std::string_view kVersionLine = "; YAKO.CFG text form ";
+constexpr std::string_view kUnusedSection = "unused";
+constexpr std::string_view kLengthKey = "unused.length";
+constexpr size_t kBytesPerLine = 16;
+constexpr long kLongestFile = 1 << 20;
+
+// --- Writing ------------------------------------------------------------------
+
+std::string_view SectionOf(std::string_view key) { return key.substr(0, key.rfind('.')); }
+std::string_view NameOf(std::string_view key) { return key.substr(key.rfind('.') + 1); }
+
+// "C Public/Private Prefs, Public Room "C", line K: Allow whispering?"
+std::string WhereShown(const Setting& s) {
+  std::string text = std::string(1, s.menu) + " " + std::string(ScreenTitle(s.menu));
+  if (!s.record.empty()) text += ", " + std::string(s.record);
+  text += ", line " + std::string(1, s.row);
+  if (s.subrow) text += ", then line " + std::string(1, s.subrow);
+  return text + ": " + std::string(s.title);
+}
+
+std::string OffsetText(long offset) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%04ld", offset);
+  return digits;
+}
+
+// The hex lines of bytes [from, to): one line when they are all alike,
+// otherwise 16 bytes a line.
+std::string HexLines(const std::vector<uint8_t>& file, long from, long to) {
+  const uint8_t* bytes = file.data();
+  const bool alike = std::all_of(bytes + from, bytes + to, [&](uint8_t b) { return b == bytes[from]; });
+  const long step = alike ? to - from : static_cast<long>(kBytesPerLine);
+  std::string out;
+  for (long at = from; at < to; at += step) {
+    const long end = std::min(to, at + step);
+    out += OffsetText(at) + " = " + HexText(bytes + at, static_cast<size_t>(end - at)) + "\n";
+  }
+  return out;
+}
+
+std::string RangeComment(long from, long to, std::string_view what) {
+  const std::string range = to - from == 1 ? "byte " + std::to_string(from)
+                                           : "bytes " + std::to_string(from) + "-" + std::to_string(to - 1);
+  return "; " + range + ": " + std::string(what) + "\n";
+}
+
+std::string UnusedText(const std::vector<uint8_t>& file) {
+  std::string out = "\n[" + std::string(kUnusedSection) + "]\n";
+  out += "; The bytes no screen shows, as the file holds them, in hex (\"00*282\" is 282\n";
+  out += "; zero bytes). An import puts back exactly the bytes these lines give.\n";
+  for (const Setting& s : Settings()) {
+    if (s.kind != Kind::kUnused) continue;
+    out += RangeComment(s.offset, s.offset + s.length, s.record.empty() ? s.title : "in " + std::string(s.record));
+    out += HexLines(file, s.offset, s.offset + s.length);
+  }
+  const long length = static_cast<long>(file.size());
+  if (length <= kCfgFileSize) return out;
+  out += "; The file is " + std::to_string(length) + " bytes long; the door reads bytes 0-4095 only.\n";
+  out += "; An import keeps a file's own length and bytes past 4095.\n";
+  out += std::string(NameOf(kLengthKey)) + " = " + std::to_string(length) + "\n";
+  return out + HexLines(file, kCfgFileSize, length);
+}
+
+// --- Reading --------------------------------------------------------------------
+
+std::string_view Trimmed(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// Every section a key may stand in: each dotted beginning of a key.
+const std::set<std::string, std::less<>>& Sections() {
+  static const std::set<std::string, std::less<>> sections = [] {
+    std::set<std::string, std::less<>> all{std::string(kUnusedSection)};
+    for (const Setting& s : Settings())
+      for (size_t dot = s.key.find('.'); dot != std::string_view::npos; dot = s.key.find('.', dot + 1))
+        all.emplace(s.key.substr(0, dot));
+    return all;
+  }();
+  return sections;
+}
+
+// The version line, when the first line is one, must name this version.
+std::string VersionTrouble(std::string_view line) {
+  if (line.substr(0, kVersionLine.size()) != kVersionLine) return "";
+  int version = 0;
+  const std::string_view rest = Trimmed(line.substr(kVersionLine.size()));
+  const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), version);
+  if (error == std::errc() && version == kTextFormVersion) return "";
+  return "this is text form " + std::string(rest) + "; this yakocfg reads text form " +
+         std::to_string(kTextFormVersion);
+}
+
+// What one line of a text holds. Returns an error, or "" (then a section line
+// sets `section`, a key line adds to `list`).
+std::string ReadLine(std::string_view line, int number, const std::string& where, std::string& section,
+                     bool& known, std::vector<Assignment>& list) {
+  line = Trimmed(line);
+  if (line.empty()) return "";
+  if (line[0] == ';' || line[0] == '#') return number == 1 ? VersionTrouble(line) : "";
+  if (line[0] == '[') {
+    known = false;
+    if (line.back() != ']') return "a section line is \"[name]\"";
+    section = Lower(Trimmed(line.substr(1, line.size() - 2)));
+    known = Sections().count(section) != 0;
+    return known ? "" : "unknown section [" + section + "]";
+  }
+  const size_t equals = line.find('=');
+  if (equals == std::string_view::npos) return "not a [section] line nor a \"key = value\" line";
+  const std::string key = Lower(Trimmed(line.substr(0, equals)));
+  if (key.empty()) return "no key before \"=\"";
+  if (known) list.push_back({where, section.empty() ? key : section + "." + key, std::string(Trimmed(line.substr(equals + 1)))});
+  return "";
+}
+
+// --- Applying ---------------------------------------------------------------------
+
+// What the assignments gave so far: keys and the byte ranges of hex lines.
+struct Given {
+  std::unordered_map<std::string, std::string> keys;  // key: where
+  std::map<long, std::pair<long, std::string>> ranges;  // first byte: end, where
+  long length = -1;
+  std::vector<std::pair<long, std::vector<uint8_t>>> past;  // bytes past 4095
+  std::vector<const Setting*> levels;                       // levels that changed
+};
+
+// The earlier hex line whose bytes overlap [from, to), or null.
+const std::string* Overlapping(const Given& given, long from, long to) {
+  auto next = given.ranges.lower_bound(from);
+  if (next != given.ranges.end() && next->first < to) return &next->second.second;
+  if (next == given.ranges.begin()) return nullptr;
+  const auto before = std::prev(next);
+  return before->second.first > from ? &before->second.second : nullptr;
+}
+
+std::string ApplyLength(const Assignment& a, Given& given) {
+  long length = 0;
+  const auto [end, error] = std::from_chars(a.value.data(), a.value.data() + a.value.size(), length);
+  if (error != std::errc() || end != a.value.data() + a.value.size() || length < kCfgFileSize ||
+      length > kLongestFile)
+    return "the length is a number of bytes from 4096 to " + std::to_string(kLongestFile);
+  given.length = length;
+  return "";
+}
+
+std::string ApplyHex(const Assignment& a, long offset, std::vector<uint8_t>& file, Given& given) {
+  std::vector<uint8_t> bytes;
+  if (!HexBytes(a.value, bytes)) return "\"" + a.value + "\" is no run of hex bytes (\"00 1f\", \"00*20\")";
+  const long end = offset + static_cast<long>(bytes.size());
+  if (const std::string* earlier = Overlapping(given, offset, end))
+    return "bytes " + std::to_string(offset) + "-" + std::to_string(end - 1) + " are given twice (also at " +
+           *earlier + ")";
+  given.ranges[offset] = {end, a.where};
+  if (offset >= kCfgFileSize) {
+    given.past.emplace_back(offset, std::move(bytes));
+    return "";
+  }
+  return PutUnusedBytes(offset, bytes, file);
+}
+
+// An "unused." key: the length, or the offset of a hex line.
+std::string ApplyUnused(const Assignment& a, std::vector<uint8_t>& file, Given& given) {
+  if (a.key == kLengthKey) return ApplyLength(a, given);
+  const std::string_view digits = std::string_view(a.key).substr(kUnusedSection.size() + 1);
+  long offset = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), offset);
+  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || offset > kLongestFile)
+    return "unknown key " + a.key + " (an unused line's key is the offset of its first byte)";
+  return ApplyHex(a, offset, file, given);
+}
+
+std::string ApplySetting(const Assignment& a, std::vector<uint8_t>& file, Given& given) {
+  const Setting* s = FindSetting(a.key);
+  if (!s) return "unknown key " + a.key;
+  std::string value;
+  if (!Unquoted(a.value, value))
+    return a.key + ": a quoted value ends with \" and escapes only \\\", \\\\ and \\xNN";
+  const std::vector<uint8_t> before(file.begin() + s->offset, file.begin() + s->offset + s->length);
+  if (std::string error = PutValue(*s, value, file); !error.empty()) return a.key + ": " + error;
+  if (s->kind == Kind::kLevel && !std::equal(before.begin(), before.end(), file.begin() + s->offset))
+    given.levels.push_back(s);
+  return "";
+}
+
+std::string Apply(const Assignment& a, std::vector<uint8_t>& file, Given& given) {
+  const auto [first, fresh] = given.keys.emplace(a.key, a.where);
+  if (!fresh) return a.key + " is given twice (first at " + first->second + ")";
+  const bool unused = a.key.compare(0, kUnusedSection.size() + 1, std::string(kUnusedSection) + ".") == 0;
+  return unused ? ApplyUnused(a, file, given) : ApplySetting(a, file, given);
+}
+
+// The length and the bytes past 4095 a text gave, for a comparison.
+void TakeBeyond(const Given& given, std::vector<uint8_t>& file, std::vector<std::string>& errors) {
+  file.resize(static_cast<size_t>(given.length < 0 ? kCfgFileSize : given.length), 0);
+  for (const auto& [offset, bytes] : given.past) {
+    if (offset + static_cast<long>(bytes.size()) > static_cast<long>(file.size())) {
+      errors.push_back(given.ranges.at(offset).second + ": these bytes lie past the length, " +
+                       std::to_string(file.size()));
+      continue;
+    }
+    std::copy(bytes.begin(), bytes.end(), file.begin() + offset);
+  }
+}
+
+}  // namespace
+
+std::string ExportText(const std::vector<uint8_t>& file, const std::vector<std::string>& notes) {
+  std::string out = std::string(kVersionLine) + std::to_string(kTextFormVersion) + "\n";
+  for (const std::string& note : notes) out += "; " + note + "\n";
+  out += "; On import every key may be left out: only the keys given change.\n";
+  std::string_view section;
+  for (const Setting& s : Settings()) {
+    if (s.kind == Kind::kUnused) continue;
+    if (SectionOf(s.key) != section) {
+      section = SectionOf(s.key);
+      out += "\n[" + std::string(section) + "]\n";
+    }
+    out += "; " + WhereShown(s) + "\n";
+    if (const std::string fault = StoredFault(s, file); !fault.empty()) out += "; note: " + fault + "\n";
+    out += std::string(NameOf(s.key)) + " = " + Quoted(ValueText(s, file)) + "\n";
+  }
+  return out + UnusedText(file);
+}
+
+bool IsTextForm(const std::vector<uint8_t>& bytes) {
+  return bytes.size() >= kVersionLine.size() && std::equal(kVersionLine.begin(), kVersionLine.end(), bytes.begin());
+}
+
+std::vector<Assignment> ReadTextForm(std::string_view text, const std::string& name, std::vector<std::string>& errors) {
+  std::vector<Assignment> list;
+  std::string section;
+  bool known = true;
+  int number = 0;
+  while (!text.empty() || number == 0) {
+    const size_t end = std::min(text.find('\n'), text.size());
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(std::min(end + 1, text.size()));
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::string where = name + ":" + std::to_string(++number);
+    if (std::string error = ReadLine(line, number, where, section, known, list); !error.empty())
+      errors.push_back(where + ": " + error);
+  }
+  return list;
+}
+
+std::vector<Assignment> ReadSetArguments(const std::vector<std::string>& args, std::vector<std::string>& errors) {
+  std::vector<Assignment> list;
+  for (const std::string& arg : args) {
+    const size_t equals = arg.find('=');
+    const std::string where = "--set " + arg;
+    if (equals == std::string::npos) {
+      errors.push_back(where + ": not KEY=VALUE");
+      continue;
+    }
+    list.push_back({where, Lower(Trimmed(std::string_view(arg).substr(0, equals))),
+                    std::string(Trimmed(std::string_view(arg).substr(equals + 1)))});
+  }
+  return list;
+}
+
+void ApplyAssignments(const std::vector<Assignment>& list, std::vector<uint8_t>& file, Beyond beyond,
+                      std::vector<std::string>& errors) {
+  std::vector<uint8_t> work = file;
+  Given given;
+  for (const Assignment& a : list)
+    if (std::string error = Apply(a, work, given); !error.empty()) errors.push_back(a.where + ": " + error);
+  for (const Setting* level : given.levels) KeepLevelOrder(*level, work);
+  if (beyond == Beyond::kTaken) TakeBeyond(given, work, errors);
+  if (errors.empty()) file = std::move(work);
+}
+
+}  // namespace yako

@@ -1,0 +1,50 @@
+// "YAKO.CFG" as text: an INI-style file with the text form's version on its
+// first line, one [section] per screen record, "key = value" in the screens'
+// words under a comment naming the screen and line, and the bytes no screen
+// shows as hex lines in [unused]. Writing it from the file's bytes, and
+// applying a text, or --set's "KEY=VALUE" arguments, to them.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace yako {
+
+constexpr int kTextFormVersion = 1;
+
+// Whether file bytes begin as the text form does.
+bool IsTextForm(const std::vector<uint8_t>& bytes);
+
+// The text form of file bytes (4096 of them or more). Each note becomes a
+// comment line after the version line.
+std::string ExportText(const std::vector<uint8_t>& file, const std::vector<std::string>& notes);
+
+// One "key = value" of a text or of --set: the full key in lower case, the
+// value as written, and where it was given ("NAME:LINE" or "--set ARG").
+struct Assignment {
+  std::string where;
+  std::string key;
+  std::string value;
+};
+
+// The assignments of a text named `name`; what is wrong with its lines is
+// added to errors as "NAME:LINE: what".
+std::vector<Assignment> ReadTextForm(std::string_view text, const std::string& name, std::vector<std::string>& errors);
+// The assignments of --set's arguments, each "KEY=VALUE".
+std::vector<Assignment> ReadSetArguments(const std::vector<std::string>& args, std::vector<std::string>& errors);
+
+// What becomes of the length and the bytes past 4095 that a text names: an
+// import keeps the file's own; a comparison takes the text's (4096 bytes when
+// it names no length).
+enum class Beyond { kKept, kTaken };
+
+// Applies assignments to file bytes (4096 of them or more) through the rules
+// of each setting; after a change of either level of an access record its
+// maximum is kept at or above its minimum. Every error is added to errors as
+// "WHERE: what"; when there is any, given before or found now, the bytes stay
+// as they were.
+void ApplyAssignments(const std::vector<Assignment>& list, std::vector<uint8_t>& file, Beyond beyond,
+                      std::vector<std::string>& errors);
+
+}  // namespace yako

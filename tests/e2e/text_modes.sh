@@ -1,0 +1,31 @@
+# The text modes on a real terminal: none of them opens a screen or waits for
+# a key, not even after a failed write, whose report waits on a terminal in
+# the editor and -U.
+source "$(dirname "$0")/lib.bash"
+
+"$BUILD/tools/mkdemo" "$WORK/board" >/dev/null || fail "mkdemo failed"
+# run ARGS...: yakocfg on the board in a pane (a terminal on standard input
+# and output); prints its exit status once it has ended by itself.
+run() {
+  start 80 25 sh -c 'cd "$0" && "$@"; echo "exit=$?"; sleep 60' "$WORK/board" "$BUILD/yakocfg" "$@"
+  wait_for "exit=" 5
+  [ "$(pane '#{alternate_on}')" = 0 ] || fail "a full screen was opened by $*"
+  screen | grep -o 'exit=[0-9]*'
+}
+
+[ "$(run --set switches.debug=Yes)" = "exit=0" ] || fail "--set did not end with 0"
+screen | grep -qF "DATA\\YAKO.CFG: created" || fail "--set did not say what it did"
+[ "$(run --get switches.debug)" = "exit=0" ] && screen | grep -qx "Yes" || fail "--get did not print Yes"
+[ "$(run --check --quiet)" = "exit=1" ] || fail "--check did not end with 1"
+[ "$(run --export)" = "exit=0" ] || fail "--export did not end with 0"
+
+# A write that fails: reported, and no key awaited.
+mkdir "$WORK/board/RO" && chmod 500 "$WORK/board/RO"
+if [ "$(id -u)" != 0 ]; then
+  [ "$(run --set switches.debug=No --cfg RO/YAKO.CFG)" = "exit=2" ] || fail "a failed write did not end with 2"
+fi
+[ "$(run --set switches.debug=No --cfg NODIR/YAKO.CFG)" = "exit=2" ] || fail "a write into no directory did not end with 2"
+screen | grep -qF "Filespec = NODIR/YAKO.CFG" || fail "the failed write was not reported"
+[ "$(run --bogus)" = "exit=2" ] || fail "an unknown option did not end with 2"
+screen | grep -qF "Try yakocfg --help." || fail "no usage hint"
+echo "ok"

@@ -1,0 +1,303 @@
+// "YAKO.CFG" as text: the round trip of every kind of file the editor
+// accepts, and importing texts (partial, in other case, with numbers, with
+// every kind of error) onto file bytes.
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "store/hostcfg.h"
+#include "store/image.h"
+#include "store/settings.h"
+#include "store/textform.h"
+#include "tests/store/storefix.h"
+
+namespace yako::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the editor's -U leaves in a new file on a board whose highest node is 4.
+Bytes DemoBoardFile() {
+  ResetImage();
+  std::memset(&config, 0, sizeof config);
+  config.maxnode = 4;
+  Bytes file = LengthenedFile({});
+  GetImage(file);
+  PutImage(file);
+  ResetImage();
+  return file;
+}
+
+// A file in which every setting holds a value its screen does not offer.
+Bytes OutOfRangeFile() {
+  Bytes file = LengthenedFile({});
+  for (const Setting& s : Settings()) {
+    uint8_t* at = file.data() + s.offset;
+    switch (s.kind) {
+      case Kind::kPath: std::memset(at, 'z', 46); break;             // no terminator, lower case
+      case Kind::kFileName: std::memset(at, 0x01, 13); break;        // control bytes, too long
+      case Kind::kYesNo: case Kind::kTwoWords: at[0] = 5; break;
+      case Kind::kStep: case Kind::kColor: at[0] = 0x80; break;      // -128
+      case Kind::kLevel: at[0] = 0x2C, at[1] = 0x01; break;          // 300
+      case Kind::kLetters: std::memset(at, 0xFF, 4); break;          // bits beyond X
+      case Kind::kUnused: break;
+    }
+  }
+  return file;
+}
+
+std::vector<std::pair<std::string, Bytes>> CorpusFiles() {
+  std::vector<std::pair<std::string, Bytes>> files;
+  for (const auto& e : fs::directory_iterator(fs::path(YAKO_SOURCE_DIR) / "tests/fuzz/corpus/cfgfile"))
+    files.emplace_back("corpus " + e.path().filename().string(), ReadBytes(e.path()));
+  return files;
+}
+
+Bytes Applied(const std::string& text, Bytes file, Beyond beyond, std::vector<std::string>& errors) {
+  const std::vector<Assignment> list = ReadTextForm(text, "t.ini", errors);
+  ApplyAssignments(list, file, beyond, errors);
+  return file;
+}
+
+// Export, then import of that text onto the same bytes, gives them back;
+// a file the screens could have written comes back from the text alone.
+TEST(TextRoundTrip, EveryFileTheEditorAcceptsComesBackByteForByte) {
+  struct Case {
+    std::string name;
+    Bytes file;
+    bool screens_could_write;
+  };
+  std::vector<Case> cases = {
+      {"demo board", DemoBoardFile(), true},
+      {"new file", LengthenedFile({}), false},  // empty paths, where the screens store ".\"
+      {"old short file", Pattern(700), false},
+      {"every value out of range", OutOfRangeFile(), false},
+      {"longer than 4096", Pattern(5000), false},
+      {"longer, with zeros", Bytes(6000, 0), false},
+  };
+  for (auto& [name, bytes] : CorpusFiles()) cases.push_back({name, bytes, false});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bytes image = LengthenedFile(c.file);
+    const std::string text = ExportText(image, {"a note"});
+    EXPECT_EQ(text.rfind("; YAKO.CFG text form 1\n; a note\n", 0), 0u);
+    for (const Beyond beyond : {Beyond::kKept, Beyond::kTaken}) {
+      std::vector<std::string> errors;
+      EXPECT_EQ(FirstDifference(Applied(text, image, beyond, errors), image), "");
+      EXPECT_EQ(errors, std::vector<std::string>{});
+    }
+    if (c.screens_could_write) {
+      std::vector<std::string> errors;
+      Bytes other = DemoBoardFile();
+      other[600] = 0x77;
+      for (int i = 0; i < 20; ++i) other[523 + i] ^= 1;
+      EXPECT_EQ(FirstDifference(Applied(text, other, Beyond::kTaken, errors), image), "");
+      EXPECT_EQ(errors, std::vector<std::string>{});
+    }
+  }
+}
+
+TEST(TextRoundTrip, EachSettingIsOneKeyLineUnderItsScreenAndLine) {
+  const std::string text = ExportText(DemoBoardFile(), {});
+  const char* lines[] = {
+      "\n[paths]\n; A File Pathnames Setup, line A: YAKO.EXE & .OVL File Path\nprogram = .\\\n",
+      "\n[public.room_c]\n",
+      "; C Public/Private Prefs, Public Room \"C\", line K: Allow whispering?\nallow_whisper = Yes\n",
+      "; C Public/Private Prefs, Public Room \"C\", line M, then line E: Whisper text color\nwhisper = Lt Gray\n",
+      "; D Club YAKO Preferences, Club YAKO Room \"3\", line B: Room Type\nroom_type = 3: 2 users (1Hx2W)\n",
+      "; E Security Attributes, Page Sysop, line E: Require Security Attrib\nrequired_attr = \"\"\n",
+      "\n[unused]\n",
+      "; bytes 512-513: the node count (0: the host's highest node)\n0512 = 04 00\n",
+      "; bytes 589-1023: before the access records\n0589 = 00*435\n",
+  };
+  for (const char* line : lines) EXPECT_NE(text.find(line), std::string::npos) << line;
+  EXPECT_EQ(text.find("length ="), std::string::npos);
+
+  Bytes longer = DemoBoardFile();
+  longer.resize(4200, 0x33);
+  longer[4100] = 1;
+  const std::string tail = ExportText(longer, {});
+  EXPECT_NE(tail.find("\nlength = 4200\n4096 = 33*4 01 33*11\n4112 = 33*16\n"), std::string::npos) << tail;
+  EXPECT_NE(tail.find("\n4192 = 33*8\n"), std::string::npos);
+}
+
+// --- Import -------------------------------------------------------------------------
+
+struct Edit {
+  long offset;
+  Bytes bytes;
+};
+
+Bytes Edited(Bytes file, const std::vector<Edit>& edits) {
+  for (const Edit& e : edits) std::copy(e.bytes.begin(), e.bytes.end(), file.begin() + e.offset);
+  return file;
+}
+
+Bytes Str(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+constexpr long kRoomA = 2048 + 64, kRoomC = 2048 + 3 * 64, kPrivate = 2048 + 11 * 64;
+constexpr long kSecurityA = 1024 + 32, kClub1 = 3072 + 64;
+
+TEST(TextImport, TextsChangeOnlyWhatTheyName) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<Edit> start;   // edits of a new file before the import
+    std::vector<Edit> result;  // edits of the starting bytes the import makes
+  };
+  const Case cases[] = {
+      {"a partial file", "[switches]\ndebug = Yes\n", {}, {{528, {1}}}},
+      {"words in other case",
+       "[colors.room_c]\nwhisper = lt MAGENTA\n[switches]\nYAKO_LITE = yes\n",
+       {},
+       {{kRoomC + 20, {13}}, {523, {1}}}},
+      {"numbers for words",
+       "[public.room_a]\nallow_whisper = 0\n[switches]\nlite_room_letter = 9\nlite_club_room = 8\n"
+       "sysop_available = 3\n[club.room_1]\nroom_type = 7\n",
+       {},
+       {{kRoomA + 3, {0}}, {524, {9}}, {525, {7}}, {532, {3}}, {kClub1 + 26, {6}}}},
+      {"full keys outside a section, a shorter section", "public.room_c.review_method = room entrance\n[public]\nroom_a.tearbar = no\n",
+       {},
+       {{kRoomC + 15, {0}}, {kRoomA + 30, {0}}}},
+      {"paths upper-cased with one backslash, empty ones as .\\",
+       "[paths]\nprogram = c:\\chat\nchat =\nhelp = \"\"\n",
+       {},
+       {{0, Str(std::string("C:\\CHAT\\") + '\0')}}},
+      {"file names cut and upper-cased", "[public.private]\naction_word_file = chatwords.text\n", {},
+       {{kPrivate + 31, Str(std::string("CHATWORDS.TE") + '\0')}}},
+      {"letters in any order and case, ALL",
+       "[security.room_a]\nrequired_attr = cab\nexclude_attr = all\nrequired_pref = \"\"\n",
+       {{kSecurityA + 13, {2, 0, 0, 0}}},
+       {{kSecurityA + 5, {0x0E, 0, 0, 0}}, {kSecurityA + 9, {0xFE, 0xFF, 0xFF, 0x01}}, {kSecurityA + 13, {0, 0, 0, 0}}}},
+      {"a maximum given below the minimum changes places with it",
+       "[security.default]\nmin_level = 200\nmax_level = 100\n[security.room_a]\nmin_level = 90\n",
+       {{kSecurityA + 3, {50, 0}}},
+       {{1025, {100, 0}}, {1027, {200, 0}}, {kSecurityA + 1, {50, 0}}, {kSecurityA + 3, {90, 0}}}},
+      {"levels left upside down where the text keeps them",
+       "[security.room_a]\nmin_level = 90\nmax_level = 50\n",
+       {{kSecurityA + 1, {90, 0}}, {kSecurityA + 3, {50, 0}}},
+       {}},
+      {"quoted values", "[public.room_a]\naction_word_file = \" x\\x41\\\\\"\n", {},
+       {{kRoomA + 31, Str(std::string(" XA\\") + '\0')}}},
+      {"unused lines put back exactly the bytes they give",
+       "[unused]\n0512 = 06 00\n0589 = 01 02*3\n0600 = ff\n",
+       {},
+       {{512, {6, 0}}, {589, {1, 2, 2, 2}}, {600, {0xFF}}}},
+      {"the length and bytes past 4095 are kept on import", "[unused]\nlength = 5000\n4096 = ff*10\n", {}, {}},
+      {"comments, blank lines and CR LF", "; YAKO.CFG text form 1\r\n\r\n[switches]\r\n# a comment\r\n  debug = 1  \r\n",
+       {},
+       {{528, {1}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bytes start = Edited(LengthenedFile({}), c.start);
+    std::vector<std::string> errors;
+    EXPECT_EQ(FirstDifference(Applied(c.text, start, Beyond::kKept, errors), Edited(start, c.result)), "");
+    EXPECT_EQ(errors, std::vector<std::string>{});
+  }
+}
+
+TEST(TextImport, EveryErrorIsReportedAtOnceAndNothingChanges) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> errors;
+  };
+  const Case cases[] = {
+      {"every kind of error",
+       "; YAKO.CFG text form 1\n"
+       "[switches]\n"
+       "debug = maybe\n"
+       "[nowhere]\n"
+       "key = 1\n"
+       "[public.room_a]\n"
+       "allow_whisper = yes\n"
+       "allow_whisper = no\n"
+       "just words\n"
+       "= 5\n"
+       "nokey = 1\n"
+       "[unused]\n"
+       "0520 = 00*4\n"
+       "0512 = 06 00\n"
+       "0513 = 00\n"
+       "0230 = zz\n"
+       "[security.default]\n"
+       "min_level = 300\n"
+       "required_attr = AY\n"
+       "[public.room_b]\n"
+       "action_word_file = \"open\n"
+       "[colors.room_c]\n"
+       "border = Pink\n",
+       {"t.ini:4: unknown section [nowhere]",
+        "t.ini:9: not a [section] line nor a \"key = value\" line",
+        "t.ini:10: no key before \"=\"",
+        "t.ini:3: switches.debug: maybe is not one of No, Yes (or 0 to 1)",
+        "t.ini:8: public.room_a.allow_whisper is given twice (first at t.ini:7)",
+        "t.ini:11: unknown key public.room_a.nokey",
+        "t.ini:13: bytes 520-523 do not lie in one unused range",
+        "t.ini:15: bytes 513-513 are given twice (also at t.ini:14)",
+        "t.ini:16: \"zz\" is no run of hex bytes (\"00 1f\", \"00*20\")",
+        "t.ini:18: security.default.min_level: 300 is no access level: a number from 0 to 255",
+        "t.ini:19: security.default.required_attr: AY is no set of attribute letters: letters A to X, or ALL",
+        "t.ini:21: public.room_b.action_word_file: a quoted value ends with \" and escapes only \\\", \\\\ and "
+        "\\xNN",
+        "t.ini:23: colors.room_c.border: Pink is not one of Black to White (or 0 to 15)"}},
+      {"a newer text form", "; YAKO.CFG text form 2\n[switches]\ndebug = Yes\n",
+       {"t.ini:1: this is text form 2; this yakocfg reads text form 1"}},
+      {"a section without its bracket", "[switches\ndebug = Yes\n", {"t.ini:1: a section line is \"[name]\""}},
+      {"keys of the unused section",
+       "[unused]\nlength = 12\nabc = 00\n0230 = 00*283\n",
+       {"t.ini:2: the length is a number of bytes from 4096 to 1048576",
+        "t.ini:3: unknown key unused.abc (an unused line's key is the offset of its first byte)",
+        "t.ini:4: bytes 230-512 do not lie in one unused range"}},
+      {"a zero byte in a text", "[paths]\nhelp = \"C:\\x00\"\n",
+       {"t.ini:2: paths.help: a text cannot hold a zero byte (\\x00)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bytes start = LengthenedFile({});
+    std::vector<std::string> errors;
+    EXPECT_EQ(FirstDifference(Applied(c.text, start, Beyond::kKept, errors), start), "");
+    EXPECT_EQ(errors, c.errors);
+  }
+}
+
+TEST(TextImport, SetArgumentsFollowTheSameRules) {
+  std::vector<std::string> errors;
+  const std::vector<Assignment> list =
+      ReadSetArguments({"switches.debug=Yes", " COLORS.room_c.whisper = 13 ", "nothing", "switches.debug=No"}, errors);
+  EXPECT_EQ(errors, std::vector<std::string>{"--set nothing: not KEY=VALUE"});
+  const Bytes start = LengthenedFile({});
+  Bytes file = start;
+  errors.clear();
+  ApplyAssignments(list, file, Beyond::kKept, errors);
+  EXPECT_EQ(errors, std::vector<std::string>{"--set switches.debug=No: switches.debug is given twice (first at "
+                                             "--set switches.debug=Yes)"});
+  EXPECT_EQ(FirstDifference(file, start), "");
+
+  file = start;
+  errors.clear();
+  ApplyAssignments({list[0], list[1]}, file, Beyond::kKept, errors);
+  EXPECT_EQ(FirstDifference(file, Edited(start, {{528, {1}}, {kRoomC + 20, {13}}})), "");
+}
+
+// For a comparison a text gives the length and the bytes past 4095.
+TEST(TextImport, AComparisonTakesTheLengthAndTheBytesPast4095) {
+  std::vector<std::string> errors;
+  Bytes got = Applied("[unused]\nlength = 5000\n4096 = ff*4\n", LengthenedFile({}), Beyond::kTaken, errors);
+  Bytes want = LengthenedFile({});
+  want.resize(5000, 0);
+  std::fill_n(want.begin() + 4096, 4, 0xFF);
+  EXPECT_EQ(FirstDifference(got, want), "");
+  EXPECT_EQ(errors, std::vector<std::string>{});
+
+  got = Applied("[switches]\n", Pattern(5000), Beyond::kTaken, errors);
+  EXPECT_EQ(got.size(), 4096u);
+  errors.clear();
+  Applied("[unused]\n4999 = 00 00\n", LengthenedFile({}), Beyond::kTaken, errors);
+  EXPECT_EQ(errors, std::vector<std::string>{"t.ini:2: these bytes lie past the length, 4096"});
+}
+
+}  // namespace
+}  // namespace yako::test
