@@ -35,6 +35,11 @@ int close_file(int handle);                // 0, or -1
 // end to the standard error stream.
 void report_error(const char* prefix);
 
+// The error the next report_error names, for file calls made outside this
+// unit; and the system's text for it.
+void set_file_error(int error);
+const char* file_error_text();
+
 // Environment lookup; null when unset.
 const char* get_env(const char* name);
 

@@ -26,5 +26,8 @@ void console_error(const std::string& text);
 // Waits for one key on the normal terminal (raw, any key); continues at once
 // when there is no terminal to read from.
 void console_wait_key();
+// Leaves text on the normal terminal for ms milliseconds, or until a key
+// (which is taken); at once without a terminal or under a script.
+void console_pause_key(int ms);
 
 }  // namespace dos
