@@ -15,6 +15,7 @@ enum : uint8_t {
   kCodeF1 = 159,
   kCodeF2 = 160,  // also Ctrl-U
   kCodeF3 = 161,
+  kCodeF10 = 168,
   kCodeHome = 171,
   kCodeUp = 172,
   kCodePgUp = 173,

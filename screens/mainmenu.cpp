@@ -5,6 +5,7 @@
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "screens/screens.h"
+#include "screens/leavebox.h"
 
 namespace yako {
 
@@ -54,6 +55,9 @@ int DoProgram() {
         break;
       case kCodeEsc:
         return 0;
+      case kCodeF10:
+        if (LeaveWithoutSaving()) return 0;
+        break;
       case kCodeF1:
         HelpMe(prompt1[selected].help);
         break;

@@ -8,8 +8,10 @@
 #include "platform/files.h"
 #include "platform/term.h"
 #include "screens/screens.h"
+#include "platform/editors.h"
 #include "store/hostcfg.h"
 #include "store/image.h"
+#include "store/save.h"
 
 namespace yako {
 
@@ -32,6 +34,47 @@ void read_options(int argc, char** argv) {
   }
 }
 
+// --backups=N, N from 0 to 9: how many backups a save keeps. False, with a
+// message, for any other N.
+bool read_backup_option(int argc, char** argv) {
+  static constexpr char kOption[] = "--backups=";
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind(kOption, 0) != 0) continue;
+    const std::string value = arg.substr(sizeof kOption - 1);
+    if (value.size() != 1 || !std::isdigit(static_cast<unsigned char>(value[0]))) {
+      dos::console_error("yakocfg: --backups takes a number from 0 to 9\n");
+      return false;
+    }
+    backupcount = value[0] - '0';
+  }
+  return true;
+}
+
+// How long the notice of another editor stays before the screen starts.
+constexpr int kNoticeMs = 5000;
+
+// Another editor open on this board is named on the normal terminal before
+// the screen starts, and the notice is left there for a few seconds (a key
+// goes on at once); it is there again when the screen is given back.
+void announce_other_editors() {
+  const std::vector<dos::EditorEntry> others = JoinEditors(CfgFileName());
+  if (others.empty()) return;
+  std::string notice;
+  for (const dos::EditorEntry& e : others)
+    notice += "yakocfg: YAKO.CFG is open in another editor too: " + EditorLine(e) + "\n";
+  notice +=
+      "Both can change it: each save keeps the changes the other made to other settings.\n"
+      "(The editor starts in 5 seconds, or at a key.)\n";
+  dos::console_error(notice);
+  dos::console_pause_key(kNoticeMs);
+}
+
+// What the saves did, after the screen is given back.
+void print_report() {
+  for (const std::string& line : RunReport(updateonly)) dos::console_print(line + "\n");
+}
+
 void restore_screen() {
   dos::window(1, 1, 80, 24);
   dos::textcolor(7);
@@ -52,6 +95,7 @@ std::string helpdirof(const std::string& programpath) {
 
 int yako_main(int argc, char** argv) {
   read_options(argc, argv);
+  if (!read_backup_option(argc, argv)) return kExitFailed;
   YCHelpPath = helpdirof(dos::program_path(argc > 0 ? argv[0] : nullptr));
 
   dos::textbackground(0);
@@ -76,17 +120,26 @@ int yako_main(int argc, char** argv) {
     return kExitNoHostConfig;
   }
 
+  lengthsave = leavesave = SaveResult();
+  if (!updateonly) announce_other_editors();
   const int read = TransferData('R');
   if (!updateonly) DoProgram();
-  const int written = TransferData('W');
+  const bool unsaved = leavesave.outcome == SaveOutcome::kLeftUnsaved;
+  const int written = unsaved ? 1 : TransferData('W');
   hide_cursor();
+  dos::leave_editors();
 
   if (!updateonly) {
     restore_screen();
+    print_report();
     return kExitDone;
   }
-  if (read == 0 || written == 0) return kExitFailed;
+  if (read == 0 || written == 0) {
+    print_report();
+    return kExitFailed;
+  }
   dos::console_print("Y.A.K.O. configuration updated\n\r");
+  print_report();
   return kExitDone;
 }
 

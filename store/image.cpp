@@ -399,9 +399,7 @@ bool read_file_in(const std::string& name) {
     }
     file = lengthsave.file;
   }
-  GetImage(file);
-  imageloaded = true;
-  remember_loaded(file);
+  LoadImage(file);
   return true;
 }
 
@@ -453,6 +451,12 @@ int TransferData(int8_t direction) {
   const std::string name = CfgFileName();
   const bool writing = std::toupper(static_cast<unsigned char>(direction)) == 'W';
   return (writing ? write_file_out(name) : read_file_in(name)) ? direction : 0;
+}
+
+void LoadImage(const std::vector<uint8_t>& file) {
+  GetImage(file);
+  imageloaded = true;
+  remember_loaded(file);
 }
 
 bool ImageChanged() {

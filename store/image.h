@@ -106,6 +106,9 @@ extern std::vector<uint8_t> loadedbytes;
 // did is kept in lengthsave and leavesave.
 int TransferData(int8_t direction);
 
+// Fills the image from file bytes as the read does (GetImage), and keeps
+// them as the bytes read, for the save on leaving and ImageChanged.
+void LoadImage(const std::vector<uint8_t>& file);
 // Whether the image differs from what the read (or the last save) left.
 bool ImageChanged();
 

@@ -124,7 +124,8 @@ bool KeepBackup(const std::string& name, const Bytes& bytes, int count, SaveResu
       return false;
     }
   }
-  r.backup = BackupName(1);
+  r.backup = 1;
+  r.backupslots = count;
   return true;
 }
 
@@ -225,7 +226,7 @@ SaveResult SaveUnderLock(const SaveJob& job) {
 // --- The report -----------------------------------------------------------------
 
 std::string KeptText(const SaveResult& r) {
-  if (!r.backup.empty()) return "previous version kept as " + r.backup;
+  if (r.backup > 0) return "previous version kept as " + BackupName(r.backup);
   return "no previous version kept (" + r.nobackup + ")";
 }
 
@@ -239,8 +240,8 @@ void AddDetails(const SaveResult& r, std::vector<std::string>& lines) {
     lines.push_back("YAKO.CFG had been changed by another program since it was read; its changes "
                     "to other settings are kept");
   for (const std::string& c : r.conflicts)
-    lines.push_back("changed there too, your value written (the other is kept in " + r.backup +
-                    "): " + c);
+    lines.push_back("changed there too, your value written (the other is kept in " +
+                    BackupName(r.backup) + "): " + c);
 }
 
 std::vector<std::string> LengtheningReport(const SaveResult& r) {
@@ -251,6 +252,17 @@ std::vector<std::string> LengtheningReport(const SaveResult& r) {
                                     KeptText(r)};
   AddDetails(r, lines);
   return lines;
+}
+
+// An earlier save's backup as it is named after a later save of the run
+// moved the backups up one name.
+SaveResult NamedAfter(SaveResult early, const SaveResult& later) {
+  if (early.backup == 0 || later.backup == 0) return early;
+  if (++early.backup > later.backupslots) {
+    early.backup = 0;
+    early.nobackup = "the save on leaving kept " + std::to_string(later.backupslots) + " backups only";
+  }
+  return early;
 }
 
 bool Succeeded(const SaveResult& r) {
@@ -306,7 +318,7 @@ std::vector<std::string> SaveReport(const SaveResult& r) {
       return {"YAKO.CFG not saved: " + r.why + "; the file is left as it was"};
     case SaveOutcome::kKeptAside:
       return {"YAKO.CFG not saved: " + r.why + "; it is left as it is, and your settings are kept in " +
-              r.backup};
+              BackupName(r.backup)};
     case SaveOutcome::kSaved:
       break;
   }
@@ -317,7 +329,7 @@ std::vector<std::string> SaveReport(const SaveResult& r) {
 }
 
 std::vector<std::string> RunReport(bool updateonly) {
-  std::vector<std::string> lines = LengtheningReport(lengthsave);
+  std::vector<std::string> lines = LengtheningReport(NamedAfter(lengthsave, leavesave));
   if (!updateonly || !Succeeded(leavesave)) {
     const std::vector<std::string> left = SaveReport(leavesave);
     lines.insert(lines.end(), left.begin(), left.end());

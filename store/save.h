@@ -65,7 +65,8 @@ struct SaveResult {
   std::vector<uint8_t> file;           // the file's bytes after the save (kUnchanged, kSaved)
   long before_length = -1;             // the file's length before (-1: there was none)
   std::vector<std::string> changes;    // DiffLines from the file before to after
-  std::string backup;                  // the backup made ("YAKO.BK1"), or empty
+  int backup = 0;                      // the backup made (1: YAKO.BK1), or 0
+  int backupslots = 0;                 // how many backup names it kept
   std::string nobackup;                // why none was made, when none was
   std::string inplace;                 // why the file was written in place, when it was
   bool merged = false;                 // another writer had changed the file since it was read
