@@ -394,7 +394,7 @@ bool read_file_in(const std::string& name) {
     lengthsave = SaveCfg({name, file, disk.bytes});
     if (failed_save(lengthsave)) {
       zeros.put_back();
-      if (lengthsave.outcome == SaveOutcome::kFailed) ReportCfgFailure(name);
+      if (lengthsave.system_error) ReportCfgFailure(name);
       return false;
     }
     file = lengthsave.file;
@@ -438,7 +438,7 @@ bool write_file_out(const std::string& name) {
   leavesave = SaveCfg(job);
   if (failed_save(leavesave)) {
     zeros.put_back();
-    if (leavesave.outcome == SaveOutcome::kFailed) ReportCfgFailure(name);
+    if (leavesave.system_error) ReportCfgFailure(name);
     return false;
   }
   remember_loaded(leavesave.file);

@@ -36,6 +36,7 @@ std::string BackupName(int k) { return "YAKO.BK" + std::to_string(k); }
 bool Fail(SaveResult& r, const std::string& what) {
   r.outcome = SaveOutcome::kFailed;
   r.why = what + " (" + dos::file_error_text() + ")";
+  r.system_error = true;
   return false;
 }
 
@@ -183,6 +184,7 @@ SaveResult KeepAside(const SaveJob& job, const CfgOnDisk& now) {
   }
   r.outcome = SaveOutcome::kKeptAside;
   r.why = what;
+  r.system_error = !now.readable;  // the error of the open or read is still the last one
   return r;
 }
 
@@ -192,8 +194,7 @@ SaveResult SaveUnderLock(const SaveJob& job) {
   if (merging && (!now.readable || now.bytes.size() < job.start.size())) return KeepAside(job, now);
   SaveResult r;
   if (now.there && !now.readable) {
-    r.outcome = SaveOutcome::kFailed;
-    r.why = "it could not be opened (" + now.error + ")";
+    Fail(r, "it could not be opened");
     return r;
   }
   const Merged m = merging ? Merge(job, now.bytes) : Merged{job.bytes, {}};
@@ -302,7 +303,7 @@ SaveResult SaveCfg(const SaveJob& job) {
 
 bool SaveCfgBytes(const std::string& name, const std::vector<uint8_t>& bytes) {
   const SaveResult r = SaveCfg({name, bytes, {}});
-  if (r.outcome == SaveOutcome::kFailed) ReportCfgFailure(name);
+  if (r.system_error) ReportCfgFailure(name);
   return Succeeded(r);
 }
 

@@ -72,6 +72,7 @@ struct SaveResult {
   bool merged = false;                 // another writer had changed the file since it was read
   std::vector<std::string> conflicts;  // settings both changed: DiffLines from theirs to ours
   std::string why;                     // what stopped the save (kFailed, kKeptAside)
+  bool system_error = false;           // a failed system call stopped it; its error is kept
 };
 
 SaveResult SaveCfg(const SaveJob& job);

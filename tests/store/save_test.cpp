@@ -321,5 +321,106 @@ TEST_F(SaveTest, OneSaveOnLeavingTheEditor) {
   signal(SIGXFSZ, SIG_DFL);
 }
 
+
+TEST_F(SaveTest, SixSavesInARowKeepFiveBackupsNewestFirst) {
+  PlainBoard(dir.path);
+  std::vector<Bytes> versions = {ReadBytes(Cfg())};
+  for (int k = 1; k <= 6; ++k) {
+    ASSERT_EQ(TransferData('R'), 'R');
+    switches[0] = static_cast<int8_t>(k);
+    ASSERT_EQ(TransferData('W'), 'W');
+    versions.push_back(ReadBytes(Cfg()));
+  }
+  const Backups got = BackupFiles();
+  for (int k = 1; k <= 5; ++k) {
+    ASSERT_TRUE(got[k - 1].has_value()) << "YAKO.BK" << k;
+    EXPECT_EQ(FirstDifference(*got[k - 1], versions[6 - k]), "") << "YAKO.BK" << k;
+  }
+  EXPECT_FALSE(got[5].has_value()) << "YAKO.BK6";
+
+  // A seventh leave without a change makes no backup.
+  ASSERT_EQ(TransferData('R'), 'R');
+  ASSERT_EQ(TransferData('W'), 'W');
+  EXPECT_EQ(FirstDifference(*BackupFiles()[0], versions[5]), "");
+}
+
+// The lengthening at start-up is a save: the short original is kept first,
+// and the report after the run says what was added.
+TEST_F(SaveTest, LengtheningAtStartUpKeepsTheShortOriginal) {
+  struct Case {
+    const char* name;
+    std::optional<size_t> size;  // of the file before (nullopt: none)
+    int backups;
+    std::function<std::vector<std::string>(const Bytes& old)> report;
+  };
+  const auto lengthened = [](const std::string& kept) {
+    return [kept](const Bytes& old) {
+      std::vector<std::string> lines = SavedLines(old, Lengthened(old), kept);
+      lines[0] = "YAKO.CFG lengthened from " + std::to_string(old.size()) + " to 4096 bytes, " + kept;
+      return lines;
+    };
+  };
+  const Case cases[] = {
+      {"no file: created, nothing to keep", std::nullopt, 5,
+       [](const Bytes&) { return std::vector<std::string>(); }},
+      {"700 bytes", 700, 5, lengthened(kKept1)},
+      {"700 bytes, backups off", 700, 0, lengthened("no previous version kept (backups are off)")},
+      {"an empty file", 0, 5, lengthened(kKept1)},
+      {"5000 bytes: not lengthened", 5000, 5, [](const Bytes&) { return std::vector<std::string>(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    for (const auto& e : fs::directory_iterator(dir.path)) fs::remove_all(e.path());
+    backupcount = c.backups;
+    const Bytes old = c.size ? Pattern(*c.size) : Bytes();
+    if (c.size) WriteBytes(Cfg(), old);
+    ASSERT_EQ(TransferData('R'), 'R');
+    EXPECT_EQ(FirstDifference(ReadBytes(Cfg()), Lengthened(c.size ? std::optional<Bytes>(old) : std::nullopt)), "");
+    const bool kept = c.size && *c.size < 4096 && c.backups > 0;
+    EXPECT_EQ(fs::exists(Backup(1)), kept);
+    if (kept) {
+      EXPECT_EQ(FirstDifference(ReadBytes(Backup(1)), old), "");
+    }
+    EXPECT_FALSE(fs::exists(dir / "YAKOCFG.TMP"));
+    EXPECT_EQ(RunReport(true), c.report(old));
+  }
+}
+
+// The text form's import and settings save through the same path.
+TEST_F(SaveTest, SavingBytesWritesOnlyWhatDiffersAndReportsAFailureLikeAFailedOpen) {
+  PlainBoard(dir.path);
+  const Bytes old = ReadBytes(Cfg());
+  MakeOld(Cfg());
+  const long long mtime = MtimeOf(Cfg());
+  EXPECT_TRUE(SaveCfgBytes("D:\\YAKO.CFG", old));
+  EXPECT_EQ(MtimeOf(Cfg()), mtime);
+  EXPECT_FALSE(fs::exists(Backup(1)));
+
+  Bytes changed = old;
+  changed[600] ^= 0xFF;
+  EXPECT_TRUE(SaveCfgBytes("D:\\YAKO.CFG", changed));
+  EXPECT_EQ(FirstDifference(ReadBytes(Cfg()), changed), "");
+  EXPECT_EQ(FirstDifference(ReadBytes(Backup(1)), old), "");
+
+  struct Failure {
+    const char* name;
+    const char* system_text;
+  };
+  fs::create_directory(dir / "ADIR");
+  fs::create_directory(dir / "ADIR" / "YAKO.CFG");
+  for (const Failure& f : {Failure{"D:\\NODIR\\YAKO.CFG", "No such file or directory"},
+                           Failure{"D:\\ADIR\\YAKO.CFG", "Is a directory"}}) {
+    SCOPED_TRACE(f.name);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(SaveCfgBytes(f.name, changed));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string("Filespec = ") + f.name + "\n\r");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string("Error:: ") + f.system_text + "\n");
+  }
+  EXPECT_FALSE(fs::exists(dir / "NODIR"));
+  EXPECT_TRUE(fs::is_empty(dir / "ADIR" / "YAKO.CFG"));
+}
+
 }  // namespace
 }  // namespace yako::test
