@@ -21,10 +21,12 @@ wait_bar() {
 }
 
 # run_editor [COLS ROWS] [ENV...]: the editor on the board under a shell that
-# reports its exit code.
+# reports its exit code. YAKO.CFG is made anew at start-up each time, so the
+# image holds the read's fix-ups the file lacks and every way out must save.
 run_editor() {
   local cols=80 rows=25
   if [ $# -ge 2 ] && [ "$1" -gt 0 ] 2>/dev/null; then cols=$1 rows=$2; shift 2; fi
+  rm -f "$CFG"
   start "$cols" "$rows" sh -c 'cd "$0" && env "$@" "$1" -D.; echo "exit=$?"; sleep 60' \
     "$BOARD" "$@" "$BUILD/yakocfg"
 }
@@ -110,6 +112,7 @@ for sig in HUP TERM; do
 done
 
 # The terminal closed: the editor runs straight in the pane, which is killed.
+rm -f "$CFG"
 start 80 25 sh -c 'cd "$0" && exec "$1" -D.' "$BOARD" "$BUILD/yakocfg"
 menu_shown
 mark_old
@@ -148,8 +151,11 @@ wait_bar 7 "TERM=linux: Down did not move the bar"
 keys Escape
 wait_for "exit=1"
 # The console has no screen of its own for full-screen programs: the lines
-# the editor cleared when it left stay cleared there, no menu left behind.
-[ -z "$(screen | sed -n '1,23p' | tr -d ' ')" ] || fail "TERM=linux: the menu stayed on the terminal after the end"
+# the editor cleared when it left stay cleared there, no menu left behind;
+# the report of the save follows on the cleared lines.
+screen | sed -n '1,23p' | grep -qF -e "Parlorama" -e "Pathnames" -e "Press ESC" &&
+  fail "TERM=linux: the menu stayed on the terminal after the end"
+screen | grep -q "^YAKO.CFG saved: " || fail "TERM=linux: no report after the end"
 
 # No terminal, no -U: a clear message, exit code not 0 or 1, no file touched.
 rm -f "$CFG"
