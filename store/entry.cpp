@@ -60,11 +60,10 @@ constexpr int kNoticeMs = 5000;
 void announce_other_editors() {
   const std::vector<dos::EditorEntry> others = JoinEditors(CfgFileName());
   if (others.empty()) return;
-  std::string notice;
-  for (const dos::EditorEntry& e : others)
-    notice += "yakocfg: YAKO.CFG is open in another editor too: " + EditorLine(e) + "\n";
+  std::string notice = "yakocfg: YAKO.CFG is open in another editor too:\n";
+  for (const dos::EditorEntry& e : others) notice += "  " + EditorLine(e) + "\n";
   notice +=
-      "Both can change it: each save keeps the changes the other made to other settings.\n"
+      "Both may change it: a save keeps what the other changed in other settings.\n"
       "(The editor starts in 5 seconds, or at a key.)\n";
   dos::console_error(notice);
   dos::console_pause_key(kNoticeMs);

@@ -238,11 +238,10 @@ void AddDetails(const SaveResult& r, std::vector<std::string>& lines) {
   if (r.changes.size() > shown) lines.push_back("and " + std::to_string(r.changes.size() - shown) + " more");
   if (!r.inplace.empty()) lines.push_back("written in place: " + r.inplace);
   if (r.merged)
-    lines.push_back("YAKO.CFG had been changed by another program since it was read; its changes "
-                    "to other settings are kept");
+    lines.push_back("Changed elsewhere since it was read: those changes to other settings are kept");
   for (const std::string& c : r.conflicts)
-    lines.push_back("changed there too, your value written (the other is kept in " +
-                    BackupName(r.backup) + "): " + c);
+    lines.push_back("changed elsewhere too, yours written (theirs in " + BackupName(r.backup) +
+                    "): " + c);
 }
 
 std::vector<std::string> LengtheningReport(const SaveResult& r) {

@@ -52,8 +52,7 @@ struct Case {
 
 constexpr uid_t kOtherUser = 65534;
 constexpr char kMergeNote[] =
-    "YAKO.CFG had been changed by another program since it was read; its changes to other "
-    "settings are kept";
+    "Changed elsewhere since it was read: those changes to other settings are kept";
 constexpr char kKept1[] = "previous version kept as YAKO.BK1";
 
 void PlainBoard(const fs::path& dir) {
@@ -88,7 +87,7 @@ std::vector<std::string> Only(const std::string& line) { return {line}; }
 std::vector<std::string> ConflictLines(const Moments& r) {
   std::vector<std::string> lines = {kMergeNote};
   for (const std::string& c : DiffLines(r.other, r.Merged()))
-    lines.push_back("changed there too, your value written (the other is kept in YAKO.BK1): " + c);
+    lines.push_back("changed elsewhere too, yours written (theirs in YAKO.BK1): " + c);
   return lines;
 }
 
