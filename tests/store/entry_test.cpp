@@ -20,30 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Quoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-struct ProgramRun {
-  int code;
-  std::string out, err;
-};
-
-// Runs the editor in `cwd` with no terminal: input from /dev/null, output
-// to files.
-ProgramRun RunYako(const fs::path& cwd, const std::vector<std::string>& args, const fs::path& scratch) {
-  std::string cmd = "cd " + Quoted(cwd.string()) + " && " + Quoted(YAKO_BUILD_DIR "/yakocfg");
-  for (const auto& a : args) cmd += " " + Quoted(a);
-  cmd += " </dev/null >" + Quoted((scratch / "out").string()) + " 2>" +
-         Quoted((scratch / "err").string());
-  const int status = std::system(cmd.c_str());
-  ProgramRun r{-1, ReadText(scratch / "out"), ReadText(scratch / "err")};
-  if (WIFEXITED(status)) r.code = WEXITSTATUS(status);
-  return r;
-}
-
 const char kUpdated[] = "Y.A.K.O. configuration updated\n\r";
 
 // What -U leaves in a file that held these bytes (nullopt: no file), for a

@@ -1,9 +1,10 @@
-// A save interrupted at any step: `yakocfg -U` on an old short file (two
-// saves: the lengthening, then the read's fix-ups) is killed, or finds the
-// disk full, at each of its file steps in turn (tools/stepfail). Afterwards
-// YAKO.CFG and every backup are one of the complete versions, never a mix;
-// a failure is reported with exit code 2 and leaves no temporary file; and
-// the next run after a kill finishes the update.
+// Saving as the program does it, run as a batch file runs it: `yakocfg -U`
+// on an old short file (two saves: the lengthening, then the read's fix-ups)
+// killed, or finding the disk full, at each of its file steps in turn
+// (tools/stepfail): afterwards YAKO.CFG and every backup are one of the
+// complete versions, never a mix; a failure is reported with exit code 2 and
+// leaves no temporary file; the next run after a kill finishes the update.
+// And --backups=N.
 #include <sys/wait.h>
 
 #include <regex>
@@ -14,18 +15,7 @@
 namespace yako::test {
 namespace {
 
-struct Outcome {
-  int code;
-  std::string err;
-};
-
-std::string Quoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-class SaveStepsTest : public ::testing::Test {
+class SaveProcessTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fs::create_directories(board / "DATA");
@@ -42,13 +32,9 @@ class SaveStepsTest : public ::testing::Test {
   }
 
   // `yakocfg -U` under stepfail with these options, in the board.
-  Outcome Update(const std::string& stepping) {
-    const std::string cmd = "cd " + Quoted(board.string()) + " && ASAN_OPTIONS=detect_leaks=0 " +
-                            Quoted(YAKO_BUILD_DIR "/tools/stepfail") + " " + stepping + " " +
-                            Quoted(YAKO_BUILD_DIR "/yakocfg") + " -U -D. </dev/null >" +
-                            Quoted((scratch / "out").string()) + " 2>" + Quoted((scratch / "err").string());
-    const int status = std::system(cmd.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(scratch / "err")};
+  ProgramRun Update(const std::string& stepping) {
+    return RunYako(board, {"-U", "-D."}, scratch.path,
+                   "ASAN_OPTIONS=detect_leaks=0 " + Quoted(YAKO_BUILD_DIR "/tools/stepfail") + " " + stepping);
   }
 
   static long Steps(const std::string& err) {
@@ -91,9 +77,9 @@ class SaveStepsTest : public ::testing::Test {
   Bytes final_bytes;
 };
 
-TEST_F(SaveStepsTest, KilledOrOutOfSpaceAtEachStepLeavesAWholeVersion) {
+TEST_F(SaveProcessTest, KilledOrOutOfSpaceAtEachStepLeavesAWholeVersion) {
   FreshBoard();
-  const Outcome full = Update("");
+  const ProgramRun full = Update("");
   ASSERT_EQ(full.code, 1) << full.err;
   final_bytes = ReadBytes(Cfg());
   const long steps = Steps(full.err);
@@ -103,7 +89,7 @@ TEST_F(SaveStepsTest, KilledOrOutOfSpaceAtEachStepLeavesAWholeVersion) {
   for (long n = 1; n <= steps; ++n) {
     const std::string when = "killed before step " + std::to_string(n);
     FreshBoard();
-    const Outcome killed = Update("--kill " + std::to_string(n));
+    const ProgramRun killed = Update("--kill " + std::to_string(n));
     EXPECT_EQ(killed.code, 128 + SIGKILL) << when;
     ExpectOnlyWholeVersions(when);
     killed_versions.insert(VersionOf(ReadBytes(Cfg())));
@@ -117,7 +103,7 @@ TEST_F(SaveStepsTest, KilledOrOutOfSpaceAtEachStepLeavesAWholeVersion) {
   for (long n = 1; n <= steps; ++n) {
     const std::string when = "no space at step " + std::to_string(n);
     FreshBoard();
-    const Outcome failed = Update("--fail " + std::to_string(n));
+    const ProgramRun failed = Update("--fail " + std::to_string(n));
     ExpectOnlyWholeVersions(when);
     EXPECT_FALSE(fs::exists(board / "DATA" / "YAKOCFG.TMP")) << when;
     const int version = VersionOf(ReadBytes(Cfg()));
@@ -127,7 +113,35 @@ TEST_F(SaveStepsTest, KilledOrOutOfSpaceAtEachStepLeavesAWholeVersion) {
       EXPECT_EQ(failed.code, 2) << when;
       EXPECT_NE(version, 2) << when;
       EXPECT_NE(failed.err.find("Error:: No space left on device\n"), std::string::npos) << when;
-      EXPECT_NE(ReadText(scratch / "out").find("YAKO.CFG not saved: "), std::string::npos) << when;
+      EXPECT_NE(failed.out.find("YAKO.CFG not saved: "), std::string::npos) << when;
+    }
+  }
+}
+
+TEST_F(SaveProcessTest, BackupsOptionSetsHowManyAreKept) {
+  struct Case {
+    const char* option;
+    int code;
+    int backups;  // how many YAKO.BKn there are afterwards (-1: the file untouched)
+  };
+  const Case cases[] = {
+      {"--backups=0", 1, 0}, {"--backups=1", 1, 1}, {"--backups=5", 1, 2},
+      {"--backups=x", 2, -1}, {"--backups=10", 2, -1}, {"--backups=", 2, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    FreshBoard();
+    const ProgramRun r = RunYako(board, {"-U", "-D.", c.option}, scratch.path);
+    EXPECT_EQ(r.code, c.code);
+    int found = 0;
+    for (int k = 1; k <= 6; ++k) found += fs::exists(board / "DATA" / ("YAKO.BK" + std::to_string(k)));
+    if (c.backups < 0) {
+      EXPECT_EQ(r.err, "yakocfg: --backups takes a number from 0 to 9\n");
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(ReadBytes(Cfg()), Old());
+      EXPECT_EQ(found, 0);
+    } else {
+      EXPECT_EQ(found, c.backups);
     }
   }
 }
