@@ -244,9 +244,14 @@ void AddDetails(const SaveResult& r, std::vector<std::string>& lines) {
                     "): " + c);
 }
 
-std::vector<std::string> LengtheningReport(const SaveResult& r) {
+// A file made new is named only after the screen: with -U the update line
+// stays alone, as the host's scripts read it.
+std::vector<std::string> LengtheningReport(const SaveResult& r, bool updateonly) {
   if (r.outcome != SaveOutcome::kSaved) return SaveReport(r);
-  if (r.before_length < 0) return {};  // a new file: everything in it is a default
+  if (r.before_length < 0) {
+    if (updateonly) return {};
+    return {"YAKO.CFG created with the default settings"};
+  }
   std::vector<std::string> lines = {"YAKO.CFG lengthened from " + std::to_string(r.before_length) +
                                     " to " + std::to_string(r.file.size()) + " bytes, " +
                                     KeptText(r)};
@@ -329,7 +334,7 @@ std::vector<std::string> SaveReport(const SaveResult& r) {
 }
 
 std::vector<std::string> RunReport(bool updateonly) {
-  std::vector<std::string> lines = LengtheningReport(NamedAfter(lengthsave, leavesave));
+  std::vector<std::string> lines = LengtheningReport(NamedAfter(lengthsave, leavesave), updateonly);
   if (!updateonly || !Succeeded(leavesave)) {
     const std::vector<std::string> left = SaveReport(leavesave);
     lines.insert(lines.end(), left.begin(), left.end());

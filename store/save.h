@@ -92,9 +92,10 @@ std::vector<std::string> SaveReport(const SaveResult& r);
 // and the save on leaving (the F10 box sets kLeftUnsaved there instead).
 extern SaveResult lengthsave;
 extern SaveResult leavesave;
-// The report after the run: the lengthening of a file that was there
-// (what it added), then, unless only updating, the save on leaving; with -U
-// the save on leaving only when it failed.
+// The report after the run: the lengthening at start-up (what it added to a
+// short file; a file made new is named only after the screen), then, unless
+// only updating, the save on leaving; with -U the save on leaving only when
+// it failed.
 std::vector<std::string> RunReport(bool updateonly);
 
 // This editor among the others open on the board of "YAKO.CFG" (name in

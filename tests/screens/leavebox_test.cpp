@@ -65,6 +65,16 @@ TEST_F(LeaveBoxTest, WithChangesOnlyYLeaves) {
   }
 }
 
+// A hang-up while the box is open: every wait returns Esc, so the box closes
+// as for N and the menu leaves by its Esc, which saves.
+TEST_F(LeaveBoxTest, AHangUpWhileAskingLeavesTheWayThatSaves) {
+  switches[3] = 1;
+  input.keys(kF10);
+  DoProgram();
+  EXPECT_NE(leavesave.outcome, SaveOutcome::kLeftUnsaved);
+  EXPECT_GT(input.waits_after_end, 0u);
+}
+
 TEST_F(LeaveBoxTest, TheBoxIsFramedInTheHighlightColours) {
   switches[3] = 1;
   bool checked = false;

@@ -383,6 +383,9 @@ TEST_F(SaveTest, LengtheningAtStartUpKeepsTheShortOriginal) {
     }
     EXPECT_FALSE(fs::exists(dir / "YAKOCFG.TMP"));
     EXPECT_EQ(RunReport(true), c.report(old));
+    if (!c.size) {
+      EXPECT_EQ(RunReport(false), Only("YAKO.CFG created with the default settings"));
+    }
   }
 }
 
