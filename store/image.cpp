@@ -366,10 +366,6 @@ void remember_loaded(const std::vector<uint8_t>& file) {
   PutImage(loadedform);
 }
 
-bool failed_save(const SaveResult& r) {
-  return r.outcome == SaveOutcome::kFailed || r.outcome == SaveOutcome::kKeptAside;
-}
-
 void report_not_saved(const std::string& name) {
   dos::console_error(
       "Error: the configuration was not saved, because YAKO.CFG could not be read at "
@@ -392,7 +388,7 @@ bool read_file_in(const std::string& name) {
   lengthen_with_image(file);
   if (!disk.there || file != disk.bytes) {
     lengthsave = SaveCfg({name, file, disk.bytes});
-    if (failed_save(lengthsave)) {
+    if (!SaveSucceeded(lengthsave)) {
       zeros.put_back();
       if (lengthsave.system_error) ReportCfgFailure(name);
       return false;
@@ -436,7 +432,7 @@ bool write_file_out(const std::string& name) {
   }
   PutImage(job.bytes);
   leavesave = SaveCfg(job);
-  if (failed_save(leavesave)) {
+  if (!SaveSucceeded(leavesave)) {
     zeros.put_back();
     if (leavesave.system_error) ReportCfgFailure(name);
     return false;

@@ -25,22 +25,22 @@ constexpr char kLockName[] = "YAKOCFG.LCK";
 constexpr size_t kShownChanges = 20;
 
 // A file beside `name` (host form): its directory part, then `other`.
-std::string Sibling(const std::string& name, const std::string& other) {
+std::string sibling(const std::string& name, const std::string& other) {
   const size_t cut = name.find_last_of("\\/:");
   return (cut == std::string::npos ? std::string() : name.substr(0, cut + 1)) + other;
 }
 
-std::string BackupName(int k) { return "YAKO.BK" + std::to_string(k); }
+std::string backup_name(int k) { return "YAKO.BK" + std::to_string(k); }
 
 // Keeps the system's text of the error that stopped the save.
-bool Fail(SaveResult& r, const std::string& what) {
+bool fail(SaveResult& r, const std::string& what) {
   r.outcome = SaveOutcome::kFailed;
   r.why = what + " (" + dos::file_error_text() + ")";
   r.system_error = true;
   return false;
 }
 
-bool ReadAll(int fd, Bytes& bytes) {
+bool read_all(int fd, Bytes& bytes) {
   const long length = dos::file_length(fd);
   if (length < 0) return false;
   bytes.assign(static_cast<size_t>(length), 0);
@@ -55,7 +55,7 @@ struct Range {
 
 // Whether two images hold the same bytes in a range; a byte past the end of
 // one image and not of the other differs.
-bool Same(const Bytes& a, const Bytes& b, Range r) {
+bool same(const Bytes& a, const Bytes& b, Range r) {
   for (size_t i = r.offset; i < r.offset + r.length; ++i) {
     if ((i < a.size()) != (i < b.size())) return false;
     if (i < a.size() && a[i] != b[i]) return false;
@@ -65,13 +65,13 @@ bool Same(const Bytes& a, const Bytes& b, Range r) {
 
 // The settings (past 4095: the bytes) in which `after` differs from
 // `before`, within the bytes `after` has.
-std::vector<Range> ChangedSettings(const Bytes& before, const Bytes& after) {
+std::vector<Range> changed_settings(const Bytes& before, const Bytes& after) {
   std::vector<Range> ranges;
   for (size_t at = 0; at < after.size();) {
     const Setting* s = SettingAt(static_cast<long>(at));
     const size_t end = s ? static_cast<size_t>(s->offset + s->length) : at + 1;
     const Range r{at, std::max<size_t>(1, std::min(end, after.size()) - at)};
-    if (!Same(before, after, r)) ranges.push_back(r);
+    if (!same(before, after, r)) ranges.push_back(r);
     at += r.length;
   }
   return ranges;
@@ -83,11 +83,11 @@ struct Merged {
 };
 
 // The job's own changes laid onto the file as it is now.
-Merged Merge(const SaveJob& job, const Bytes& now) {
+Merged merge(const SaveJob& job, const Bytes& now) {
   Merged m{now, {}};
   if (m.bytes.size() < job.bytes.size()) m.bytes.resize(job.bytes.size());
-  for (const Range& r : ChangedSettings(job.start, job.bytes)) {
-    if (!Same(now, job.start, r) && !Same(now, job.bytes, r)) m.conflicts.push_back(r);
+  for (const Range& r : changed_settings(job.start, job.bytes)) {
+    if (!same(now, job.start, r) && !same(now, job.bytes, r)) m.conflicts.push_back(r);
     std::copy_n(job.bytes.begin() + static_cast<long>(r.offset), r.length,
                 m.bytes.begin() + static_cast<long>(r.offset));
   }
@@ -95,7 +95,7 @@ Merged Merge(const SaveJob& job, const Bytes& now) {
 }
 
 // The settings both changed, as DiffLines from the other writer's values to ours.
-std::vector<std::string> ConflictLines(const Bytes& now, const Merged& m) {
+std::vector<std::string> conflict_lines(const Bytes& now, const Merged& m) {
   Bytes ours = now;
   ours.resize(std::max(now.size(), m.bytes.size()));
   for (const Range& r : m.conflicts)
@@ -109,18 +109,18 @@ std::vector<std::string> ConflictLines(const Bytes& now, const Merged& m) {
 // Keeps `bytes` as YAKO.BK1, the backups before it moved up one name each
 // (YAKO.BK1 to YAKO.BK2, ...) up to `count`. The new backup is written in
 // full before any name moves; nothing is moved when a name cannot take it.
-bool KeepBackup(const std::string& name, const Bytes& bytes, int count, SaveResult& r) {
+bool keep_backup(const std::string& name, const Bytes& bytes, int count, SaveResult& r) {
   for (int k = 1; k <= count; ++k)
-    if (!dos::name_takes_file(Sibling(name, BackupName(k))))
-      return Fail(r, BackupName(k) + " cannot hold a backup");
-  const std::string temp = Sibling(name, kTempName);
+    if (!dos::name_takes_file(sibling(name, backup_name(k))))
+      return fail(r, backup_name(k) + " cannot hold a backup");
+  const std::string temp = sibling(name, kTempName);
   if (dos::make_file(temp, bytes, name, dos::OwnerRule::kIfPossible) != dos::Made::kMade)
-    return Fail(r, "its backup " + BackupName(1) + " could not be written");
+    return fail(r, "its backup " + backup_name(1) + " could not be written");
   for (int k = count - 1; k >= 0; --k) {
-    const std::string from = k == 0 ? temp : Sibling(name, BackupName(k));
+    const std::string from = k == 0 ? temp : sibling(name, backup_name(k));
     if (k > 0 && !dos::file_facts(from).exists) continue;
-    if (!dos::rename_file(from, Sibling(name, BackupName(k + 1)))) {
-      Fail(r, "its backup " + BackupName(k + 1) + " could not be written");
+    if (!dos::rename_file(from, sibling(name, backup_name(k + 1)))) {
+      fail(r, "its backup " + backup_name(k + 1) + " could not be written");
       dos::remove_file(temp);
       return false;
     }
@@ -131,7 +131,7 @@ bool KeepBackup(const std::string& name, const Bytes& bytes, int count, SaveResu
 }
 
 // Why the file is written in place rather than replaced; empty: replaced.
-std::string InPlaceReason(const dos::FileFacts& f) {
+std::string in_place_reason(const dos::FileFacts& f) {
   if (!f.exists) return "";
   if (f.symlink) return "YAKO.CFG is a symbolic link";
   if (f.links > 1) return "YAKO.CFG has more than one hard link";
@@ -139,46 +139,49 @@ std::string InPlaceReason(const dos::FileFacts& f) {
   return "";
 }
 
-bool WriteNewFile(const std::string& name, const Bytes& bytes, SaveResult& r) {
-  const std::string temp = Sibling(name, kTempName);
+bool write_in_place(const std::string& name, const Bytes& bytes, SaveResult& r) {
+  return dos::overwrite_file(name, bytes) || fail(r, "it could not be written");
+}
+
+bool write_new_file(const std::string& name, const Bytes& bytes, SaveResult& r) {
+  const std::string temp = sibling(name, kTempName);
   switch (dos::make_file(temp, bytes, name, dos::OwnerRule::kRequired)) {
     case dos::Made::kMade:
       if (dos::rename_file(temp, name)) return true;
-      Fail(r, "it could not be written");
+      fail(r, "it could not be written");
       dos::remove_file(temp);
       return false;
     case dos::Made::kOwnerNotKept:
       r.inplace = "a new file could not be given its owner and group";
-      return dos::overwrite_file(name, bytes) || Fail(r, "it could not be written");
+      return write_in_place(name, bytes, r);
     case dos::Made::kFailed:
       break;
   }
-  return Fail(r, "it could not be written");
+  return fail(r, "it could not be written");
 }
 
-bool WriteFile(const std::string& name, const Bytes& bytes, const dos::FileFacts& facts,
+bool write_file(const std::string& name, const Bytes& bytes, const dos::FileFacts& facts,
                SaveResult& r) {
-  r.inplace = InPlaceReason(facts);
-  if (r.inplace.empty()) return WriteNewFile(name, bytes, r);
-  return dos::overwrite_file(name, bytes) || Fail(r, "it could not be written");
+  r.inplace = in_place_reason(facts);
+  return r.inplace.empty() ? write_new_file(name, bytes, r) : write_in_place(name, bytes, r);
 }
 
 // How many backups this save keeps: the other writer's version of a setting
 // both changed is always kept, backups off or not.
-int BackupsFor(const Merged& m) {
+int backups_for(const Merged& m) {
   return m.conflicts.empty() ? backupcount : std::max(backupcount, 1);
 }
 
 // The file became unreadable or shorter since it was read: it is not
 // overwritten blindly; the job's bytes go into a backup instead.
-SaveResult KeepAside(const SaveJob& job, const CfgOnDisk& now) {
+SaveResult keep_aside(const SaveJob& job, const CfgOnDisk& now) {
   SaveResult r;
   r.before_length = now.readable ? static_cast<long>(now.bytes.size()) : -1;
   const std::string what =
       now.readable ? "it became shorter since it was read (" + std::to_string(job.start.size()) +
                          " bytes, now " + std::to_string(now.bytes.size()) + ")"
                    : "it can no longer be read (" + now.error + ")";
-  if (!KeepBackup(job.name, job.bytes, std::max(backupcount, 1), r)) {
+  if (!keep_backup(job.name, job.bytes, std::max(backupcount, 1), r)) {
     r.why = what + ", and " + r.why;
     return r;
   }
@@ -188,16 +191,16 @@ SaveResult KeepAside(const SaveJob& job, const CfgOnDisk& now) {
   return r;
 }
 
-SaveResult SaveUnderLock(const SaveJob& job) {
+SaveResult save_under_lock(const SaveJob& job) {
   const CfgOnDisk now = ReadCfgOnDisk(job.name);
   const bool merging = !job.start.empty();
-  if (merging && (!now.readable || now.bytes.size() < job.start.size())) return KeepAside(job, now);
+  if (merging && (!now.readable || now.bytes.size() < job.start.size())) return keep_aside(job, now);
   SaveResult r;
   if (now.there && !now.readable) {
-    Fail(r, "it could not be opened");
+    fail(r, "it could not be opened");
     return r;
   }
-  const Merged m = merging ? Merge(job, now.bytes) : Merged{job.bytes, {}};
+  const Merged m = merging ? merge(job, now.bytes) : Merged{job.bytes, {}};
   r.before_length = now.there ? static_cast<long>(now.bytes.size()) : -1;
   r.merged = merging && now.bytes != job.start;
   if (now.there && m.bytes == now.bytes) {
@@ -206,33 +209,33 @@ SaveResult SaveUnderLock(const SaveJob& job) {
     return r;
   }
   const dos::FileFacts facts = dos::file_facts(job.name);
-  const int count = BackupsFor(m);
+  const int count = backups_for(m);
   if (!now.there) {
     r.nobackup = "there was none";
   } else if (count == 0) {
     r.nobackup = "backups are off";
   } else if (!facts.dir_writable) {
     r.nobackup = "no backup can be made in its directory";
-  } else if (!KeepBackup(job.name, now.bytes, count, r)) {
+  } else if (!keep_backup(job.name, now.bytes, count, r)) {
     return r;
   }
-  if (!WriteFile(job.name, m.bytes, facts, r)) return r;
+  if (!write_file(job.name, m.bytes, facts, r)) return r;
   r.outcome = SaveOutcome::kSaved;
   r.file = m.bytes;
   r.changes = DiffLines(now.bytes, m.bytes);
-  r.conflicts = ConflictLines(now.bytes, m);
+  r.conflicts = conflict_lines(now.bytes, m);
   return r;
 }
 
 // --- The report -----------------------------------------------------------------
 
-std::string KeptText(const SaveResult& r) {
-  if (r.backup > 0) return "previous version kept as " + BackupName(r.backup);
+std::string kept_text(const SaveResult& r) {
+  if (r.backup > 0) return "previous version kept as " + backup_name(r.backup);
   return "no previous version kept (" + r.nobackup + ")";
 }
 
 // The changes (at most 20), then how the file was written and merged.
-void AddDetails(const SaveResult& r, std::vector<std::string>& lines) {
+void add_details(const SaveResult& r, std::vector<std::string>& lines) {
   const size_t shown = std::min(r.changes.size(), kShownChanges);
   lines.insert(lines.end(), r.changes.begin(), r.changes.begin() + static_cast<long>(shown));
   if (r.changes.size() > shown) lines.push_back("and " + std::to_string(r.changes.size() - shown) + " more");
@@ -240,13 +243,13 @@ void AddDetails(const SaveResult& r, std::vector<std::string>& lines) {
   if (r.merged)
     lines.push_back("Changed elsewhere since it was read: those changes to other settings are kept");
   for (const std::string& c : r.conflicts)
-    lines.push_back("changed elsewhere too, yours written (theirs in " + BackupName(r.backup) +
+    lines.push_back("changed elsewhere too, yours written (theirs in " + backup_name(r.backup) +
                     "): " + c);
 }
 
 // A file made new is named only after the screen: with -U the update line
 // stays alone, as the host's scripts read it.
-std::vector<std::string> LengtheningReport(const SaveResult& r, bool updateonly) {
+std::vector<std::string> lengthening_report(const SaveResult& r, bool updateonly) {
   if (r.outcome != SaveOutcome::kSaved) return SaveReport(r);
   if (r.before_length < 0) {
     if (updateonly) return {};
@@ -254,14 +257,14 @@ std::vector<std::string> LengtheningReport(const SaveResult& r, bool updateonly)
   }
   std::vector<std::string> lines = {"YAKO.CFG lengthened from " + std::to_string(r.before_length) +
                                     " to " + std::to_string(r.file.size()) + " bytes, " +
-                                    KeptText(r)};
-  AddDetails(r, lines);
+                                    kept_text(r)};
+  add_details(r, lines);
   return lines;
 }
 
 // An earlier save's backup as it is named after a later save of the run
 // moved the backups up one name.
-SaveResult NamedAfter(SaveResult early, const SaveResult& later) {
+SaveResult named_after(SaveResult early, const SaveResult& later) {
   if (early.backup == 0 || later.backup == 0) return early;
   if (++early.backup > later.backupslots) {
     early.backup = 0;
@@ -270,16 +273,12 @@ SaveResult NamedAfter(SaveResult early, const SaveResult& later) {
   return early;
 }
 
-bool Succeeded(const SaveResult& r) {
-  return r.outcome == SaveOutcome::kSaved || r.outcome == SaveOutcome::kUnchanged;
-}
-
 }  // namespace
 
 bool ReadCfgBytes(const std::string& name, std::vector<uint8_t>& bytes) {
   const int fd = dos::open_file(name, dos::kOpenReadOnly);
   if (fd < 0) return false;
-  const bool ok = ReadAll(fd, bytes);
+  const bool ok = read_all(fd, bytes);
   dos::close_file(fd);
   return ok;
 }
@@ -289,7 +288,7 @@ CfgOnDisk ReadCfgOnDisk(const std::string& name) {
   const int fd = dos::open_existing(name);
   if (fd >= 0) {
     d.there = true;
-    d.readable = ReadAll(fd, d.bytes);
+    d.readable = read_all(fd, d.bytes);
     dos::close_file(fd);
   } else {
     d.there = dos::file_facts(name).exists;
@@ -298,9 +297,13 @@ CfgOnDisk ReadCfgOnDisk(const std::string& name) {
   return d;
 }
 
+bool SaveSucceeded(const SaveResult& r) {
+  return r.outcome == SaveOutcome::kSaved || r.outcome == SaveOutcome::kUnchanged;
+}
+
 SaveResult SaveCfg(const SaveJob& job) {
-  const int lock = dos::begin_save(Sibling(job.name, kLockName), job.name);
-  SaveResult r = SaveUnderLock(job);
+  const int lock = dos::begin_save(sibling(job.name, kLockName), job.name);
+  SaveResult r = save_under_lock(job);
   dos::end_save(lock);
   return r;
 }
@@ -308,7 +311,7 @@ SaveResult SaveCfg(const SaveJob& job) {
 bool SaveCfgBytes(const std::string& name, const std::vector<uint8_t>& bytes) {
   const SaveResult r = SaveCfg({name, bytes, {}});
   if (r.system_error) ReportCfgFailure(name);
-  return Succeeded(r);
+  return SaveSucceeded(r);
 }
 
 std::vector<std::string> SaveReport(const SaveResult& r) {
@@ -323,19 +326,19 @@ std::vector<std::string> SaveReport(const SaveResult& r) {
       return {"YAKO.CFG not saved: " + r.why + "; the file is left as it was"};
     case SaveOutcome::kKeptAside:
       return {"YAKO.CFG not saved: " + r.why + "; it is left as it is, and your settings are kept in " +
-              BackupName(r.backup)};
+              backup_name(r.backup)};
     case SaveOutcome::kSaved:
       break;
   }
   std::vector<std::string> lines = {"YAKO.CFG saved: " + std::to_string(r.changes.size()) +
-                                    " settings changed, " + KeptText(r)};
-  AddDetails(r, lines);
+                                    " settings changed, " + kept_text(r)};
+  add_details(r, lines);
   return lines;
 }
 
 std::vector<std::string> RunReport(bool updateonly) {
-  std::vector<std::string> lines = LengtheningReport(NamedAfter(lengthsave, leavesave), updateonly);
-  if (!updateonly || !Succeeded(leavesave)) {
+  std::vector<std::string> lines = lengthening_report(named_after(lengthsave, leavesave), updateonly);
+  if (!updateonly || !SaveSucceeded(leavesave)) {
     const std::vector<std::string> left = SaveReport(leavesave);
     lines.insert(lines.end(), left.begin(), left.end());
   }
@@ -343,7 +346,7 @@ std::vector<std::string> RunReport(bool updateonly) {
 }
 
 std::vector<dos::EditorEntry> JoinEditors(const std::string& name) {
-  return dos::join_editors(Sibling(name, kLockName), name);
+  return dos::join_editors(sibling(name, kLockName), name);
 }
 
 std::string EditorLine(const dos::EditorEntry& e) {

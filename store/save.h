@@ -76,6 +76,8 @@ struct SaveResult {
 };
 
 SaveResult SaveCfg(const SaveJob& job);
+// Whether the file holds the job's bytes afterwards (saved, or already there).
+bool SaveSucceeded(const SaveResult& r);
 
 // Saves these bytes as the whole of "YAKO.CFG" (name in host form). When
 // they cannot be saved the failure is reported as a failed open is, and the
