@@ -24,6 +24,7 @@ enum : uint8_t {
   kCodeF3 = 161,
   kCodeF5 = 163,
   kCodeF6 = 164,
+  kCodeF10 = 168,
   kCodeHome = 171,
   kCodeUp = 172,
   kCodePgUp = 173,

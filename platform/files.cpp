@@ -186,8 +186,11 @@ void fail_oversized_writes() { signal(SIGXFSZ, SIG_IGN); }
 // Goes through the terminal layer, which leaves the full screen first when it
 // is running, so the report stays readable.
 void report_error(const char* prefix) {
-  console_error(std::string(prefix) + ": " + std::strerror(last_error ? last_error : EIO) + "\n");
+  console_error(std::string(prefix) + ": " + file_error_text() + "\n");
 }
+
+void set_file_error(int error) { last_error = error; }
+const char* file_error_text() { return std::strerror(last_error ? last_error : EIO); }
 
 const char* get_env(const char* name) { return std::getenv(name); }
 

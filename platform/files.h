@@ -47,6 +47,11 @@ PathKind path_kind(const std::string& hostpath);
 // end to the standard error stream.
 void report_error(const char* prefix);
 
+// The error the next report_error names, for file calls made outside this
+// unit; and the system's text for it.
+void set_file_error(int error);
+const char* file_error_text();
+
 // Environment lookup; null when unset.
 const char* get_env(const char* name);
 

@@ -324,11 +324,12 @@ void leave_for_text() {
   }
 }
 
-// One key on the normal terminal, in raw mode for the wait: an escape
-// sequence is taken whole, so none of it is left behind as typed text. A
-// hang-up or termination ends the wait like a key (and every wait after it);
-// whatever ends the program meanwhile gives the line modes back first.
-void wait_key_raw() {
+// One key on the normal terminal, waited for up to timeout_ms (-1: without
+// limit), in raw mode for the wait: an escape sequence is taken whole, so
+// none of it is left behind as typed text. A hang-up or termination ends the
+// wait like a key (and every wait after it); whatever ends the program
+// meanwhile gives the line modes back first.
+void wait_key_raw(int timeout_ms) {
   termios before{};
   if (tcgetattr(0, &before) != 0) return;
   set_up_signals();
@@ -344,7 +345,7 @@ void wait_key_raw() {
   tcsetattr(0, TCSANOW, &raw);
   uint8_t buf[64];
   int n;
-  while ((n = read_terminal(buf, sizeof buf, -1)) == 0) {
+  while ((n = read_terminal(buf, sizeof buf, timeout_ms)) == 0 && timeout_ms < 0) {
   }
   if (n > 0 && buf[0] == 27)
     while (read_terminal(buf, sizeof buf, esc_delay_ms()) > 0) {
@@ -406,7 +407,13 @@ void console_wait_key() {
   }
   if (input_gone() || !isatty(0)) return;
   leave_for_text();
-  wait_key_raw();
+  wait_key_raw(-1);
+}
+
+void console_pause_key(int ms) {
+  if (never_wait || backend() != tty.backend || input_gone() || !isatty(0)) return;
+  leave_for_text();
+  wait_key_raw(ms);
 }
 
 }  // namespace dos

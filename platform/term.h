@@ -28,5 +28,8 @@ void console_error(const std::string& text);
 void console_wait_key();
 // From now on console_wait_key returns at once: for the modes meant for scripts.
 void console_never_wait();
+// Leaves text on the normal terminal for ms milliseconds, or until a key
+// (which is taken); at once without a terminal or under a script.
+void console_pause_key(int ms);
 
 }  // namespace dos

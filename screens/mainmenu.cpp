@@ -8,6 +8,7 @@
 #include "platform/keyboard.h"
 #include "screens/pattern.h"
 #include "screens/screens.h"
+#include "screens/leavebox.h"
 
 namespace yako {
 
@@ -82,6 +83,9 @@ int DoProgram() {
         break;
       case kCodeEsc:
         return 0;
+      case kCodeF10:
+        if (LeaveWithoutSaving()) return 0;
+        break;
       case kCodeF1:
         HelpMe(prompt1[m.selected].help);
         break;

@@ -56,9 +56,9 @@ std::string TakeQuiet(Request& r, const std::string&) {
 }
 
 std::string TakeBackups(Request&, const std::string& value) {
-  const bool digits = !value.empty() && value.size() <= 2 &&
-                      std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
-  if (!digits) return "--backups takes a number from 0 to 99";
+  // The backups are YAKO.BK1 to YAKO.BK9: names the DOS side reads as they are.
+  const bool digit = value.size() == 1 && value[0] >= '0' && value[0] <= '9';
+  if (!digit) return "--backups takes a number from 0 to 9";
   backupcount = std::stoi(value);
   return "";
 }
@@ -93,7 +93,7 @@ constexpr LongOption kOptions[] = {
     {"quiet", "", Takes::kNothing, Mode::kEditor, TakeQuiet,
      "with --check, --import, --set: print nothing when all is well"},
     {"backups", "N", Takes::kValue, Mode::kEditor, TakeBackups,
-     "keep N earlier versions of YAKO.CFG when saving (0-99)"},
+     "keep N earlier versions of YAKO.CFG when saving (0-9)"},
     {"no-mouse", "", Takes::kNothing, Mode::kEditor, TakeSwitch<&nomouse>, "the editor: leave the mouse alone"},
     {"mono", "", Takes::kNothing, Mode::kEditor, TakeSwitch<&monochrome>, "the editor: draw without colours"},
     {"ascii", "", Takes::kNothing, Mode::kEditor, TakeSwitch<&asciionly>, "the editor: draw plain ASCII only"},

@@ -9,8 +9,10 @@
 #include "platform/term.h"
 #include "screens/screens.h"
 #include "store/cli.h"
+#include "platform/editors.h"
 #include "store/hostcfg.h"
 #include "store/image.h"
+#include "store/save.h"
 
 namespace yako {
 
@@ -30,6 +32,29 @@ void read_options(int argc, char** argv) {
     if (letter == 'D') cfgpath = arg + 2;
     if (letter == 'U') updateonly = 1;
   }
+}
+
+// How long the notice of another editor stays before the screen starts.
+constexpr int kNoticeMs = 5000;
+
+// Another editor open on this board is named on the normal terminal before
+// the screen starts, and the notice is left there for a few seconds (a key
+// goes on at once); it is there again when the screen is given back.
+void announce_other_editors() {
+  const std::vector<dos::EditorEntry> others = JoinEditors(CfgFileName());
+  if (others.empty()) return;
+  std::string notice = "yakocfg: YAKO.CFG is open in another editor too:\n";
+  for (const dos::EditorEntry& e : others) notice += "  " + EditorLine(e) + "\n";
+  notice +=
+      "Both may change it: a save keeps what the other changed in other settings.\n"
+      "(The editor starts in 5 seconds, or at a key.)\n";
+  dos::console_error(notice);
+  dos::console_pause_key(kNoticeMs);
+}
+
+// What the saves did, after the screen is given back.
+void print_report() {
+  for (const std::string& line : RunReport(updateonly)) dos::console_print(line + "\n");
 }
 
 void restore_screen() {
@@ -77,17 +102,26 @@ int yako_main(int argc, char** argv) {
     return kExitNoHostConfig;
   }
 
+  lengthsave = leavesave = SaveResult();
+  if (!updateonly) announce_other_editors();
   const int read = TransferData('R');
   if (!updateonly) DoProgram();
-  const int written = TransferData('W');
+  const bool unsaved = leavesave.outcome == SaveOutcome::kLeftUnsaved;
+  const int written = unsaved ? 1 : TransferData('W');
   hide_cursor();
+  dos::leave_editors();
 
   if (!updateonly) {
     restore_screen();
+    print_report();
     return kExitDone;
   }
-  if (read == 0 || written == 0) return kExitFailed;
+  if (read == 0 || written == 0) {
+    print_report();
+    return kExitFailed;
+  }
   dos::console_print("Y.A.K.O. configuration updated\n\r");
+  print_report();
   return kExitDone;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/term.h"
 #include "store/hostcfg.h"
+#include "store/save.h"
 
 namespace yako {
 
@@ -31,6 +32,7 @@ const int8_t flagset[20] = {0, 1, 1, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0
 const int8_t clubyakorooms[16] = {0, 0, 1, 2, 3, 4, 5, 6, 6, 0, 0, 0, 0, 0, 0, 0};
 
 bool imageloaded = false;
+std::vector<uint8_t> loadedbytes;
 
 namespace {
 
@@ -156,21 +158,12 @@ void ResetImage() {
   std::memset(publicroomprefs, 0, sizeof publicroomprefs);
   std::memset(yakoroomprefs, 0, sizeof yakoroomprefs);
   imageloaded = false;
+  loadedbytes.clear();
 }
 
 namespace {
 
-// --- The file ---------------------------------------------------------------
-
-
-bool put_at(int fd, long offset, const void* data, unsigned n) {
-  return dos::seek_to(fd, offset) == offset &&
-         dos::write_file(fd, data, n) == static_cast<int>(n);
-}
-
-bool get_at(int fd, long offset, void* data, unsigned n) {
-  return dos::seek_to(fd, offset) == offset && dos::read_file(fd, data, n) == static_cast<int>(n);
-}
+// --- Lengthening --------------------------------------------------------------
 
 // Record 0 of each table with the defaults in the fields that have one; the
 // other bytes of the records keep what they hold.
@@ -200,37 +193,12 @@ void set_default_club(ClubYAKOPrefs& r) {
   std::memcpy(r.colors, kColors, sizeof kColors);
 }
 
-// What lengthening works on: the open file, or the file's bytes in memory.
-struct FileTarget {
-  virtual long length() = 0;
-  virtual bool resize(long size) = 0;  // zero-filled when it grows
-  virtual bool put(long offset, const void* data, unsigned n) = 0;
-  virtual ~FileTarget() = default;
-};
-
-struct OpenFile final : FileTarget {
-  int fd;
-  explicit OpenFile(int handle) : fd(handle) {}
-  long length() override { return dos::file_length(fd); }
-  bool resize(long size) override { return dos::change_size(fd, size) == 0; }
-  bool put(long offset, const void* data, unsigned n) override { return put_at(fd, offset, data, n); }
-};
-
-struct FileBytes final : FileTarget {
-  std::vector<uint8_t>& bytes;
-  explicit FileBytes(std::vector<uint8_t>& b) : bytes(b) {}
-  long length() override { return static_cast<long>(bytes.size()); }
-  bool resize(long size) override {
-    bytes.resize(static_cast<size_t>(size));
-    return true;
-  }
-  bool put(long offset, const void* data, unsigned n) override {
-    const auto at = static_cast<size_t>(offset);
-    if (at + n > bytes.size()) bytes.resize(at + n);
-    std::memcpy(bytes.data() + at, data, n);
-    return true;
-  }
-};
+// Writes n bytes at `offset`, the file growing (zero-filled) to hold them.
+void put(std::vector<uint8_t>& file, long offset, const void* data, size_t n) {
+  const auto at = static_cast<size_t>(offset);
+  if (at + n > file.size()) file.resize(at + n);
+  std::memcpy(file.data() + at, data, n);
+}
 
 // The record 0 of each table that lengthening composes its defaults in.
 struct DefaultRecords {
@@ -240,49 +208,60 @@ struct DefaultRecords {
 };
 
 // Writes one record into each of the `count` slots of a table.
-bool put_every(FileTarget& file, long offset, const uint8_t* rec, size_t size, long count) {
-  for (long k = 0; k < count; ++k)
-    if (!file.put(offset + static_cast<long>(size) * k, rec, static_cast<unsigned>(size)))
-      return false;
-  return true;
+void put_every(std::vector<uint8_t>& file, long offset, const uint8_t* rec, size_t size, long count) {
+  for (long k = 0; k < count; ++k) put(file, offset + static_cast<long>(size) * k, rec, size);
 }
 
-bool put_default_tables(FileTarget& file, DefaultRecords d) {
+void put_default_tables(std::vector<uint8_t>& file, DefaultRecords d) {
   uint8_t rec[kPrefsRecordSize];
   set_default_access(d.access0);
   encode(d.access0, rec);
-  if (!put_every(file, kAccessOffset, rec, kAccessRecordSize, 32)) return false;
+  put_every(file, kAccessOffset, rec, kAccessRecordSize, 32);
 
   set_default_public(d.public0);
   encode(d.public0, rec);
-  if (!put_every(file, kPublicOffset, rec, kPrefsRecordSize, 16)) return false;
+  put_every(file, kPublicOffset, rec, kPrefsRecordSize, 16);
 
   set_default_club(d.club0);
   for (long k = 0; k < 16; ++k) {
     d.club0.roomtype = static_cast<int8_t>(clubyakorooms[k] % 7);
     encode(d.club0, rec);
-    if (!file.put(kClubOffset + static_cast<long>(kPrefsRecordSize) * k, rec, kPrefsRecordSize))
-      return false;
+    put(file, kClubOffset + static_cast<long>(kPrefsRecordSize) * k, rec, kPrefsRecordSize);
   }
-  return true;
 }
 
-// Brings a missing or shorter file up to 4096 bytes: under 640 bytes it
-// gets the default switches, under 4096 it is set to 2048 bytes and gets
-// the three default tables. A file of 4096 bytes or more is left alone.
-bool lengthen(FileTarget& file, DefaultRecords d) {
-  long length = file.length();
-  if (length < 0) return false;
-  if (length < kFlagsetLength) {
-    if (!file.resize(kFlagsetLength)) return false;
-    if (!file.put(kSwitchesOffset, flagset, sizeof flagset)) return false;
+// Brings a missing (empty) or shorter file up to 4096 bytes: under 640
+// bytes it gets the default switches, under 4096 it is set to 2048 bytes and
+// gets the three default tables. A file of 4096 bytes or more is left alone.
+void lengthen(std::vector<uint8_t>& file, DefaultRecords d) {
+  if (file.size() < static_cast<size_t>(kFlagsetLength)) {
+    file.resize(kFlagsetLength);
+    put(file, kSwitchesOffset, flagset, sizeof flagset);
   }
-  length = file.length();
-  if (length < 0) return false;
-  if (length >= kCfgFileSize) return true;
-  if (!file.resize(kPublicOffset)) return false;
-  return put_default_tables(file, d);
+  if (file.size() >= static_cast<size_t>(kCfgFileSize)) return;
+  file.resize(kPublicOffset);
+  put_default_tables(file, d);
 }
+
+// Lengthening as the file on disk gets it: the defaults composed in the
+// image's own record 0 of each table.
+void lengthen_with_image(std::vector<uint8_t>& file) {
+  lengthen(file, {access[0], publicroomprefs[0], yakoroomprefs[0]});
+}
+
+// Record 0 of each table, to put back when a lengthening is not written.
+struct RecordZeros {
+  accesslevels access0 = access[0];
+  PublicPrefs public0 = publicroomprefs[0];
+  ClubYAKOPrefs club0 = yakoroomprefs[0];
+  void put_back() const {
+    access[0] = access0;
+    publicroomprefs[0] = public0;
+    yakoroomprefs[0] = club0;
+  }
+};
+
+// --- The image in file form --------------------------------------------------------
 
 void encode_tables(uint8_t* out) {
   for (size_t k = 0; k < 32; ++k) encode(access[k], out + kAccessRecordSize * k);
@@ -325,13 +304,6 @@ std::vector<uint8_t> image_file_form() {
   return out;
 }
 
-bool write_image(int fd) {
-  const std::vector<uint8_t> form = image_file_form();
-  for (const ImageRange& r : kImageRanges)
-    if (!put_at(fd, r.offset, form.data() + r.offset, r.length)) return false;
-  return true;
-}
-
 // Fills the image from the file form, with the fix-ups of a read.
 void take_image(const uint8_t* form) {
   for (int k = 0; k < kPathSlotsStored; ++k) {
@@ -348,15 +320,16 @@ void take_image(const uint8_t* form) {
   decode_tables(form + kTablesOffset);
 }
 
-// Reads every range first and changes the image only when all of them came in.
-bool read_image(int fd) {
-  std::vector<uint8_t> form(kCfgFileSize);
-  for (const ImageRange& r : kImageRanges)
-    if (!get_at(fd, r.offset, form.data() + r.offset, r.length)) return false;
-  take_image(form.data());
-  return true;
-}
+// --- The file ---------------------------------------------------------------
 
+// The image's own file form right after the read, to tell later changes by.
+std::vector<uint8_t> loadedform;
+
+void remember_loaded(const std::vector<uint8_t>& file) {
+  loadedbytes = file;
+  loadedform = file;
+  PutImage(loadedform);
+}
 
 void report_not_saved(const std::string& name) {
   dos::console_error(
@@ -366,45 +339,92 @@ void report_not_saved(const std::string& name) {
   dos::console_wait_key();
 }
 
+// The file as it is, lengthened (the defaults composed in the image's record
+// 0); a missing file is created. A lengthening is a save like any other.
+bool read_file_in(const std::string& name) {
+  lengthsave = SaveResult();
+  const CfgOnDisk disk = ReadCfgOnDisk(name);
+  if (disk.there && !disk.readable) {
+    ReportCfgFailure(name);
+    return false;
+  }
+  const RecordZeros zeros;
+  std::vector<uint8_t> file = disk.bytes;
+  lengthen_with_image(file);
+  if (!disk.there || file != disk.bytes) {
+    lengthsave = SaveCfg({name, file, disk.bytes});
+    if (!SaveSucceeded(lengthsave)) {
+      zeros.put_back();
+      if (lengthsave.system_error) ReportCfgFailure(name);
+      return false;
+    }
+    file = lengthsave.file;
+  }
+  LoadImage(file);
+  return true;
+}
+
+// What the save on leaving lays its changes onto: the bytes read at start-up,
+// or, when this run has read none, the file as it is now, lengthened.
+bool bytes_to_save(const std::string& name, SaveJob& job) {
+  job.start = loadedbytes;
+  if (!loadedbytes.empty()) {
+    job.bytes = loadedbytes;
+    return true;
+  }
+  const CfgOnDisk disk = ReadCfgOnDisk(name);
+  if (disk.there && !disk.readable) return false;
+  job.bytes = disk.bytes;
+  lengthen_with_image(job.bytes);
+  return true;
+}
+
+// An image that never came from the file is the blank starting one; it is
+// never laid over the operator's file.
+bool write_file_out(const std::string& name) {
+  if (!imageloaded) {
+    report_not_saved(name);
+    leavesave = SaveResult();
+    leavesave.outcome = SaveOutcome::kFailed;
+    leavesave.why = "it could not be read at start-up";
+    return false;
+  }
+  const RecordZeros zeros;
+  SaveJob job{name, {}, {}};
+  if (!bytes_to_save(name, job)) {
+    ReportCfgFailure(name);
+    return false;
+  }
+  PutImage(job.bytes);
+  leavesave = SaveCfg(job);
+  if (!SaveSucceeded(leavesave)) {
+    zeros.put_back();
+    if (leavesave.system_error) ReportCfgFailure(name);
+    return false;
+  }
+  remember_loaded(leavesave.file);
+  return true;
+}
+
 }  // namespace
 
 int TransferData(int8_t direction) {
   const std::string name = CfgFileName();
   const bool writing = std::toupper(static_cast<unsigned char>(direction)) == 'W';
+  return (writing ? write_file_out(name) : read_file_in(name)) ? direction : 0;
+}
 
-  // An image that never came from the file is the blank starting one; it is
-  // never laid over the operator's file.
-  if (writing && !imageloaded) {
-    report_not_saved(name);
-    return 0;
-  }
+void LoadImage(const std::vector<uint8_t>& file) {
+  GetImage(file);
+  imageloaded = true;
+  remember_loaded(file);
+}
 
-  const int fd = dos::open_file(name, dos::kOpenReadWriteCreate);
-  if (fd < 0) {
-    ReportCfgFailure(name);
-    return 0;
-  }
-
-  // Lengthening composes the defaults in record 0 of each table; on a failure
-  // the image goes back to what it held.
-  const accesslevels access0 = access[0];
-  const PublicPrefs public0 = publicroomprefs[0];
-  const ClubYAKOPrefs club0 = yakoroomprefs[0];
-
-  OpenFile file(fd);
-  bool ok = lengthen(file, {access[0], publicroomprefs[0], yakoroomprefs[0]}) &&
-            (writing ? write_image(fd) : read_image(fd));
-  // A close that fails may have lost written data.
-  if (dos::close_file(fd) != 0 && writing) ok = false;
-  if (!ok) {
-    access[0] = access0;
-    publicroomprefs[0] = public0;
-    yakoroomprefs[0] = club0;
-    ReportCfgFailure(name);
-    return 0;
-  }
-  if (!writing) imageloaded = true;
-  return direction;
+bool ImageChanged() {
+  if (!imageloaded) return false;
+  std::vector<uint8_t> now = loadedbytes;
+  PutImage(now);
+  return now != loadedform;
 }
 
 // The prefix is "Error:" and the report routine adds its own ": ", so the
@@ -421,11 +441,8 @@ std::string CfgFileName() {
 }
 
 std::vector<uint8_t> LengthenedFile(std::vector<uint8_t> file) {
-  accesslevels access0 = access[0];
-  PublicPrefs public0 = publicroomprefs[0];
-  ClubYAKOPrefs club0 = yakoroomprefs[0];
-  FileBytes target(file);
-  lengthen(target, {access0, public0, club0});
+  RecordZeros copies;  // the defaults are composed in copies: the image stays
+  lengthen(file, {copies.access0, copies.public0, copies.club0});
   return file;
 }
 

@@ -139,12 +139,27 @@ extern const int8_t clubyakorooms[16];
 
 // Whether the read at start-up filled the image from the file.
 extern bool imageloaded;
+// The file's bytes the image was read from (after lengthening), or last
+// saved to; empty before the first read.
+extern std::vector<uint8_t> loadedbytes;
 
 // Moves the image between memory and "YAKO.CFG" in config.datapath, first
 // bringing a missing or shorter file up to 4096 bytes with defaults. 'W' or
 // 'w' writes; anything else reads. Returns 0 when the file cannot be opened
 // (or, writing, when the write fails), otherwise direction.
+//
+// Both directions write only through the save (store/save.h): the
+// lengthening of a file that needs it, and the image laid over the bytes it
+// was read from, merged into the file as it is now. A file that became
+// unreadable or shorter since it was read is not written (0). What each save
+// did is kept in lengthsave and leavesave.
 int TransferData(int8_t direction);
+
+// Fills the image from file bytes as the read does (GetImage), and keeps
+// them as the bytes read, for the save on leaving and ImageChanged.
+void LoadImage(const std::vector<uint8_t>& file);
+// Whether the image differs from what the read (or the last save) left.
+bool ImageChanged();
 
 // Puts the image back to its starting values: zeros, and the starting colors.
 void ResetImage();

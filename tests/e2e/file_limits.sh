@@ -25,7 +25,9 @@ wait_for "exit=1" 5
 [ -p "$WORK/bin/VOVEVID.ORE" ] || fail "the FIFO is gone"
 
 # ulimit -f 2: 1 KiB in blocks of 512 bytes (dash), 2 KiB in blocks of 1024
-# (bash), either way below YAKO.CFG's 4096 bytes, which are still read.
+# (bash), either way below YAKO.CFG's 4096 bytes, which are still read. An
+# empty first path slot is written back as ".\", so leaving has to write.
+dd if=/dev/zero of="$BOARD/DATA/YAKO.CFG" bs=46 count=1 conv=notrunc status=none
 cp "$BOARD/DATA/YAKO.CFG" "$WORK/before.cfg"
 start 80 25 sh -c 'ulimit -f 2; cd "$0" && "$1" -D.; echo "exit=$?"; sleep 60' "$BOARD" "$BUILD/yakocfg"
 wait_for "Parlorama Configuration Menu"

@@ -10,6 +10,12 @@ OLD=946684800  # 1 January 2000
 # The highlight bar stands on this line (a coloured background under the item).
 bar_on() { screen_colours | sed -n "$1p" | grep -q $'\033\\[\\(4[1-7]\\|10[0-7]\\)m'; }
 wait_bar() { wait_until 5 "$2" bar_on "$1"; }
+# The editor on the board with YAKO.CFG made anew at its start each time, so
+# the image holds the read's fix-ups the file lacks and every way out must save.
+fresh_editor() {
+  rm -f "$CFG"
+  run_editor "$@"
+}
 # The file as left by the read at start, marked old, so the final write shows.
 mark_old() { touch -d "@$OLD" "$CFG" || fail "YAKO.CFG not made at start"; }
 written() {
@@ -29,7 +35,7 @@ menu_shown() {
 # First frame, then the highlight by Down and Up, a letter and a click
 # opening screens, Esc leaving.
 t0=$(date +%s%N)
-run_editor
+fresh_editor
 menu_shown
 first_ms=$((($(date +%s%N) - t0) / 1000000))
 bar_on 6 || fail "no bar on item A"
@@ -66,7 +72,7 @@ written "Esc"
 
 # A left click on line 24 leaves (in both report forms).
 for form in sgr x10; do
-  run_editor
+  fresh_editor
   menu_shown
   mark_old
   if [ $form = sgr ]; then
@@ -83,7 +89,7 @@ done
 # Hang-up and termination signals: the operator has gone; the menu leaves by
 # its Esc and the image is saved.
 for sig in HUP TERM; do
-  run_editor
+  fresh_editor
   menu_shown
   mark_old
   kill -"$sig" "$(pane_child)"
@@ -92,6 +98,7 @@ for sig in HUP TERM; do
 done
 
 # The terminal closed: the editor runs straight in the pane, which is killed.
+rm -f "$CFG"
 start 80 25 sh -c 'cd "$0" && exec "$1" -D.' "$BOARD" "$BUILD/yakocfg"
 menu_shown
 mark_old
@@ -100,7 +107,7 @@ written "terminal closed"
 
 # A terminal of 70 x 20: the notice; made larger, the menu; Esc typed while
 # the notice is up still leaves.
-run_editor 70 20
+fresh_editor 70 20
 wait_for "This terminal has 70 x 20."
 tm resize-window -t t -x 80 -y 25
 menu_shown
@@ -112,7 +119,7 @@ wait_for "exit=1"
 written "Esc under the notice"
 
 # The Linux console: its F1 (ESC [ [ A) opens the help, any key closes it.
-run_editor TERM=linux
+fresh_editor TERM=linux
 menu_shown
 bytes '\033[[A'
 wait_for "Press any key to continue"
@@ -124,8 +131,11 @@ wait_bar 7 "TERM=linux: Down did not move the bar"
 keys Escape
 wait_for "exit=1"
 # The console has no screen of its own for full-screen programs: the lines
-# the editor cleared when it left stay cleared there, no menu left behind.
-[ -z "$(screen | sed -n '1,23p' | tr -d ' ')" ] || fail "TERM=linux: the menu stayed on the terminal after the end"
+# the editor cleared when it left stay cleared there, no menu left behind;
+# the report of the save follows on the cleared lines.
+screen | sed -n '1,23p' | grep -qF -e "Parlorama" -e "Pathnames" -e "Press ESC" &&
+  fail "TERM=linux: the menu stayed on the terminal after the end"
+screen | grep -q "^YAKO.CFG saved: " || fail "TERM=linux: no report after the end"
 
 # No terminal, no -U: a clear message, exit code not 0 or 1, no file touched.
 rm -f "$CFG"
@@ -135,7 +145,7 @@ rc=$?
 grep -q "terminal" "$WORK/err" || fail "no terminal: no message: $(cat "$WORK/err")"
 [ -e "$CFG" ] && fail "no terminal: YAKO.CFG made"
 # A terminal nothing can draw a screen on (TERM=dumb) is no terminal either.
-run_editor TERM=dumb
+fresh_editor TERM=dumb
 wait_for "exit=2"
 [ -e "$CFG" ] && fail "TERM=dumb: YAKO.CFG made"
 # With -U no terminal is needed.

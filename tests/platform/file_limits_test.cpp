@@ -29,16 +29,16 @@ struct UpdateRun {
   long ms;
 };
 
-std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string ShellQuoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
 // Runs yakocfg -U in `board` with no terminal, killed after 10 seconds, the
 // shell's `limits` (ulimit commands) set first. SIGXFSZ is at its default,
 // as a shell gives it, whatever this test run inherited.
 UpdateRun RunUpdate(const fs::path& board, const fs::path& scratch,
                     const std::string& limits = "") {
-  const std::string cmd = limits + " cd " + Quoted(board) + " && exec timeout -s KILL 10 " +
-                          Quoted(YAKO_BUILD_DIR "/yakocfg") + " -U -D. </dev/null >" +
-                          Quoted(scratch / "out") + " 2>" + Quoted(scratch / "err");
+  const std::string cmd = limits + " cd " + ShellQuoted(board) + " && exec timeout -s KILL 10 " +
+                          ShellQuoted(YAKO_BUILD_DIR "/yakocfg") + " -U -D. </dev/null >" +
+                          ShellQuoted(scratch / "out") + " 2>" + ShellQuoted(scratch / "err");
   struct sigaction before {}, plain {};
   plain.sa_handler = SIG_DFL;
   sigaction(SIGXFSZ, &plain, &before);
@@ -117,11 +117,14 @@ TEST_F(FileLimits, WriteBeyondTheFileSizeLimitIsReportedWithTwo) {
 }
 
 // A full-sized YAKO.CFG is read whatever the limit, but its writing back
-// reaches past it.
+// reaches past it (an empty first path slot is written back as ".\", so
+// there is something to write).
 TEST_F(FileLimits, WriteBackBeyondTheLimitIsReportedWithTwo) {
   ASSERT_EQ(RunUpdate(board, scratch.path).code, 1);
-  const Bytes full = ReadBytes(board / "DATA" / "YAKO.CFG");
+  Bytes full = ReadBytes(board / "DATA" / "YAKO.CFG");
   ASSERT_EQ(full.size(), 4096u);
+  std::fill(full.begin(), full.begin() + 46, 0);
+  WriteBytes(board / "DATA" / "YAKO.CFG", full);
   const UpdateRun r = RunUpdate(board, scratch.path, "ulimit -f 2 &&");
   EXPECT_EQ(r.code, 2) << r.err;
   EXPECT_EQ(r.err.find("Error:: File too large\n"), 0u) << r.err;

@@ -12,36 +12,13 @@
 #include "store/entry.h"
 #include "store/hostcfg.h"
 #include "store/image.h"
+#include "store/settings.h"
 #include "tests/store/storefix.h"
 
 namespace yako::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Quoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-struct ProgramRun {
-  int code;
-  std::string out, err;
-};
-
-// Runs the editor in `cwd` with no terminal: input from /dev/null, output
-// to files.
-ProgramRun RunYako(const fs::path& cwd, const std::vector<std::string>& args, const fs::path& scratch) {
-  std::string cmd = "cd " + Quoted(cwd.string()) + " && " + Quoted(YAKO_BUILD_DIR "/yakocfg");
-  for (const auto& a : args) cmd += " " + Quoted(a);
-  cmd += " </dev/null >" + Quoted((scratch / "out").string()) + " 2>" +
-         Quoted((scratch / "err").string());
-  const int status = std::system(cmd.c_str());
-  ProgramRun r{-1, ReadText(scratch / "out"), ReadText(scratch / "err")};
-  if (WIFEXITED(status)) r.code = WEXITSTATUS(status);
-  return r;
-}
 
 const char kUpdated[] = "Y.A.K.O. configuration updated\n\r";
 
@@ -97,18 +74,33 @@ class EntryTest : public ::testing::Test {
   EnvSetting slbbs{"SLBBS", std::nullopt};
 };
 
+// What -U prints after its line when it lengthened a file: the lengthening
+// and what it added, in the --diff form (at most 20 lines, then the count).
+// The original is YAKO.BK2 by then: the fix-ups written after it moved it up.
+std::string LengtheningLines(const Bytes& old) {
+  const std::vector<std::string> added = DiffLines(old, Lengthened(old));
+  std::string out = "YAKO.CFG lengthened from " + std::to_string(old.size()) +
+                    " to 4096 bytes, previous version kept as YAKO.BK2\n";
+  for (size_t i = 0; i < added.size() && i < 20; ++i) out += added[i] + "\n";
+  if (added.size() > 20) out += "and " + std::to_string(added.size() - 20) + " more\n";
+  return out;
+}
+
 TEST_F(EntryTest, UpdateBringsAnOldFileToTheCurrentLayout) {
   const fs::path board = MakeBoard("DATA\\", 6);
   WriteBytes(board / "DATA" / "YAKO.CFG", OldFile());
   const ProgramRun r = RunYako(board, {"-U", "-D."}, scratch.path);
   EXPECT_EQ(r.code, 1);
-  EXPECT_EQ(r.out, kUpdated);
+  EXPECT_EQ(r.out, kUpdated + LengtheningLines(OldFile()));
   EXPECT_EQ(r.err, "");
   const Bytes want = AfterUpdate(OldFile(), 6);
   EXPECT_EQ(FirstDifference(ReadBytes(board / "DATA" / "YAKO.CFG"), want), "");
+  EXPECT_EQ(FirstDifference(ReadBytes(board / "DATA" / "YAKO.BK2"), OldFile()), "");
 
   // A second update changes nothing.
-  EXPECT_EQ(RunYako(board, {"-U", "-D."}, scratch.path).code, 1);
+  const ProgramRun again = RunYako(board, {"-U", "-D."}, scratch.path);
+  EXPECT_EQ(again.code, 1);
+  EXPECT_EQ(again.out, kUpdated);
   EXPECT_EQ(FirstDifference(ReadBytes(board / "DATA" / "YAKO.CFG"), want), "");
 }
 
@@ -204,8 +196,8 @@ TEST_F(EntryTest, WithoutATerminalTheEditorTouchesNoFile) {
 
 TEST_F(EntryTest, DemoBoardIsUsableAndNeverOverwritten) {
   const fs::path demo = dir / "demo";
-  const std::string mkdemo = Quoted(YAKO_BUILD_DIR "/tools/mkdemo") + " " +
-                             Quoted(demo.string()) + " >/dev/null";
+  const std::string mkdemo = ShellQuoted(YAKO_BUILD_DIR "/tools/mkdemo") + " " +
+                             ShellQuoted(demo.string()) + " >/dev/null";
   ASSERT_EQ(std::system(mkdemo.c_str()), 0);
   EXPECT_TRUE(fs::is_directory(demo / "DATA"));
 

@@ -282,8 +282,12 @@ TEST_F(ImageTest, WriteTouchesOnlyItsRangesAndLeavesBytesPast4095) {
   EXPECT_EQ(FirstDifference(ReadBytes(Cfg()), want), "");
 }
 
-TEST_F(ImageTest, WriteToAShortenedFileSetsOnlyTheNamedFieldsOfRecordZero) {
+// A write with no bytes read in this run to lay its changes onto lengthens
+// the file as it finds it. (A file that became shorter since this run read
+// it is not written at all: see the save's tests.)
+TEST_F(ImageTest, WriteToAShortFileWithoutAReadSetsOnlyTheNamedFieldsOfRecordZero) {
   ASSERT_EQ(TransferData('R'), 'R');
+  loadedbytes.clear();
   fs::resize_file(Cfg(), 700);
   access[0].minlevel = 5;      // has a default
   access[0].reserved[0] = 7;   // has none

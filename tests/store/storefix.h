@@ -1,8 +1,9 @@
 // Fixtures for the store's tests: scratch directories, file bytes, environment
-// settings, the host configuration file, and "YAKO.CFG" as it must look after
-// it was brought up to 4096 bytes.
+// settings, the program run as a batch file runs it, the host configuration
+// file, and "YAKO.CFG" as it must look after it was brought up to 4096 bytes.
 #pragma once
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -84,6 +85,34 @@ inline Bytes Pattern(size_t n) {
   Bytes b(n);
   for (size_t i = 0; i < n; ++i) b[i] = static_cast<uint8_t>((i * 31 + 7) % 251 + 1);
   return b;
+}
+
+// --- The program run as the host's batch files run it ---------------------------
+
+inline std::string ShellQuoted(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+struct ProgramRun {
+  int code;
+  std::string out, err;
+};
+
+// Runs the editor in `cwd` with no terminal: input from /dev/null, output
+// to files in `scratch`; under `wrapper` (a command line that runs the
+// program it is given) when there is one.
+inline ProgramRun RunYako(const std::filesystem::path& cwd, const std::vector<std::string>& args,
+                          const std::filesystem::path& scratch, const std::string& wrapper = "") {
+  std::string cmd = "cd " + ShellQuoted(cwd.string()) + " && " + wrapper + " " + ShellQuoted(YAKO_BUILD_DIR "/yakocfg");
+  for (const auto& a : args) cmd += " " + ShellQuoted(a);
+  cmd += " </dev/null >" + ShellQuoted((scratch / "out").string()) + " 2>" +
+         ShellQuoted((scratch / "err").string());
+  const int status = std::system(cmd.c_str());
+  ProgramRun r{-1, ReadText(scratch / "out"), ReadText(scratch / "err")};
+  if (WIFEXITED(status)) r.code = WEXITSTATUS(status);
+  return r;
 }
 
 // --- "YAKO.CFG" as the lengthening leaves it --------------------------------

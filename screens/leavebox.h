@@ -1,0 +1,12 @@
+// F10 on the main menu: leaving the editor without saving.
+#pragma once
+
+namespace yako {
+
+// Asks "Leave without saving your changes? (Y/N)" in a box over the menu
+// when the image has changes; true when the editor is to be left without
+// saving (the answer Y, or nothing to lose), and then the save on leaving is
+// marked as not made. Any other answer puts the menu back as it was.
+bool LeaveWithoutSaving();
+
+}  // namespace yako

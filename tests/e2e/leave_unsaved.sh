@@ -1,0 +1,72 @@
+# F10 on the main menu in a real terminal: without changes it leaves at
+# once; with changes it asks in a box, N goes back to the menu, Y leaves;
+# either way YAKO.CFG keeps its bytes and its time and no backup is made, and
+# the report says so. Esc after a change still saves, keeps the old file as
+# YAKO.BK1 and reports the change.
+source "$(dirname "$0")/lib.bash"
+
+"$BUILD/tools/mkdemo" "$WORK/board" >/dev/null || fail "mkdemo"
+DATA="$WORK/board/DATA"
+CFG="$DATA/YAKO.CFG"
+(cd "$WORK/board" && "$BUILD/yakocfg" -D. -U >/dev/null)
+rm -f "$DATA"/YAKO.BK*
+cp "$CFG" "$WORK/before.cfg"
+OLD=946684800  # 1 January 2000
+touch -d "@$OLD" "$CFG"
+
+QUESTION="Leave without saving your changes? (Y/N)"
+run_editor() {
+  start 80 25 sh -c 'cd "$0" && "$1" -D.; echo "exit=$?"; sleep 60' "$WORK/board" "$BUILD/yakocfg"
+  wait_for "Press ESC or Right Button to Exit"
+}
+untouched() {
+  cmp -s "$WORK/before.cfg" "$CFG" || fail "$1: YAKO.CFG changed"
+  [ "$(stat -c %Y "$CFG")" = "$OLD" ] || fail "$1: YAKO.CFG written"
+  ls "$DATA" | grep -q '^YAKO\.BK' && fail "$1: a backup was made"
+  return 0
+}
+flip_switch() {
+  keys b
+  wait_for "Y.A.K.O. Global Preferences Setup"
+  keys d Escape
+  wait_for "Press ESC or Right Button to Exit"
+}
+
+# Nothing changed: F10 leaves at once.
+run_editor
+keys F10
+wait_for "exit=1"
+screen | grep -qF "$QUESTION" && fail "asked without changes"
+screen | grep -qxF "YAKO.CFG not saved: left without saving" || fail "no report without changes"
+untouched "F10 without changes"
+
+# A change: F10 asks in a box; N goes back to the menu.
+run_editor
+flip_switch
+keys F10
+wait_line 13 "$QUESTION"
+keys n
+for ((i = 0; i < 100; i++)); do
+  line 13 | grep -qF "$QUESTION" || break
+  sleep 0.02
+done
+line 13 | grep -qF "$QUESTION" && fail "N did not close the box"
+[ "$(line 24)" = "                        Press ESC or Right Button to Exit" ] || fail "N left the menu"
+# Y leaves without saving.
+keys F10
+wait_line 13 "$QUESTION"
+keys y
+wait_for "exit=1"
+screen | grep -qxF "YAKO.CFG not saved: left without saving" || fail "no report after Y"
+untouched "F10 and Y"
+
+# Esc after the change saves it.
+run_editor
+flip_switch
+keys Escape
+wait_for "exit=1"
+screen | grep -qxF "YAKO.CFG saved: 1 settings changed, previous version kept as YAKO.BK1" ||
+  fail "no report of the save: $(screen | grep YAKO)"
+cmp -s "$WORK/before.cfg" "$DATA/YAKO.BK1" || fail "YAKO.BK1 is not the file before"
+[ "$(cmp -l "$WORK/before.cfg" "$CFG" | wc -l)" = 1 ] || fail "Esc did not save the one change"
+echo "ok: F10 without and with changes, N and Y; Esc saving"

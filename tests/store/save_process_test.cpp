@@ -1,0 +1,150 @@
+// Saving as the program does it, run as a batch file runs it: `yakocfg -U`
+// on an old short file (two saves: the lengthening, then the read's fix-ups)
+// killed, or finding the disk full, at each of its file steps in turn
+// (tools/stepfail): afterwards YAKO.CFG and every backup are one of the
+// complete versions, never a mix; a failure is reported with exit code 2 and
+// leaves no temporary file; the next run after a kill finishes the update.
+// And --backups=N.
+#include <sys/wait.h>
+
+#include <regex>
+#include <set>
+
+#include "tests/store/savefix.h"
+
+namespace yako::test {
+namespace {
+
+class SaveProcessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(board / "DATA");
+    HostFile h;
+    h.datapath = "DATA\\";
+    WriteBytes(board / "CONFIG.SL2", HostBytes(h));
+  }
+
+  // A fresh board whose YAKO.CFG is the old file.
+  void FreshBoard() {
+    fs::remove_all(board / "DATA");
+    fs::create_directory(board / "DATA");
+    WriteBytes(Cfg(), Old());
+  }
+
+  // `yakocfg -U` under stepfail with these options, in the board.
+  ProgramRun Update(const std::string& stepping) {
+    return RunYako(board, {"-U", "-D."}, scratch.path,
+                   "ASAN_OPTIONS=detect_leaks=0 " + ShellQuoted(YAKO_BUILD_DIR "/tools/stepfail") + " " + stepping);
+  }
+
+  static long Steps(const std::string& err) {
+    std::smatch m;
+    return std::regex_search(err, m, std::regex("stepfail: (\\d+) steps")) ? std::stol(m[1]) : -1;
+  }
+
+  static Bytes Old() {
+    Bytes f = Pattern(700);
+    std::fill(f.begin(), f.begin() + 230, 0);  // empty paths: the read's fix-ups write them
+    return f;
+  }
+  fs::path Cfg() const { return board / "DATA" / "YAKO.CFG"; }
+
+  // The versions a file may be: the old one, lengthened, and with the fix-ups.
+  std::vector<Bytes> Versions() const {
+    const Bytes lengthened = Lengthened(Old());
+    return {Old(), lengthened, final_bytes};
+  }
+  // Which version the bytes are (-1: none of them, a mix).
+  int VersionOf(const Bytes& b) const {
+    const std::vector<Bytes> v = Versions();
+    for (size_t i = 0; i < v.size(); ++i)
+      if (b == v[i]) return static_cast<int>(i);
+    return -1;
+  }
+  void ExpectOnlyWholeVersions(const std::string& when) {
+    EXPECT_NE(VersionOf(ReadBytes(Cfg())), -1) << when << ": YAKO.CFG is a mix";
+    for (int k = 1; k <= 5; ++k) {
+      const fs::path b = board / "DATA" / ("YAKO.BK" + std::to_string(k));
+      if (fs::exists(b)) {
+        EXPECT_NE(VersionOf(ReadBytes(b)), -1) << when << ": YAKO.BK" << k << " is a mix";
+      }
+    }
+  }
+
+  TempDir dir;
+  TempDir scratch;
+  fs::path board = dir / "board";
+  Bytes final_bytes;
+};
+
+TEST_F(SaveProcessTest, KilledOrOutOfSpaceAtEachStepLeavesAWholeVersion) {
+  FreshBoard();
+  const ProgramRun full = Update("");
+  ASSERT_EQ(full.code, 1) << full.err;
+  final_bytes = ReadBytes(Cfg());
+  const long steps = Steps(full.err);
+  ASSERT_GT(steps, 10) << full.err;
+
+  std::set<int> killed_versions;
+  for (long n = 1; n <= steps; ++n) {
+    const std::string when = "killed before step " + std::to_string(n);
+    FreshBoard();
+    const ProgramRun killed = Update("--kill " + std::to_string(n));
+    EXPECT_EQ(killed.code, 128 + SIGKILL) << when;
+    ExpectOnlyWholeVersions(when);
+    killed_versions.insert(VersionOf(ReadBytes(Cfg())));
+    // The next run finishes the update, a temporary file left by the kill notwithstanding.
+    EXPECT_EQ(Update("").code, 1) << when;
+    EXPECT_EQ(ReadBytes(Cfg()), final_bytes) << when;
+    EXPECT_FALSE(fs::exists(board / "DATA" / "YAKOCFG.TMP")) << when;
+  }
+  EXPECT_EQ(killed_versions, (std::set<int>{0, 1, 2})) << "every version is seen at some step";
+
+  for (long n = 1; n <= steps; ++n) {
+    const std::string when = "no space at step " + std::to_string(n);
+    FreshBoard();
+    const ProgramRun failed = Update("--fail " + std::to_string(n));
+    ExpectOnlyWholeVersions(when);
+    EXPECT_FALSE(fs::exists(board / "DATA" / "YAKOCFG.TMP")) << when;
+    const int version = VersionOf(ReadBytes(Cfg()));
+    if (failed.code == 1) {
+      EXPECT_EQ(version, 2) << when << ": success claimed, yet the update is not in the file";
+    } else {
+      EXPECT_EQ(failed.code, 2) << when;
+      EXPECT_NE(version, 2) << when;
+      EXPECT_NE(failed.err.find("Error:: No space left on device\n"), std::string::npos) << when;
+      EXPECT_NE(failed.out.find("YAKO.CFG not saved: "), std::string::npos) << when;
+    }
+  }
+}
+
+TEST_F(SaveProcessTest, BackupsOptionSetsHowManyAreKept) {
+  struct Case {
+    const char* option;
+    int code;
+    int backups;  // how many YAKO.BKn there are afterwards (-1: the file untouched)
+  };
+  const Case cases[] = {
+      {"--backups=0", 1, 0}, {"--backups=1", 1, 1}, {"--backups=5", 1, 2},
+      {"--backups=x", 2, -1}, {"--backups=10", 2, -1}, {"--backups=", 2, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    FreshBoard();
+    const ProgramRun r = RunYako(board, {"-U", "-D.", c.option}, scratch.path);
+    EXPECT_EQ(r.code, c.code);
+    int found = 0;
+    for (int k = 1; k <= 6; ++k) found += fs::exists(board / "DATA" / ("YAKO.BK" + std::to_string(k)));
+    if (c.backups < 0) {
+      EXPECT_EQ(r.err, "yakocfg: --backups takes a number from 0 to 9\nTry yakocfg --help.\n");
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(ReadBytes(Cfg()), Old());
+      EXPECT_EQ(found, 0);
+    } else {
+      EXPECT_EQ(found, c.backups);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace yako::test

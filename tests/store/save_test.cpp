@@ -1,0 +1,428 @@
+// Saving "YAKO.CFG" on leaving the editor, as one table: what the board
+// held, what happened while the editor was open, how it was left, and what
+// the file, its backups, its time and owner and the report are afterwards.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <functional>
+
+#include "tests/store/savefix.h"
+
+namespace yako::test {
+namespace {
+
+// The file at each moment of one run of the editor.
+struct Moments {
+  Bytes old;     // before the editor started
+  Bytes start;   // as the read left it: what the image came from
+  Bytes editor;  // the editor's image laid over that
+  Bytes other;   // as another writer left it meanwhile (empty: none did)
+  // `other` with the editor's own changes laid on.
+  Bytes Merged() const {
+    Bytes m = other;
+    for (size_t i = 0; i < editor.size() && i < m.size(); ++i)
+      if (editor[i] != start[i]) m[i] = editor[i];
+    return m;
+  }
+};
+
+enum class Leave { kSave, kWithoutSaving };
+
+using Backups = std::vector<std::optional<Bytes>>;
+
+struct Case {
+  const char* name;
+  std::function<void(const fs::path& dir)> before;  // the board as the editor finds it
+  bool edit;                                        // the editor changes switch 3
+  std::function<void(const fs::path& cfg, Moments&)> meanwhile;
+  Leave leave = Leave::kSave;
+  int backups = 5;             // --backups
+  rlim_t limit = 0;            // largest file the save may write (0: no limit)
+  bool as_other_user = false;  // run as user 65534 (when the tests run as root)
+  bool root_only = false;
+  // Expected afterwards.
+  std::function<std::optional<Bytes>(const Moments&)> file;
+  std::function<Backups(const Moments&)> backups_after;
+  bool mtime_kept;
+  std::function<std::vector<std::string>(const Moments&)> report;
+  bool written = true;  // TransferData('W') succeeded (-U would end with 1, else 2)
+  std::function<void(const fs::path& dir, const Moments&)> check = nullptr;
+};
+
+constexpr uid_t kOtherUser = 65534;
+constexpr char kMergeNote[] =
+    "Changed elsewhere since it was read: those changes to other settings are kept";
+constexpr char kKept1[] = "previous version kept as YAKO.BK1";
+
+void PlainBoard(const fs::path& dir) {
+  WriteBytes(dir / "YAKO.CFG", SavedFile());
+  fs::permissions(dir / "YAKO.CFG", fs::perms(0640));
+}
+
+// The board's files given to the other user, so that a run as that user may
+// write them (as root only; otherwise they are the test's own already).
+void GiveToOtherUser(const fs::path& p) {
+  if (geteuid() == 0 && chown(p.c_str(), kOtherUser, kOtherUser) != 0) ADD_FAILURE() << p;
+}
+
+void OtherWrites(const fs::path& cfg, Moments& run, size_t at, uint8_t value) {
+  run.other = run.start;
+  run.other[at] = value;
+  WriteBytes(cfg, run.other);
+}
+
+constexpr size_t kSwitch3 = 523 + 3, kSwitch7 = 523 + 7;
+
+const auto kOld = [](const Moments& r) { return std::optional<Bytes>(r.old); };
+const auto kEditor = [](const Moments& r) { return std::optional<Bytes>(r.editor); };
+const auto kMerged = [](const Moments& r) { return std::optional<Bytes>(r.Merged()); };
+const auto kNoBackups = [](const Moments&) { return Backups{}; };
+const auto kOldBackedUp = [](const Moments& r) { return Backups{r.old}; };
+const auto kOtherBackedUp = [](const Moments& r) { return Backups{r.other}; };
+const auto kEditorBackedUp = [](const Moments& r) { return Backups{r.editor}; };
+
+std::vector<std::string> Only(const std::string& line) { return {line}; }
+
+std::vector<std::string> ConflictLines(const Moments& r) {
+  std::vector<std::string> lines = {kMergeNote};
+  for (const std::string& c : DiffLines(r.other, r.Merged()))
+    lines.push_back("changed elsewhere too, yours written (theirs in YAKO.BK1): " + c);
+  return lines;
+}
+
+std::vector<Case> Cases() {
+  return {
+      {"unchanged leave", PlainBoard, false, nullptr, Leave::kSave, 5, 0, false, false, kOld,
+       kNoBackups, true, [](const Moments&) { return Only("YAKO.CFG unchanged"); }},
+      {"changed leave", PlainBoard, true, nullptr, Leave::kSave, 5, 0, false, false, kEditor,
+       kOldBackedUp, false, [](const Moments& r) { return SavedLines(r.old, r.editor, kKept1); }},
+      {"changed, left without saving", PlainBoard, true, nullptr, Leave::kWithoutSaving, 5, 0,
+       false, false, kOld, kNoBackups, true,
+       [](const Moments&) { return Only("YAKO.CFG not saved: left without saving"); }},
+      {"backups off", PlainBoard, true, nullptr, Leave::kSave, 0, 0, false, false, kEditor,
+       kNoBackups, false,
+       [](const Moments& r) {
+         return SavedLines(r.old, r.editor, "no previous version kept (backups are off)");
+       }},
+      {"symlinked file",
+       [](const fs::path& dir) {
+         fs::create_directory(dir / "REAL");
+         WriteBytes(dir / "REAL" / "YAKO.REAL", SavedFile());
+         fs::create_symlink("REAL/YAKO.REAL", dir / "YAKO.CFG");
+       },
+       true, nullptr, Leave::kSave, 5, 0, false, false, kEditor, kOldBackedUp, false,
+       [](const Moments& r) {
+         return SavedLines(r.old, r.editor, kKept1, {"written in place: YAKO.CFG is a symbolic link"});
+       },
+       true,
+       [](const fs::path& dir, const Moments& r) {
+         EXPECT_TRUE(fs::is_symlink(dir / "YAKO.CFG"));
+         EXPECT_EQ(FirstDifference(ReadBytes(dir / "REAL" / "YAKO.REAL"), r.editor), "");
+       }},
+      {"hard-linked file",
+       [](const fs::path& dir) {
+         PlainBoard(dir);
+         fs::create_hard_link(dir / "YAKO.CFG", dir / "OTHER.LNK");
+       },
+       true, nullptr, Leave::kSave, 5, 0, false, false, kEditor, kOldBackedUp, false,
+       [](const Moments& r) {
+         return SavedLines(r.old, r.editor, kKept1,
+                           {"written in place: YAKO.CFG has more than one hard link"});
+       },
+       true,
+       [](const fs::path& dir, const Moments& r) {
+         EXPECT_EQ(fs::hard_link_count(dir / "YAKO.CFG"), 2u);
+         EXPECT_EQ(FirstDifference(ReadBytes(dir / "OTHER.LNK"), r.editor), "");
+       }},
+      {"read-only directory, writable file",
+       [](const fs::path& dir) {
+         PlainBoard(dir);
+         fs::permissions(dir / "YAKO.CFG", fs::perms(0644));
+         GiveToOtherUser(dir / "YAKO.CFG");
+         GiveToOtherUser(dir);
+         fs::permissions(dir, fs::perms(0555));
+       },
+       true, nullptr, Leave::kSave, 5, 0, true, false, kEditor, kNoBackups, false,
+       [](const Moments& r) {
+         return SavedLines(r.old, r.editor,
+                           "no previous version kept (no backup can be made in its directory)",
+                           {"written in place: its directory cannot be written"});
+       },
+       true, [](const fs::path& dir, const Moments&) { fs::permissions(dir, fs::perms(0755)); }},
+      {"another user's file saved as root",
+       [](const fs::path& dir) {
+         PlainBoard(dir);
+         GiveToOtherUser(dir / "YAKO.CFG");
+       },
+       true, nullptr, Leave::kSave, 5, 0, false, true, kEditor, kOldBackedUp, false,
+       [](const Moments& r) { return SavedLines(r.old, r.editor, kKept1); }, true,
+       [](const fs::path& dir, const Moments&) {
+         EXPECT_EQ(OwnerOf(dir / "YAKO.BK1"), (Owner{kOtherUser, kOtherUser, 0640}));
+       }},
+      {"a file whose owner a new file cannot have",
+       [](const fs::path& dir) {
+         PlainBoard(dir);
+         fs::permissions(dir / "YAKO.CFG", fs::perms(0666));
+         fs::permissions(dir, fs::perms(0777));
+       },
+       true, nullptr, Leave::kSave, 5, 0, true, true, kEditor, kOldBackedUp, false,
+       [](const Moments& r) {
+         return SavedLines(r.old, r.editor, kKept1,
+                           {"written in place: a new file could not be given its owner and group"});
+       }},
+      {"full disk at the backup", PlainBoard, true, nullptr, Leave::kSave, 5, 1000, false, false,
+       kOld, kNoBackups, true,
+       [](const Moments&) {
+         return Only("YAKO.CFG not saved: its backup YAKO.BK1 could not be written (File too "
+                     "large); the file is left as it was");
+       },
+       false},
+      {"full disk at the new file", PlainBoard, true, nullptr, Leave::kSave, 0, 1000, false, false,
+       kOld, kNoBackups, true,
+       [](const Moments&) {
+         return Only("YAKO.CFG not saved: it could not be written (File too large); the file is "
+                     "left as it was");
+       },
+       false},
+      {"a backup name held by a directory",
+       [](const fs::path& dir) {
+         PlainBoard(dir);
+         WriteBytes(dir / "YAKO.BK1", Bytes(10, 1));
+         fs::create_directory(dir / "YAKO.BK2");
+       },
+       true, nullptr, Leave::kSave, 5, 0, false, false, kOld,
+       [](const Moments&) { return Backups{Bytes(10, 1)}; }, true,
+       [](const Moments&) {
+         return Only("YAKO.CFG not saved: YAKO.BK2 cannot hold a backup (Is a directory); the "
+                     "file is left as it was");
+       },
+       false},
+      {"changed meanwhile in another setting: merged", PlainBoard, true,
+       [](const fs::path& cfg, Moments& r) { OtherWrites(cfg, r, kSwitch7, 9); }, Leave::kSave, 5, 0,
+       false, false, kMerged, kOtherBackedUp, false,
+       [](const Moments& r) { return SavedLines(r.other, r.Merged(), kKept1, {kMergeNote}); }},
+      {"changed meanwhile in the same setting: the editor's value, the other kept", PlainBoard,
+       true, [](const fs::path& cfg, Moments& r) { OtherWrites(cfg, r, kSwitch3, 5); }, Leave::kSave,
+       5, 0, false, false, kMerged, kOtherBackedUp, false,
+       [](const Moments& r) { return SavedLines(r.other, r.Merged(), kKept1, ConflictLines(r)); }},
+      {"changed meanwhile in the same setting, backups off: the other still kept", PlainBoard,
+       true, [](const fs::path& cfg, Moments& r) { OtherWrites(cfg, r, kSwitch3, 5); }, Leave::kSave,
+       0, 0, false, false, kMerged, kOtherBackedUp, false,
+       [](const Moments& r) { return SavedLines(r.other, r.Merged(), kKept1, ConflictLines(r)); }},
+      {"truncated meanwhile", PlainBoard, true,
+       [](const fs::path& cfg, Moments& r) {
+         fs::resize_file(cfg, 700);
+         r.other = ReadBytes(cfg);
+       },
+       Leave::kSave, 5, 0, false, false, [](const Moments& r) { return std::optional<Bytes>(r.other); },
+       kEditorBackedUp, true,
+       [](const Moments&) {
+         return Only("YAKO.CFG not saved: it became shorter since it was read (4100 bytes, now "
+                     "700); it is left as it is, and your settings are kept in YAKO.BK1");
+       },
+       false},
+      {"removed meanwhile", PlainBoard, true,
+       [](const fs::path& cfg, Moments&) { fs::remove(cfg); }, Leave::kSave, 0, 0, false, false,
+       [](const Moments&) { return std::optional<Bytes>(); }, kEditorBackedUp, true,
+       [](const Moments&) {
+         return Only("YAKO.CFG not saved: it can no longer be read (No such file or directory); "
+                     "it is left as it is, and your settings are kept in YAKO.BK1");
+       },
+       false},
+  };
+}
+
+// Runs as the other user while it lives (when the tests run as root).
+struct AsOtherUser {
+  bool switched;
+  explicit AsOtherUser(bool wanted) : switched(wanted && geteuid() == 0 && seteuid(kOtherUser) == 0) {}
+  ~AsOtherUser() {
+    if (switched && seteuid(0) != 0) ADD_FAILURE() << "cannot become root again";
+  }
+};
+
+struct FileSizeLimit {
+  rlimit saved{};
+  explicit FileSizeLimit(rlim_t limit) {
+    getrlimit(RLIMIT_FSIZE, &saved);
+    if (limit == 0) return;
+    rlimit limited = saved;
+    limited.rlim_cur = limit;
+    setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved); }
+};
+
+// Dates the file back, so that a write shows in its modification time.
+void MakeOld(const fs::path& p) {
+  std::error_code ignored;
+  fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::hours(24 * 365), ignored);
+}
+
+TEST_F(SaveTest, OneSaveOnLeavingTheEditor) {
+  signal(SIGXFSZ, SIG_IGN);
+  fs::permissions(dir.path, fs::perms(0755));
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    if (c.root_only && geteuid() != 0) continue;
+    SetUp();
+    for (const auto& e : fs::directory_iterator(dir.path)) fs::remove_all(e.path());
+    c.before(dir.path);
+    backupcount = c.backups;
+    Moments run;
+    run.old = ReadBytes(Cfg());
+    const Owner owner = OwnerOf(Cfg());
+    bool written = false;
+    {
+      AsOtherUser user(c.as_other_user);
+      ASSERT_EQ(TransferData('R'), 'R');
+      run.start = loadedbytes;
+      if (c.edit) switches[3] = 7;
+      run.editor = run.start;
+      PutImage(run.editor);
+      if (c.meanwhile) c.meanwhile(Cfg(), run);
+      MakeOld(Cfg());
+      const long long mtime = MtimeOf(Cfg());
+      testing::internal::CaptureStdout();
+      testing::internal::CaptureStderr();
+      if (c.leave == Leave::kSave) {
+        FileSizeLimit limit(c.limit);
+        written = TransferData('W') == 'W';
+      } else {
+        leavesave.outcome = SaveOutcome::kLeftUnsaved;
+        written = true;
+      }
+      testing::internal::GetCapturedStdout();
+      testing::internal::GetCapturedStderr();
+      EXPECT_EQ(MtimeOf(Cfg()) == mtime, c.mtime_kept);
+    }
+    EXPECT_EQ(written, c.written);
+    const std::optional<Bytes> want = c.file(run);
+    EXPECT_EQ(fs::exists(Cfg()), want.has_value());
+    if (want) {
+      EXPECT_EQ(FirstDifference(ReadBytes(Cfg()), *want), "");
+      EXPECT_EQ(OwnerOf(Cfg()), owner);
+    }
+    Backups backups = c.backups_after(run);
+    backups.resize(6);
+    const Backups got = BackupFiles();
+    for (size_t k = 0; k < 6; ++k) {
+      EXPECT_EQ(got[k].has_value(), backups[k].has_value()) << "YAKO.BK" << k + 1;
+      if (got[k] && backups[k]) {
+        EXPECT_EQ(FirstDifference(*got[k], *backups[k]), "") << "YAKO.BK" << k + 1;
+      }
+    }
+    EXPECT_FALSE(fs::exists(dir / "YAKOCFG.TMP"));
+    EXPECT_EQ(RunReport(false), c.report(run));
+    if (c.check) c.check(dir.path, run);
+  }
+  signal(SIGXFSZ, SIG_DFL);
+}
+
+
+TEST_F(SaveTest, SixSavesInARowKeepFiveBackupsNewestFirst) {
+  PlainBoard(dir.path);
+  std::vector<Bytes> versions = {ReadBytes(Cfg())};
+  for (int k = 1; k <= 6; ++k) {
+    ASSERT_EQ(TransferData('R'), 'R');
+    switches[0] = static_cast<int8_t>(k);
+    ASSERT_EQ(TransferData('W'), 'W');
+    versions.push_back(ReadBytes(Cfg()));
+  }
+  const Backups got = BackupFiles();
+  for (int k = 1; k <= 5; ++k) {
+    ASSERT_TRUE(got[k - 1].has_value()) << "YAKO.BK" << k;
+    EXPECT_EQ(FirstDifference(*got[k - 1], versions[6 - k]), "") << "YAKO.BK" << k;
+  }
+  EXPECT_FALSE(got[5].has_value()) << "YAKO.BK6";
+
+  // A seventh leave without a change makes no backup.
+  ASSERT_EQ(TransferData('R'), 'R');
+  ASSERT_EQ(TransferData('W'), 'W');
+  EXPECT_EQ(FirstDifference(*BackupFiles()[0], versions[5]), "");
+}
+
+// The lengthening at start-up is a save: the short original is kept first,
+// and the report after the run says what was added.
+TEST_F(SaveTest, LengtheningAtStartUpKeepsTheShortOriginal) {
+  struct Case {
+    const char* name;
+    std::optional<size_t> size;  // of the file before (nullopt: none)
+    int backups;
+    std::function<std::vector<std::string>(const Bytes& old)> report;
+  };
+  const auto lengthened = [](const std::string& kept) {
+    return [kept](const Bytes& old) {
+      std::vector<std::string> lines = SavedLines(old, Lengthened(old), kept);
+      lines[0] = "YAKO.CFG lengthened from " + std::to_string(old.size()) + " to 4096 bytes, " + kept;
+      return lines;
+    };
+  };
+  const Case cases[] = {
+      {"no file: created, nothing to keep", std::nullopt, 5,
+       [](const Bytes&) { return std::vector<std::string>(); }},
+      {"700 bytes", 700, 5, lengthened(kKept1)},
+      {"700 bytes, backups off", 700, 0, lengthened("no previous version kept (backups are off)")},
+      {"an empty file", 0, 5, lengthened(kKept1)},
+      {"5000 bytes: not lengthened", 5000, 5, [](const Bytes&) { return std::vector<std::string>(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    for (const auto& e : fs::directory_iterator(dir.path)) fs::remove_all(e.path());
+    backupcount = c.backups;
+    const Bytes old = c.size ? Pattern(*c.size) : Bytes();
+    if (c.size) WriteBytes(Cfg(), old);
+    ASSERT_EQ(TransferData('R'), 'R');
+    EXPECT_EQ(FirstDifference(ReadBytes(Cfg()), Lengthened(c.size ? std::optional<Bytes>(old) : std::nullopt)), "");
+    const bool kept = c.size && *c.size < 4096 && c.backups > 0;
+    EXPECT_EQ(fs::exists(Backup(1)), kept);
+    if (kept) {
+      EXPECT_EQ(FirstDifference(ReadBytes(Backup(1)), old), "");
+    }
+    EXPECT_FALSE(fs::exists(dir / "YAKOCFG.TMP"));
+    EXPECT_EQ(RunReport(true), c.report(old));
+    if (!c.size) {
+      EXPECT_EQ(RunReport(false), Only("YAKO.CFG created with the default settings"));
+    }
+  }
+}
+
+// The text form's import and settings save through the same path.
+TEST_F(SaveTest, SavingBytesWritesOnlyWhatDiffersAndReportsAFailureLikeAFailedOpen) {
+  PlainBoard(dir.path);
+  const Bytes old = ReadBytes(Cfg());
+  MakeOld(Cfg());
+  const long long mtime = MtimeOf(Cfg());
+  EXPECT_TRUE(SaveCfgBytes("D:\\YAKO.CFG", old));
+  EXPECT_EQ(MtimeOf(Cfg()), mtime);
+  EXPECT_FALSE(fs::exists(Backup(1)));
+
+  Bytes changed = old;
+  changed[600] ^= 0xFF;
+  EXPECT_TRUE(SaveCfgBytes("D:\\YAKO.CFG", changed));
+  EXPECT_EQ(FirstDifference(ReadBytes(Cfg()), changed), "");
+  EXPECT_EQ(FirstDifference(ReadBytes(Backup(1)), old), "");
+
+  struct Failure {
+    const char* name;
+    const char* system_text;
+  };
+  fs::create_directory(dir / "ADIR");
+  fs::create_directory(dir / "ADIR" / "YAKO.CFG");
+  for (const Failure& f : {Failure{"D:\\NODIR\\YAKO.CFG", "No such file or directory"},
+                           Failure{"D:\\ADIR\\YAKO.CFG", "Is a directory"}}) {
+    SCOPED_TRACE(f.name);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(SaveCfgBytes(f.name, changed));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string("Filespec = ") + f.name + "\n\r");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string("Error:: ") + f.system_text + "\n");
+  }
+  EXPECT_FALSE(fs::exists(dir / "NODIR"));
+  EXPECT_TRUE(fs::is_empty(dir / "ADIR" / "YAKO.CFG"));
+}
+
+}  // namespace
+}  // namespace yako::test

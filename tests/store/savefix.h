@@ -1,0 +1,97 @@
+// Fixtures for the tests of saving "YAKO.CFG": a board directory mapped as
+// drive D:, a file as an earlier save left it, the backups beside it, and the
+// report lines a save is expected to print.
+#pragma once
+#include <sys/stat.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "store/hostcfg.h"
+#include "store/image.h"
+#include "store/save.h"
+#include "store/settings.h"
+#include "tests/store/storefix.h"
+
+namespace yako::test {
+
+namespace fs = std::filesystem;
+
+// A file as the editor saved it before (lengthened, fix-ups written), with
+// unused bytes and bytes past 4095 that are not zero, so that a save that
+// lost them shows.
+inline Bytes SavedFile() {
+  ResetImage();
+  Bytes f = LengthenedFile({});
+  GetImage(f);
+  PutImage(f);
+  ResetImage();
+  const Bytes noise = Pattern(5000);
+  for (size_t i = 230; i < 512; ++i) f[i] = noise[i];
+  for (size_t i = 589; i < 1024; ++i) f[i] = noise[i];
+  f.insert(f.end(), noise.begin() + 4096, noise.begin() + 4100);
+  return f;
+}
+
+// The board: its data directory is drive D:, "YAKO.CFG" in it.
+class SaveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetImage();
+    std::memset(&config, 0, sizeof config);
+    std::strcpy(config.datapath, "D:\\");
+    config.maxnode = 4;
+    backupcount = 5;
+    lengthsave = leavesave = SaveResult();
+  }
+  void TearDown() override { backupcount = 5; }
+
+  fs::path Cfg() const { return dir / "YAKO.CFG"; }
+  fs::path Backup(int k) const { return dir / ("YAKO.BK" + std::to_string(k)); }
+  // YAKO.BK1 to YAKO.BK6 as they are (nullopt: no file of the name).
+  std::vector<std::optional<Bytes>> BackupFiles() const {
+    std::vector<std::optional<Bytes>> b;
+    for (int k = 1; k <= 6; ++k)
+      b.push_back(fs::is_regular_file(Backup(k)) ? std::optional<Bytes>(ReadBytes(Backup(k)))
+                                                 : std::nullopt);
+    return b;
+  }
+
+  TempDir dir;
+  EnvSetting drive{"DOSDRIVE_D", dir.path.string()};
+};
+
+// The lines of a save that changed the file from `before` to `after`.
+inline std::vector<std::string> SavedLines(const Bytes& before, const Bytes& after,
+                                           const std::string& kept,
+                                           const std::vector<std::string>& notes = {}) {
+  const std::vector<std::string> changes = DiffLines(before, after);
+  std::vector<std::string> lines = {"YAKO.CFG saved: " + std::to_string(changes.size()) +
+                                    " settings changed, " + kept};
+  for (size_t i = 0; i < changes.size() && i < 20; ++i) lines.push_back(changes[i]);
+  if (changes.size() > 20) lines.push_back("and " + std::to_string(changes.size() - 20) + " more");
+  lines.insert(lines.end(), notes.begin(), notes.end());
+  return lines;
+}
+
+// Owner, group and mode of a file (through a link).
+struct Owner {
+  uid_t uid;
+  gid_t gid;
+  mode_t mode;
+  bool operator==(const Owner&) const = default;
+};
+inline Owner OwnerOf(const fs::path& p) {
+  struct stat st{};
+  stat(p.c_str(), &st);
+  return {st.st_uid, st.st_gid, static_cast<mode_t>(st.st_mode & 07777)};
+}
+
+inline long long MtimeOf(const fs::path& p) {
+  struct stat st{};
+  stat(p.c_str(), &st);
+  return static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+}
+
+}  // namespace yako::test
