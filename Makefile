@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 DEMO := $(BUILD)/demo
 
-.PHONY: all deps configure run test check-sanitize fuzz bench clean install uninstall
+.PHONY: all deps configure run test check-sanitize fuzz bench clean install uninstall deb
 
 all: configure
 	@cmake --build $(BUILD) -j $(JOBS) -- --no-print-directory
@@ -59,7 +59,7 @@ bench: all
 	@bash tools/bench.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)
 
 # Installs the editor and its help file together, so the help is found beside
 # the real executable, with a link on the PATH and the manual page.
@@ -79,3 +79,15 @@ install: all
 uninstall:
 	rm -f $(BINDIR)/yakocfg $(MANDIR)/yakocfg.1 $(LIBDIR)/yakocfg $(LIBDIR)/VOVEVID.ORE
 	rmdir $(LIBDIR) 2>/dev/null || true
+
+# The Debian package, from a tree of its own built with Debian's hardening
+# flags; it lands in $(DEB_BUILD)/deb/. Only the program, its help file and
+# the package's documents are built there, not the tests.
+DEB_BUILD ?= build-deb
+deb: deps
+	@[ -f $(DEB_BUILD)/CMakeCache.txt ] || { \
+	  eval "$$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)" && \
+	  CXXFLAGS="$$CPPFLAGS $$CXXFLAGS" cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null; }
+	@cmake --build $(DEB_BUILD) -j $(JOBS) --target package_contents -- --no-print-directory
+	@cd $(DEB_BUILD) && cpack
