@@ -22,6 +22,8 @@
 
 namespace yako {
 
+const char* const kProgramVersion = YAKO_PROGRAM_VERSION;
+
 bool nomouse = false;
 bool monochrome = false;
 bool asciionly = false;
@@ -454,8 +456,8 @@ int Answer(int argc, char** argv) {
     }
   for (int i = 1; i < argc; ++i)
     if (std::string_view(argv[i]) == "--version") {
-      dos::console_print(std::string("yakocfg ") + kVersion + " (text form " +
-                         std::to_string(kTextFormVersion) + ")\n");
+      dos::console_print(std::string("yakocfg ") + kProgramVersion + " (configuration " +
+                         kVersion + ", text form " + std::to_string(kTextFormVersion) + ")\n");
       return kModeDone;
     }
   return -1;

@@ -92,7 +92,7 @@ TEST_F(CliTest, HelpAndVersionAnswerWithoutTouchingAFile) {
     EXPECT_NE(help.out.find(std::string("\n") + line), std::string::npos) << line;
   const Outcome version = Yako({"--version"}, "", dir / "empty");
   EXPECT_EQ(version.code, 0);
-  EXPECT_EQ(version.out, "yakocfg 2.1a, May 1995 (text form 1)\n");
+  EXPECT_EQ(version.out, "yakocfg 1.0.0 (configuration 2.1a, May 1995, text form 1)\n");
   EXPECT_TRUE(fs::is_empty(dir / "empty"));
 }
 
