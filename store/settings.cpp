@@ -555,11 +555,22 @@ std::string UnusedDiffLine(const Setting& s, const std::vector<uint8_t>& a, cons
   return line + std::to_string(differing) + " of " + std::to_string(n) + " bytes differ";
 }
 
+// A text slot's characters up to its terminator (or its end).
+std::string SlotText(const Setting& s, const std::vector<uint8_t>& bytes) {
+  const char* text = reinterpret_cast<const char*>(bytes.data() + s.offset);
+  return std::string(text, strnlen(text, static_cast<size_t>(s.length)));
+}
+
 std::string ValueDiffLine(const Setting& s, const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
   const std::string was = Quoted(ValueText(s, a));
   const std::string now = Quoted(ValueText(s, b));
   std::string line = std::string(s.key) + ": " + was + " -> " + now;
   if (was != now) return line;
+  if (s.kind == Kind::kPath || s.kind == Kind::kFileName) {
+    // Shown alike, stored apart: say what each slot holds up to its end.
+    const std::string stored_was = Quoted(SlotText(s, a)), stored_now = Quoted(SlotText(s, b));
+    if (stored_was != stored_now) return line + " (stored " + stored_was + " -> " + stored_now + ")";
+  }
   if (s.length > 4) return line + " (other stored bytes differ)";
   const size_t n = static_cast<size_t>(s.length);
   return line + " (stored " + HexText(a.data() + s.offset, n) + " -> " + HexText(b.data() + s.offset, n) + ")";

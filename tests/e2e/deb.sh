@@ -87,7 +87,7 @@ wait_for "exit=1"
 (cd "$WORK/board" && timeout 10 "$ROOT/usr/bin/yakocfg" -D. --export) </dev/null >"$WORK/export.txt" 2>"$WORK/export.err"
 rc=$?
 [ $rc = 0 ] || fail "--export ended with $rc: $(cat "$WORK/export.err")"
-head -1 "$WORK/export.txt" | grep -q '^#.*[0-9]' || fail "--export first line: $(head -1 "$WORK/export.txt")"
+head -1 "$WORK/export.txt" | grep -q '^; YAKO.CFG text form [0-9]' || fail "--export first line: $(head -1 "$WORK/export.txt")"
 
 # Purged, the package leaves only the scratch database.
 scratch_dpkg --purge yakocfg

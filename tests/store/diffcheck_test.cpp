@@ -46,6 +46,8 @@ TEST(DiffLines, OneLinePerSettingOrRangeThatDiffers) {
        {"switches.debug: No -> Yes", "colors.room_a.whisper: Lt Gray -> Lt Magenta"}},
       {"shown alike, stored otherwise", {{kRoomA + 3, {1}}}, {{kRoomA + 3, {5}}},
        {"public.room_a.allow_whisper: Yes -> Yes (stored 01 -> 05)"}},
+      {"a path stored empty and as shown", {}, {{0, Str(".\\")}},
+       {"paths.program: .\\ -> .\\ (stored \"\" -> .\\)"}},
       {"bytes behind a path's text", {}, {{0, Str(std::string(1, '\0') + "junk")}},
        {"paths.program: .\\ -> .\\ (other stored bytes differ)"}},
       {"values that need quotes", {}, {{kRoomA + 31, Slot("X ")}, {kSecurityA + 5, {2, 0, 0, 0}}},
