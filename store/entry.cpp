@@ -2,6 +2,7 @@
 #include "store/entry.h"
 
 #include <cctype>
+#include <cstring>
 
 #include "console/mouse.h"
 #include "platform/console.h"
@@ -32,6 +33,26 @@ void read_options(int argc, char** argv) {
   }
 }
 
+// The terminal switches among the long options (--no-mouse, --mono,
+// --ascii); every other argument is left to read_options.
+dos::TerminalSwitches terminal_switches(int argc, char** argv) {
+  struct LongSwitch {
+    const char* name;
+    bool dos::TerminalSwitches::* member;
+    bool value;
+  };
+  static constexpr LongSwitch kSwitches[] = {
+      {"--no-mouse", &dos::TerminalSwitches::mouse, false},
+      {"--mono", &dos::TerminalSwitches::color, false},
+      {"--ascii", &dos::TerminalSwitches::ascii, true},
+  };
+  dos::TerminalSwitches switches;
+  for (int i = 1; i < argc; ++i)
+    for (const LongSwitch& s : kSwitches)
+      if (std::strcmp(argv[i], s.name) == 0) switches.*s.member = s.value;
+  return switches;
+}
+
 void restore_screen() {
   dos::window(1, 1, 80, 24);
   dos::textcolor(7);
@@ -52,6 +73,7 @@ std::string helpdirof(const std::string& programpath) {
 
 int yako_main(int argc, char** argv) {
   read_options(argc, argv);
+  dos::set_terminal_switches(terminal_switches(argc, argv));
   YCHelpPath = helpdirof(dos::program_path(argc > 0 ? argv[0] : nullptr));
 
   dos::textbackground(0);
