@@ -53,11 +53,10 @@ step() {
   local i got=""
   for ((i = 0; i < 250; i++)); do
     got="$(cursor_line) $(marked_line)"
-    [ "$(cursor_line)" = "$2" ] && [[ "$(marked_line)" == *"$3"* ]] && break
+    [[ "$got" == "$2 "*"$3"* ]] && break
     sleep 0.02
   done
-  [ "$(cursor_line)" = "$2" ] && [[ "$(marked_line)" == *"$3"* ]] || { [ -n "${DEBUG:-}" ] && echo "MISMATCH $1 $2 [$3] got $got" && return 0; } ||
-    fail "after $1: cursor on line $2 at '$3' expected; got line $got"
+  [[ "$got" == "$2 "*"$3"* ]] || fail "after $1: cursor on line $2 at '$3' expected; got line $got"
   [ "$MONO" = 1 ] || return 0
   local want="$2 "
   [[ "$3" == *"continue...|"* ]] && want=""
