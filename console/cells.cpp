@@ -111,6 +111,7 @@ int DisplayYesNo(int line, int x, int8_t flag, int sel, const PromptRow* msg) {
   SwitchCell(field, flag);
   dos::textbackground(0);
   dos::clreol();
+  if (x == sel) FocusOnHighlight(line);
   return 0;
 }
 

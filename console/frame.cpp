@@ -92,6 +92,15 @@ void PlainColors() {
   dos::textbackground(0);
 }
 
+void FocusOnHighlight(int line) {
+  const uint8_t highlight = static_cast<uint8_t>(Chart(kChartHighlightBg) << 4 | Chart(kChartHighlightFg));
+  uint8_t cells[2 * dos::kScreenCols] = {};
+  dos::gettext(1, line, dos::kScreenCols, line, cells);
+  int col = 1;
+  while (col <= dos::kScreenCols && cells[2 * col - 1] != highlight) ++col;
+  dos::set_focus(col <= dos::kScreenCols ? col : 1, line);
+}
+
 void WriteGlyphs(const char* text, int n, int width) {
   dos::text_info ti;
   dos::gettextinfo(&ti);
@@ -109,6 +118,7 @@ void WriteGlyphs(const char* text, int n, int width) {
 int DisplayMenu(int menu) {
   dos::start_full_screen();
   hide_cursor();
+  dos::focus_follows_cursor();  // until the screen draws its highlight
   dos::window(1, 1, 80, kHintLine);
   dos::clrscr();
   if (menu == 1)
@@ -148,6 +158,7 @@ int MainMenuItem(int8_t row, int x, const PromptRow* message, int selected) {
   dos::gotoxy(38 - LabelLength(*message) / 2, row);
   dos::cprintf(" %c. %s ", 'A' + x, message->label);
   dos::textbackground(0);
+  if (x == selected) FocusOnHighlight(row);
   return x;
 }
 

@@ -87,4 +87,9 @@ void WriteGlyphs(const char* text, int n, int width = 0);
 void HighlightColors();
 void PlainColors();
 
+// The focus (where the terminal's cursor stands) on the first cell of a
+// screen line drawn in the highlight colours, or at the line's start when
+// it has none. Called after drawing a highlighted item or value.
+void FocusOnHighlight(int line);
+
 }  // namespace yako

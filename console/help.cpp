@@ -136,9 +136,12 @@ int HelpMe(uint8_t helpnum) {
 
   dos::textcolor(kPromptColor);
   dos::cputs("\n\rPress any key to continue...");
+  const dos::Focus underneath = dos::current_focus();
+  dos::focus_follows_cursor();  // after the prompt
   wait_for_key();
 
   dos::puttext(1, kHelpTop, dos::kScreenCols, kHelpBottom, saved);
+  dos::restore_focus(underneath);
   dos::window(before.winleft, before.wintop, before.winright, before.winbottom);
   dos::close_file(handle);
   return 0;

@@ -222,6 +222,7 @@ Edit StartEdit(int y, int xbase, const char* oldstr) {
   e.intact = oldstr;
   LoadText(oldstr, e.width);
 
+  dos::focus_follows_cursor();  // the terminal's cursor at the editing position
   HighlightColors();
   hide_cursor();
   PutGlyph(e.xbase - 1, y, ' ');

@@ -1,4 +1,5 @@
-// The 80x25 cell model and its conio-style calls.
+// The screen model and its conio calls: cells, window, cursor, colours,
+// output with wrap and scroll, rectangles saved and restored, the focus.
 #include "platform/console.h"
 
 #include <algorithm>
@@ -19,6 +20,7 @@ int cur_x = 1, cur_y = 1;  // relative to the window
 uint8_t attribute = 0x07;
 uint64_t version = 1;
 uint64_t strays = 0;
+Focus focus;
 
 int clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
@@ -219,7 +221,18 @@ void reset_console() {
   attribute = 0x07;
   directvideo = 1;
   strays = 0;
+  focus = Focus{};
   ++version;
 }
+
+void set_focus(int col, int line) {
+  if (col < 1 || col > kScreenCols || line < 1 || line > kScreenRows) return;
+  focus = Focus{false, col, line};
+}
+void focus_follows_cursor() { focus.follows_cursor = true; }
+Focus current_focus() { return focus; }
+void restore_focus(const Focus& f) { focus = f; }
+int focus_col() { return focus.follows_cursor ? cursor_col() : focus.col - 1; }
+int focus_row() { return focus.follows_cursor ? cursor_row() : focus.line - 1; }
 
 }  // namespace dos

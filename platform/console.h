@@ -69,7 +69,27 @@ uint64_t screen_version();
 // Writes that would have fallen outside the 80x25 screen (and were dropped).
 uint64_t stray_writes();
 // Back to the state at program start: blank light grey cells, full window,
-// light grey on black, cursor at the top left.
+// light grey on black, cursor at the top left, the focus with the cursor.
 void reset_console();
+
+// --- The focus: where the terminal's cursor stands ------------------------
+// The cell the user's attention is on: the highlighted item, or the field
+// being edited. A backend puts the terminal's cursor there at every render,
+// so that screen readers and braille displays follow it. The focus follows
+// the cursor until set_focus pins it to a cell, and again after
+// focus_follows_cursor. Changing it changes no cell.
+struct Focus {
+  bool follows_cursor = true;
+  int col = 1, line = 1;  // the pinned cell: 1-based screen column and line
+};
+// Pins the focus to a cell of the screen; a cell off the screen is ignored.
+void set_focus(int col, int line);
+void focus_follows_cursor();
+// The focus as it is, to be put back later with restore_focus.
+Focus current_focus();
+void restore_focus(const Focus& focus);
+// The focus cell on the screen, 0-based, for the backends.
+int focus_col();
+int focus_row();
 
 }  // namespace dos

@@ -51,6 +51,7 @@ struct Terminal {
   termios raw_modes{};
   bool end_registered = false;  // end_screen runs at exit
   Backend* backend = nullptr;   // the terminal backend, once made
+  TerminalSwitches switches;    // from the command line
 };
 
 Terminal tty;
@@ -272,6 +273,16 @@ const term::Description& description() {
 
 void end_at_exit() { end_screen(); }
 
+// What the full screen opens with: the switches, NO_COLOR and the locale's
+// character set (typed text is read by the locale whatever the glyphs are).
+term::ScreenModes screen_modes(bool utf8) {
+  term::ScreenModes modes;
+  modes.mouse = terminal_backend()->has_mouse();
+  modes.unicode = utf8 && !tty.switches.ascii;
+  modes.color = tty.switches.color && !term::no_color_asked(std::getenv("NO_COLOR"));
+  return modes;
+}
+
 void first_start() {
   tty.started = true;
   if (!have_terminal()) return;
@@ -283,8 +294,7 @@ void first_start() {
     std::atexit(end_at_exit);
     tty.end_registered = true;
   }
-  const bool mouse = terminal_backend()->has_mouse();
-  if (!term::open_screen(mouse, utf8)) {
+  if (!term::open_screen(screen_modes(utf8))) {
     std::fprintf(stderr, "The full screen cannot run on this terminal (TERM=%s).\n",
                  description().name.c_str());
     set_input_gone();
@@ -308,7 +318,7 @@ class TerminalBackend final : public Backend {
   }
   bool has_mouse() override {
     const term::Description& d = description();
-    return d.usable && term::reports_mouse(d.name, d.kmous);
+    return tty.switches.mouse && d.usable && term::reports_mouse(d.name, d.kmous);
   }
   void pause(int ms) override { sleep_ms(ms); }
   void start() override {
@@ -355,6 +365,8 @@ void wait_key_raw(int timeout_ms) {
 }
 
 }  // namespace
+
+void set_terminal_switches(const TerminalSwitches& switches) { tty.switches = switches; }
 
 bool have_terminal() { return isatty(0) && isatty(1) && description().usable; }
 

@@ -7,6 +7,20 @@
 
 namespace dos {
 
+// How the full screen uses the terminal, from the command line: mouse
+// reports asked for (off: the terminal's own selection works, and the mouse
+// driver reports none), colours (off, or NO_COLOR set to anything non-empty:
+// no colour sequences at all, the highlight in reverse video and bright text
+// bold), and code page 437 shown in ASCII even in a UTF-8 locale.
+struct TerminalSwitches {
+  bool mouse = true;
+  bool color = true;
+  bool ascii = false;
+};
+// Takes effect when the terminal starts (the first full screen); -U and the
+// messages on the normal terminal never start it.
+void set_terminal_switches(const TerminalSwitches& switches);
+
 // Whether the program has a terminal to run its screens on.
 bool have_terminal();
 

@@ -143,6 +143,8 @@ bool reports_mouse(const std::string& term_name, bool has_kmous) {
   return term_name == "st";
 }
 
+bool no_color_asked(const char* no_color) { return no_color != nullptr && *no_color != 0; }
+
 bool codeset_is_utf8(const std::string& codeset) {
   std::string plain;
   for (char c : codeset)

@@ -77,6 +77,10 @@ std::vector<std::string> small_notice(int cols, int rows);
 // Linux console.
 bool reports_mouse(const std::string& term_name, bool has_kmous);
 
+// Whether the environment's NO_COLOR asks for no colours: set to anything
+// but the empty text.
+bool no_color_asked(const char* no_color);
+
 // Whether a locale's character set (nl_langinfo(CODESET)) is UTF-8.
 bool codeset_is_utf8(const std::string& codeset);
 

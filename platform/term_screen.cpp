@@ -80,10 +80,12 @@ void define_pairs() {
     }
 }
 
-void set_up_colors() {
+// Without colours (asked for, or the terminal has none) start_color is never
+// called, so no colour sequence reaches the terminal.
+void set_up_colors(bool color) {
   d.depth = ColorDepth::kNone;
   d.booking = false;
-  if (!has_colors() || start_color() != OK) return;
+  if (!color || !has_colors() || start_color() != OK) return;
   d.booking = books_pairs(COLORS, COLOR_PAIRS);
   if (d.booking) {
     d.depth = ColorDepth::kSixteen;
@@ -109,11 +111,11 @@ Look ink_of(uint8_t attr, short& pair) {
   return look;
 }
 
-void set_up_glyphs(bool utf8) {
+void set_up_glyphs(bool unicode) {
   for (int b = 0; b < 256; ++b) {
     const char32_t u = cp437_to_unicode(static_cast<uint8_t>(b));
-    const int width = utf8 ? ::wcwidth(static_cast<wchar_t>(u)) : 1;
-    d.glyph[b] = static_cast<wchar_t>(glyph_of(static_cast<uint8_t>(b), utf8, width));
+    const int width = unicode ? ::wcwidth(static_cast<wchar_t>(u)) : 1;
+    d.glyph[b] = static_cast<wchar_t>(glyph_of(static_cast<uint8_t>(b), unicode, width));
   }
 }
 
@@ -175,7 +177,7 @@ void draw_all_again() {
 
 }  // namespace
 
-bool open_screen(bool mouse, bool utf8) {
+bool open_screen(const ScreenModes& modes) {
   if (d.screen) {
     resume_screen();
     return true;
@@ -196,10 +198,10 @@ bool open_screen(bool mouse, bool utf8) {
   scrollok(stdscr, FALSE);
   leaveok(stdscr, FALSE);
   curs_set(1);
-  set_up_colors();
-  set_up_glyphs(utf8);
-  d.mouse = mouse;
-  d.restore = (mouse ? std::string(kMouseOff) : std::string()) + restore_sequence();
+  set_up_colors(modes.color);
+  set_up_glyphs(modes.unicode);
+  d.mouse = modes.mouse;
+  d.restore = (modes.mouse ? std::string(kMouseOff) : std::string()) + restore_sequence();
   d.open = true;
   d.stale = true;
   set_mouse_reporting(true);
@@ -232,7 +234,7 @@ void draw_screen() {
     return;
   }
   const uint64_t version = screen_version();
-  const int ccol = cursor_col(), crow = cursor_row();
+  const int ccol = focus_col(), crow = focus_row();
   if (!d.stale && !d.notice && version == d.version && ccol == d.cursor_col && crow == d.cursor_row)
     return;
   const bool all = d.stale || d.notice;

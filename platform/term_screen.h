@@ -6,11 +6,17 @@
 
 namespace dos::term {
 
+// What the full screen asks of the terminal.
+struct ScreenModes {
+  bool mouse = false;    // mouse reporting
+  bool unicode = false;  // code page 437 as Unicode characters (else ASCII)
+  bool color = true;     // colours where the terminal has them (else none at all)
+};
+
 // Takes the terminal over: ncursesw on standard input and output, keys left
-// raw for the program to read itself, colours, and mouse reporting when
-// `mouse` is set. `utf8` says the locale is UTF-8. False when the terminal
-// cannot be started.
-bool open_screen(bool mouse, bool utf8);
+// raw for the program to read itself, in these modes. False when the
+// terminal cannot be started.
+bool open_screen(const ScreenModes& modes);
 // Gives the terminal back to the line mode it had (mouse reporting off, the
 // normal screen); resume_screen takes it over again.
 void close_screen();
@@ -20,7 +26,8 @@ bool screen_open();
 bool screen_made();
 
 // Brings the terminal up to date with the screen model (or the notice),
-// sending what changed since the last time.
+// sending what changed since the last time, and puts its cursor on the
+// model's focus.
 void draw_screen();
 // The terminal changed size: takes the new size and draws everything again.
 void resize_screen();

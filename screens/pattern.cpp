@@ -74,6 +74,7 @@ void DrawRecordRow(const PromptRow* table, int row, int selected, bool hidden,
     DisplayOption(LineOfRow(row), &table[row], static_cast<int8_t>('A' + row));
     if (row == selected) HighlightColors();
     drawValue(row, roomno, selected);
+    if (row == selected) FocusOnHighlight(LineOfRow(row));
     PlainColors();
   }
   show_cursor();

@@ -60,6 +60,7 @@ int DisplayPubColors(int x, int roomno, const PromptRow* msg, int selected) {
   DisplayColors2(highlighted ? 1 : 0, publicroomprefs[roomno].colors[pubcolor[x].field]);
   dos::textbackground(0);
   dos::clreol();
+  if (highlighted) FocusOnHighlight(LineOfRow(x));
   show_cursor();
   return 0;
 }

@@ -2,6 +2,7 @@
 #include "store/entry.h"
 
 #include <cctype>
+#include <cstring>
 
 #include "console/mouse.h"
 #include "platform/console.h"
@@ -78,6 +79,7 @@ std::string helpdirof(const std::string& programpath) {
 int yako_main(int argc, char** argv) {
   read_options(argc, argv);
   if (const int code = RunLongOptions(argc, argv, updateonly != 0); code >= 0) return code;
+  dos::set_terminal_switches({.mouse = !nomouse, .color = !monochrome, .ascii = asciionly});
   YCHelpPath = helpdirof(dos::program_path(argc > 0 ? argv[0] : nullptr));
 
   dos::textbackground(0);

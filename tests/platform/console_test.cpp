@@ -1,9 +1,11 @@
 // The 80x25 cell model and its conio-style calls: window, cursor relative to
-// the window, wrap and scroll inside the window, line ends, clearing, and
-// saving and restoring rectangles.
+// the window, wrap and scroll inside the window, line ends, clearing,
+// saving and restoring rectangles, and the focus the terminal's cursor
+// stands on.
 #include "platform/console.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/harness.h"
@@ -204,6 +206,55 @@ TEST_F(ConsoleModelTest, SavedRectangleComesBackCellForCellAndBadRectanglesAreRe
   uint8_t out[2] = {0, 0};
   EXPECT_EQ(dos::gettext(1, 26, 1, 26, out), 0);
   EXPECT_EQ(dos::stray_writes(), 0u);
+}
+
+// --- The focus --------------------------------------------------------------
+
+// The focus as the backends see it, 0-based column and row.
+std::pair<int, int> FocusCell() { return {dos::focus_col(), dos::focus_row()}; }
+
+TEST_F(ConsoleModelTest, FocusFollowsTheCursorUntilPinnedAndChangesNoCell) {
+  dos::window(11, 5, 20, 8);
+  dos::gotoxy(3, 2);
+  EXPECT_EQ(FocusCell(), std::make_pair(12, 5));
+  const uint64_t version = dos::screen_version();
+  dos::set_focus(40, 6);
+  dos::gotoxy(1, 1);
+  dos::cputs("text");
+  EXPECT_EQ(FocusCell(), std::make_pair(39, 5));
+  const uint64_t written = dos::screen_version();
+  EXPECT_GT(written, version);
+  dos::focus_follows_cursor();
+  EXPECT_EQ(FocusCell(), std::make_pair(dos::cursor_col(), dos::cursor_row()));
+  dos::set_focus(1, 25);
+  EXPECT_EQ(FocusCell(), std::make_pair(0, 24));
+  EXPECT_EQ(dos::screen_version(), written);
+}
+
+TEST_F(ConsoleModelTest, AFocusOffTheScreenIsIgnored) {
+  dos::set_focus(5, 7);
+  for (const auto& cell : std::vector<std::pair<int, int>>{{0, 1}, {81, 1}, {1, 0}, {1, 26}, {-3, -3}}) {
+    dos::set_focus(cell.first, cell.second);
+    EXPECT_EQ(FocusCell(), std::make_pair(4, 6)) << cell.first << "," << cell.second;
+  }
+}
+
+TEST_F(ConsoleModelTest, FocusComesBackAsItWasTakenAndResetFollowsTheCursor) {
+  dos::set_focus(30, 10);
+  const dos::Focus pinned = dos::current_focus();
+  dos::focus_follows_cursor();
+  const dos::Focus following = dos::current_focus();
+  dos::set_focus(2, 2);
+  dos::restore_focus(pinned);
+  EXPECT_EQ(FocusCell(), std::make_pair(29, 9));
+  dos::restore_focus(following);
+  dos::gotoxy(7, 3);
+  EXPECT_EQ(FocusCell(), std::make_pair(6, 2));
+  dos::set_focus(30, 10);
+  dos::reset_console();
+  EXPECT_EQ(FocusCell(), std::make_pair(0, 0));
+  dos::gotoxy(4, 4);
+  EXPECT_EQ(FocusCell(), std::make_pair(3, 3));
 }
 
 }  // namespace

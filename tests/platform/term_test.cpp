@@ -241,6 +241,14 @@ TEST(TermMouse, DecidedFromTheDescription) {
   for (const Case& c : cases) EXPECT_EQ(reports_mouse(c.term, c.kmous), c.mouse) << c.term;
 }
 
+TEST(TermColours, NoColorSetToAnythingButNothingAsksForNone) {
+  struct Case {
+    const char* value;
+    bool none;
+  } cases[] = {{nullptr, false}, {"", false}, {"1", true}, {"0", true}, {"no", true}, {" ", true}};
+  for (const Case& c : cases) EXPECT_EQ(no_color_asked(c.value), c.none) << (c.value ? c.value : "unset");
+}
+
 TEST(TermLocale, Utf8CodesetInItsSpellings) {
   for (const char* yes : {"UTF-8", "utf8", "utf-8", "UTF8"}) EXPECT_TRUE(codeset_is_utf8(yes)) << yes;
   for (const char* no : {"ANSI_X3.4-1968", "ISO-8859-1", "", "UTF-16"})
