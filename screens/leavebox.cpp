@@ -48,8 +48,12 @@ bool AnswerIsYes() {
   dos::gettextinfo(&before);
   static uint8_t covered[kWidth * 3 * 2];
   dos::gettext(kLeft, kTop, kLeft + kWidth - 1, kBottom, covered);
+  const dos::Focus focus = dos::current_focus();
   DrawBox();
+  // The terminal's cursor waits after the question, for screen readers.
+  dos::set_focus(kLeft + kWidth - 2, kTop + 1);
   const bool yes = GetInput() == 'Y';
+  dos::restore_focus(focus);
   dos::puttext(kLeft, kTop, kLeft + kWidth - 1, kBottom, covered);
   dos::textattr(before.attribute);
   dos::gotoxy(before.curx, before.cury);

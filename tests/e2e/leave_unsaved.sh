@@ -45,6 +45,12 @@ run_editor
 flip_switch
 keys F10
 wait_line 13 "$QUESTION"
+# The terminal's cursor waits on the blank after the question.
+l=$(line 13)
+pre=${l%%"(Y/N)"*}
+col=${#pre}
+[ "$(pane '#{cursor_y},#{cursor_x}')" = "12,$((col + 5))" ] ||
+  fail "cursor at $(pane '#{cursor_y},#{cursor_x}') while asking, expected 12,$((col + 5))"
 keys n
 for ((i = 0; i < 100; i++)); do
   line 13 | grep -qF "$QUESTION" || break
