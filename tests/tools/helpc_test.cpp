@@ -44,12 +44,12 @@ TEST(HelpSource, GoodSourceGivesNumberTitleAndLines) {
 }
 
 TEST(HelpSource, LimitsThemselvesAreAccepted) {
-  const std::string full = "entry: 255\n" + std::string(78, 't') + "\n" + Lines(18, std::string(78, 'x'));
+  const std::string full = "entry: 255\n" + std::string(78, 't') + "\n" + Lines(17, std::string(78, 'x'));
   HelpEntry e;
   std::string error;
   ASSERT_TRUE(ParseHelpSource("a.txt", full, &e, &error)) << error;
   EXPECT_EQ(e.number, 255);
-  EXPECT_EQ(e.lines.size(), 18u);
+  EXPECT_EQ(e.lines.size(), 17u);
   ASSERT_TRUE(ParseHelpSource("a.txt", "entry: 1\nOnly a title\n", &e, &error)) << error;
   EXPECT_EQ(e.number, 1);
   EXPECT_TRUE(e.lines.empty());
@@ -75,7 +75,7 @@ TEST(HelpSource, FaultsAreRejectedNamingFileAndLine) {
       {"a long title", "entry: 3\n" + std::string(79, 't') + "\n", "x.txt:2: ", "79 characters"},
       {"a long text line", "entry: 3\nT\nfine\n" + std::string(79, 'x') + "\n", "x.txt:4: ",
        "more than 78"},
-      {"19 text lines", "entry: 3\nT\n" + Lines(19, "x"), "x.txt:21: ", "more than 18 lines"},
+      {"18 text lines", "entry: 3\nT\n" + Lines(18, "x"), "x.txt:20: ", "more than 17 lines"},
       {"a text line starting with 0xFE", "entry: 3\nT\nok\n\xFE" "end\n", "x.txt:4: ", "0xFE"},
       {"a lone 0xFE line", "entry: 3\nT\n\xFE\nmore\n", "x.txt:3: ", "0xFE"},
       {"a tab", "entry: 3\nT\na\tb\n", "x.txt:3: ", "0x09"},

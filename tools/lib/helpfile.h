@@ -3,7 +3,7 @@
 // A source holds one entry:
 //   entry: 21            the help entry number, 1 to 255
 //   Use YAKO Lite?       the title
-//   ...                  up to 18 lines of text
+//   ...                  up to 17 lines of text
 // Every line, the title included, is printable ASCII of at most 78
 // characters once trailing blanks are dropped; blank lines at the end of a
 // source are dropped. An entry of that size and the viewer's closing prompt
@@ -21,7 +21,7 @@
 namespace yako {
 
 constexpr int kHelpLineMax = 78;
-constexpr int kHelpTextLinesMax = 18;
+constexpr int kHelpTextLinesMax = 17;  // title on window line 2, the prompt on 21
 
 struct HelpEntry {
   int number = 0;
