@@ -330,8 +330,9 @@ std::vector<std::string> SaveReport(const SaveResult& r) {
     case SaveOutcome::kSaved:
       break;
   }
-  std::vector<std::string> lines = {"YAKO.CFG saved: " + std::to_string(r.changes.size()) +
-                                    " settings changed, " + kept_text(r)};
+  const size_t n = r.changes.size();
+  std::vector<std::string> lines = {"YAKO.CFG saved: " + std::to_string(n) +
+                                    (n == 1 ? " setting changed, " : " settings changed, ") + kept_text(r)};
   add_details(r, lines);
   return lines;
 }

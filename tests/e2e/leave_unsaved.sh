@@ -71,7 +71,7 @@ run_editor
 flip_switch
 keys Escape
 wait_for "exit=1"
-screen | grep -qxF "YAKO.CFG saved: 1 settings changed, previous version kept as YAKO.BK1" ||
+screen | grep -qxF "YAKO.CFG saved: 1 setting changed, previous version kept as YAKO.BK1" ||
   fail "no report of the save: $(screen | grep YAKO)"
 cmp -s "$WORK/before.cfg" "$DATA/YAKO.BK1" || fail "YAKO.BK1 is not the file before"
 [ "$(cmp -l "$WORK/before.cfg" "$CFG" | wc -l)" = 1 ] || fail "Esc did not save the one change"

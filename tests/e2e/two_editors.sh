@@ -52,11 +52,11 @@ wait_second "Press ESC or Right Button to Exit"
 
 keys Escape
 wait_for "exit=1"
-screen | grep -qF "YAKO.CFG saved: 1 settings changed, previous version kept as YAKO.BK1" ||
+screen | grep -qF "YAKO.CFG saved: 1 setting changed, previous version kept as YAKO.BK1" ||
   fail "the first editor's report: $(screen | grep YAKO)"
 tm send-keys -t u Escape
 wait_second "exit=1"
-second | grep -qF "YAKO.CFG saved: 1 settings changed, previous version kept as YAKO.BK1" ||
+second | grep -qF "YAKO.CFG saved: 1 setting changed, previous version kept as YAKO.BK1" ||
   fail "the second editor's report: $(second | grep YAKO)"
 second | grep -qF "Changed elsewhere since it was read: those changes to other settings are kept" ||
   fail "the second editor does not say it kept the other's changes"

@@ -68,7 +68,7 @@ inline std::vector<std::string> SavedLines(const Bytes& before, const Bytes& aft
                                            const std::vector<std::string>& notes = {}) {
   const std::vector<std::string> changes = DiffLines(before, after);
   std::vector<std::string> lines = {"YAKO.CFG saved: " + std::to_string(changes.size()) +
-                                    " settings changed, " + kept};
+                                    (changes.size() == 1 ? " setting changed, " : " settings changed, ") + kept};
   for (size_t i = 0; i < changes.size() && i < 20; ++i) lines.push_back(changes[i]);
   if (changes.size() > 20) lines.push_back("and " + std::to_string(changes.size() - 20) + " more");
   lines.insert(lines.end(), notes.begin(), notes.end());
