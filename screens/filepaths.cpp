@@ -67,7 +67,9 @@ int PathOfNextLine(const stringinput& e) {
 
 }  // namespace
 
-int DoFilePaths() {
+int DoFilePaths() { return DoFilePathsAt(ScreenStart{}); }
+
+int DoFilePathsAt(const ScreenStart& start) {
   DisplayMenu(2);
   PlainColors();
   hide_cursor();
@@ -77,7 +79,7 @@ int DoFilePaths() {
   }
   show_cursor();
 
-  int x = 0;
+  int x = std::clamp(start.row, 0, kPaths - 1);
   inputwidth = kPathWidth;
   for (;;) {
     char current[kPathSlotSize];
