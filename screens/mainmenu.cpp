@@ -58,9 +58,11 @@ void Open(const MenuCursor& m, int item) {
 
 // "/": the search over the menu. A setting chosen opens its screen there,
 // and the menu is drawn again after it, as after opening its item by its
-// letter; Esc draws the menu again as it was.
+// letter; after Esc the search has put the menu back as it was.
 void Find(const MenuCursor& m) {
-  if (const std::optional<SearchHit> hit = SearchSettings()) OpenItem(hit->menu - 'A', hit->start);
+  const std::optional<SearchHit> hit = SearchSettings();
+  if (!hit) return;
+  OpenItem(hit->menu - 'A', hit->start);
   DrawMenu(1, m.selected);
 }
 

@@ -169,7 +169,7 @@ struct SearchState {
 };
 
 void ClearLine(int line) {
-  dos::textbackground(0);
+  PlainColors();
   dos::gotoxy(1, line);
   dos::clreol();
 }
@@ -278,34 +278,54 @@ int ClickedResult(const SearchState& s) {
   return onList && k < static_cast<int>(s.hits.size()) ? k : -1;
 }
 
-void ShowHelp(const SearchState& s) {
-  HelpMe(kSearchHelp);
-  DrawList(s);
-}
-
 }  // namespace
 
 std::vector<SearchHit> FindSettings(std::string_view query) { return Matching(Candidates(), query); }
 
+namespace {
+
+// The result a code gives: the chosen one for Enter, the clicked one for a
+// click on a result, and -1 for any other code.
+int ResultOfCode(const SearchState& s, uint8_t code) {
+  if (code == kCodeEnter && !s.hits.empty()) return s.selected;
+  if (code == kCodeClick) return ClickedResult(s);
+  return -1;
+}
+
+// Reads codes until Esc or a result is given.
+std::optional<SearchHit> RunSearch(SearchState& s) {
+  for (;;) {
+    const uint8_t code = GetInput();
+    if (code == kCodeEsc) return std::nullopt;
+    if (const int k = ResultOfCode(s, code); k >= 0) return s.hits[k];
+    if (code == kCodeF1)
+      HelpMe(kSearchHelp);
+    else if (!EditQuery(s, code))
+      MoveSelection(s, MoveOfKey(code, static_cast<int>(s.hits.size())));
+    DrawList(s);
+  }
+}
+
+}  // namespace
+
 std::optional<SearchHit> SearchSettings() {
+  dos::text_info before;
+  dos::gettextinfo(&before);
+  std::array<uint8_t, 2 * dos::kScreenCols * (kHintLineOfSearch - kQueryLine + 1)> menu;
+  dos::gettext(1, kQueryLine, dos::kScreenCols, kHintLineOfSearch, menu.data());
   SearchState s;
   s.all = Candidates();
   Refilter(s);
   for (int line = kQueryLine; line <= kHintLineOfSearch; ++line) ClearLine(line);
   DrawQuery(s);
   DrawList(s);
-  for (;;) {
-    const uint8_t code = GetInput();
-    if (code == kCodeEsc) return std::nullopt;
-    if (code == kCodeEnter && !s.hits.empty()) return s.hits[s.selected];
-    if (code == kCodeClick && ClickedResult(s) >= 0) return s.hits[ClickedResult(s)];
-    if (code == kCodeF1) {
-      ShowHelp(s);
-      continue;
-    }
-    if (!EditQuery(s, code)) MoveSelection(s, MoveOfKey(code, static_cast<int>(s.hits.size())));
-    DrawList(s);
-  }
+  const std::optional<SearchHit> hit = RunSearch(s);
+  // Esc leaves the menu as it was; the screen opened next clears in the
+  // colours the menu left.
+  if (!hit) dos::puttext(1, kQueryLine, dos::kScreenCols, kHintLineOfSearch, menu.data());
+  dos::textattr(before.attribute);
+  dos::gotoxy(before.curx, before.cury);
+  return hit;
 }
 
 }  // namespace yako

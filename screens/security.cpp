@@ -210,10 +210,13 @@ bool EndPass(SecurityState& s) {
 }
 
 // Arrives at a start row from row A as Down does: rows C to H open their
-// editor. Returns false when the screen ends.
+// editor; a row below C comes from the editor above it, which leaves the row
+// highlighted before its own editor opens. Returns false when the screen ends.
 bool ArriveAtStart(SecurityState& s, int row) {
   if (row <= 0 || row >= kSecurityRows) return true;
   s.c.selected = row;
+  const bool fromEditor = row > kFirstLevelRow && !RowsHidden(s.c.roomno, access[s.c.roomno].usedefault);
+  if (fromEditor) FinishPass(s.c, kSecurityRows, DisplaySecurityLine, [] { return true; });
   return EndPass(s);
 }
 
