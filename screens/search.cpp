@@ -16,6 +16,7 @@
 #include "console/prompts.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/letters.h"
 #include "store/settings.h"
 
 namespace yako {
@@ -48,9 +49,10 @@ std::string Trimmed(const char* label) {
   return std::string(text.substr(first, last - first + 1));
 }
 
-std::string Lower(std::string_view text) {
+// Words are matched in upper case, as the input reader gives typed letters.
+std::string Upper(std::string_view text) {
   std::string out(text);
-  for (char& c : out) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  UpperCaseAtoZ(out.data(), out.size());
   return out;
 }
 
@@ -69,7 +71,7 @@ std::string RowPart(const PromptRow* rows, int row) {
 
 // The result line from its parts; a line too long keeps the menu letter and
 // as much of the menu item text as fits before "...".
-std::string JoinLine(char menu, std::vector<std::string> after) {
+std::string JoinLine(char menu, const std::vector<std::string>& after) {
   std::string rest;
   for (const std::string& part : after) rest += " > " + part;
   const std::string item = std::string(1, menu) + ". " + Trimmed(prompt1[menu - 'A'].label);
@@ -100,7 +102,7 @@ HelpTitles ReadHelpTitles() {
   return titles;
 }
 
-// A setting as the search sees it: where it opens and the lower-case text
+// A setting as the search sees it: where it opens and the upper-case text
 // (label, help title and key, one a line) its words are looked for in.
 struct Candidate {
   SearchHit hit;
@@ -117,7 +119,7 @@ Candidate CandidateOf(const Setting& s, const HelpTitles& titles) {
   if (subrow >= 0) parts.push_back(RowPart(pubcolor, subrow));
   const PromptRow& shown = subrow >= 0 ? pubcolor[subrow] : t.rows[row];
   const std::string words = Trimmed(shown.label) + "\n" + titles[shown.help] + "\n" + std::string(s.key);
-  return {{s.menu, {RecordNumber(t.records, s.record), row, subrow}, JoinLine(s.menu, parts)}, Lower(words)};
+  return {{s.menu, {RecordNumber(t.records, s.record), row, subrow}, JoinLine(s.menu, parts)}, Upper(words)};
 }
 
 std::vector<Candidate> Candidates() {
@@ -130,11 +132,11 @@ std::vector<Candidate> Candidates() {
 
 std::vector<std::string> WordsOf(std::string_view query) {
   std::vector<std::string> words;
-  const std::string lower = Lower(query);
+  const std::string upper = Upper(query);
   size_t at = 0;
-  while ((at = lower.find_first_not_of(' ', at)) != std::string::npos) {
-    const size_t end = std::min(lower.find(' ', at), lower.size());
-    words.push_back(lower.substr(at, end - at));
+  while ((at = upper.find_first_not_of(' ', at)) != std::string::npos) {
+    const size_t end = std::min(upper.find(' ', at), upper.size());
+    words.push_back(upper.substr(at, end - at));
     at = end;
   }
   return words;

@@ -102,7 +102,7 @@ TEST_F(SearchTest, QueriesFindTheirSettingsByLabelHelpTitleAndKey) {
       {"allow whisper room_c", {"C. Public/Private Prefs > Public Room \"C\" > K. Allow whispering?"}},
       {"  room_3   WHISPER ", {"D. Club YAKO Preferences > Club YAKO Room \"3\" > F. Allow whispering?"}},
       {"page_sysop max", {"E. Security Attributes > Page Sysop > D. Maximum Access Level"}},
-      // A room colour: the colours row, then the colour; cut in the menu item text.
+      // A room colour: the colours row, then the colour; a line too long is cut in the menu item text.
       {"border private",
        {"C. Public/Private Prefs > All Private Rooms > M. Room Colors > H. Border Color"}},
       {"time remaining room_a",
@@ -320,7 +320,8 @@ std::vector<JumpCase> JumpCases() {
   return {
       {"A: row D", DoFilePaths, DoFilePathsAt, {0, 3, -1}, NoSetup, Repeat("Down", 3), {"x", "F2", "Down", "y"}},
       {"B: row J", DoGlobalData, DoGlobalDataAt, {0, 9, -1}, NoSetup, Repeat("Down", 9), toggleAndRestore},
-      {"C: Public Room C, row K", DoPublicPrefs, DoPublicPrefsAt, {3, 10, -1}, [] { publicroomprefs[3].allow_whisper = 1; },
+      {"C: Public Room C, row K", DoPublicPrefs, DoPublicPrefsAt, {3, 10, -1},
+       [] { publicroomprefs[3].allow_whisper = 1; },
        Joined({Repeat("Space", 3), Repeat("Down", 10)}), toggleAndRestore},
       {"C: All Private Rooms, file name row", DoPublicPrefs, DoPublicPrefsAt, {11, 3, -1},
        [] {
@@ -363,7 +364,8 @@ TEST_F(SearchTest, AJumpLeavesTheScreenAsTheWalkThereDoesAndKeysActAlike) {
       RememberPubColorRow(7);  // the jump chooses the colour row itself
       const Shot jumped = RunUntilWaiting(then, [&] { c.jump(c.start); });
       ASSERT_TRUE(walked.taken && jumped.taken);
-      EXPECT_EQ(jumped.cells, walked.cells) << "after " << then.size() << " more keys: " << FirstDifference(jumped, walked);
+      EXPECT_EQ(jumped.cells, walked.cells)
+          << "after " << then.size() << " more keys: " << FirstDifference(jumped, walked);
       EXPECT_EQ(jumped.image, walked.image) << "after " << then.size() << " more keys";
     }
   }
