@@ -3,6 +3,8 @@
 // settings only these three rows are shown and can be selected.
 #include "screens/clubprefs.h"
 
+#include <algorithm>
+
 #include "console/cells.h"
 #include "console/frame.h"
 #include "console/help.h"
@@ -124,6 +126,23 @@ void KeepToShownClubRows(RecordCursor& c) {
   }
 }
 
+// The drawing and the selected row's step at the end of every pass.
+void EndPass(RecordCursor& c) {
+  FinishPass(c, kRows, DisplayYakoPrefsLine, [&] {
+    if (c.change != 0) c.roomno = ActOnRow(c.selected, c.roomno, c.change);
+    return true;
+  });
+}
+
+// Arrives at a start row from row A as Down does: while the room uses the
+// default settings, no further than the use-default row.
+void ArriveAtStart(RecordCursor& c, int row) {
+  if (row <= 0 || row >= kRows) return;
+  const bool hidden = RowsHidden(c.roomno, yakoroomprefs[c.roomno].usedefault);
+  c.selected = hidden ? std::min(row, static_cast<int>(kLastShownRow)) : row;
+  EndPass(c);
+}
+
 }  // namespace
 
 int DisplayYakoPrefs(int x, int roomno, const PromptRow* msg, int selected) {
@@ -160,12 +179,16 @@ int DisplayAllYakoPrefs(int roomno, int selected) {
   return roomno;
 }
 
-int DoClubYAKOPrefs() {
+int DoClubYAKOPrefs() { return DoClubYAKOPrefsAt(ScreenStart{}); }
+
+int DoClubYAKOPrefsAt(const ScreenStart& start) {
   ClubYAKOPrefs oldprefs[12] = {};
   for (int r = 0; r < kRecords; ++r) oldprefs[r] = yakoroomprefs[r];
   RecordCursor c;
+  c.roomno = std::clamp(start.record, 0, kRecords - 1);
   DisplayMenu(5);
   DisplayAllYakoPrefs(c.roomno, c.selected);
+  ArriveAtStart(c, start.row);
 
   for (;;) {
     uint8_t ch = GetInput();
@@ -174,10 +197,7 @@ int DoClubYAKOPrefs() {
     if (ch == kCodeClick) ch = CodeOfClick(kCodeEsc);
     if (!SharedRowKey(ch, kRows, c.selected, c.change) && !OwnCode(c, ch, oldprefs)) return 0;
     KeepToShownClubRows(c);
-    FinishPass(c, kRows, DisplayYakoPrefsLine, [&] {
-      if (c.change != 0) c.roomno = ActOnRow(c.selected, c.roomno, c.change);
-      return true;
-    });
+    EndPass(c);
   }
 }
 

@@ -65,9 +65,22 @@ int PathOfNextLine(const stringinput& e) {
   return e.lastchar == kCodeClick ? std::clamp(row, 0, kPaths - 1) : WrapToEnds(row, kPaths);
 }
 
+// Stores an edited text as row k's directory and draws the row plain.
+void StoreRow(int k, const char* text) {
+  StoreDirectory(pathnames[k], text);
+  hide_cursor();
+  PlainColors();
+  dos::gotoxy(PathColumn(), LineOfRow(k));
+  dos::putch(' ');
+  WritePath(pathnames[k]);
+  show_cursor();
+}
+
 }  // namespace
 
-int DoFilePaths() {
+int DoFilePaths() { return DoFilePathsAt(ScreenStart{}); }
+
+int DoFilePathsAt(const ScreenStart& start) {
   DisplayMenu(2);
   PlainColors();
   hide_cursor();
@@ -79,19 +92,18 @@ int DoFilePaths() {
 
   int x = 0;
   inputwidth = kPathWidth;
+  // The rows above the start are passed as Down passes them: each stored as
+  // the editor stores what it was left with.
+  for (; x < std::clamp(start.row, 0, kPaths - 1); ++x) {
+    char current[kPathSlotSize];
+    CopySlot(current, pathnames[x]);
+    StoreRow(x, current);
+  }
   for (;;) {
     char current[kPathSlotSize];
     CopySlot(current, pathnames[x]);
     const stringinput e = EditString(LineOfRow(x), PathColumn() + 1, current, oldpath[x], 0, prompt[x].help);
-    StoreDirectory(pathnames[x], e.string);
-
-    hide_cursor();
-    PlainColors();
-    dos::gotoxy(PathColumn(), LineOfRow(x));
-    dos::putch(' ');
-    WritePath(pathnames[x]);
-    show_cursor();
-
+    StoreRow(x, e.string);
     if (LeavesScreen(e)) return 0;
     x = PathOfNextLine(e);
   }

@@ -1,5 +1,6 @@
 // The global switches screen: twelve rows, each bound to one byte of
 // `switches`, changed only by stepping through the switch's values.
+#include <algorithm>
 #include <cstdint>
 
 #include "console/cells.h"
@@ -70,11 +71,12 @@ void MoveHighlight() {
   show_cursor();
 }
 
-// Draws every row, keeps its value for the restore keys, and leaves the
-// cursor after the highlighted row's value.
-void OpenScreen() {
+// Draws every row with `row` highlighted, keeps its value for the restore
+// keys, and leaves the cursor after the highlighted row's value.
+void OpenScreen(int row) {
   DisplayMenu(3);
   state = GlobalsState();
+  state.selected = state.x = row;
   hide_cursor();
   int cursorx = 0, cursory = 0;
   for (int k = 0; k < kRows; ++k) {
@@ -113,8 +115,10 @@ bool OwnCode(uint8_t ch) {
 
 }  // namespace
 
-int DoGlobalData() {
-  OpenScreen();
+int DoGlobalData() { return DoGlobalDataAt(ScreenStart{}); }
+
+int DoGlobalDataAt(const ScreenStart& start) {
+  OpenScreen(std::clamp(start.row, 0, kRows - 1));
   for (;;) {
     uint8_t ch = GetInput();
     if (ch == kCodeClick) ch = CodeOfClick(kCodeRestoreHint);

@@ -1,5 +1,6 @@
 // The main menu: five items, chosen by letter, Enter or a click, each opening
-// its screen; Esc, a right click or a click on the bottom line leaves.
+// its screen; "/" finds a setting and opens its screen on it; Esc, a right
+// click or a click on the bottom line leaves.
 #include "console/frame.h"
 #include "console/help.h"
 #include "console/input.h"
@@ -9,6 +10,7 @@
 #include "screens/pattern.h"
 #include "screens/screens.h"
 #include "screens/leavebox.h"
+#include "screens/search.h"
 
 namespace yako {
 
@@ -16,16 +18,16 @@ namespace {
 
 constexpr int kItems = 5;
 
-// Opens the screen of a menu item; the security screen leaves its
-// background for the menu to put back to black.
-void OpenItem(int item) {
+// Opens the screen of a menu item at a start position; the security screen
+// leaves its background for the menu to put back to black.
+void OpenItem(int item, const ScreenStart& start = ScreenStart{}) {
   switch (item) {
-    case 0: DoFilePaths(); break;
-    case 1: DoGlobalData(); break;
-    case 2: DoPublicPrefs(); break;
-    case 3: DoClubYAKOPrefs(); break;
+    case 0: DoFilePathsAt(start); break;
+    case 1: DoGlobalDataAt(start); break;
+    case 2: DoPublicPrefsAt(start); break;
+    case 3: DoClubYAKOPrefsAt(start); break;
     case 4:
-      DoSecurity();
+      DoSecurityAt(start);
       dos::textbackground(0);
       break;
   }
@@ -51,6 +53,16 @@ void MoveHighlight(MenuCursor& m, int to) {
 // Opens an item's screen and draws the menu again after it.
 void Open(const MenuCursor& m, int item) {
   OpenItem(item);
+  DrawMenu(1, m.selected);
+}
+
+// "/": the search over the menu. A setting chosen opens its screen there,
+// and the menu is drawn again after it, as after opening its item by its
+// letter; after Esc the search has put the menu back as it was.
+void Find(const MenuCursor& m) {
+  const std::optional<SearchHit> hit = SearchSettings();
+  if (!hit) return;
+  OpenItem(hit->menu - 'A', hit->start);
   DrawMenu(1, m.selected);
 }
 
@@ -85,6 +97,9 @@ int DoProgram() {
         return 0;
       case kCodeF10:
         if (LeaveWithoutSaving()) return 0;
+        break;
+      case '/':
+        Find(m);
         break;
       case kCodeF1:
         HelpMe(prompt1[m.selected].help);

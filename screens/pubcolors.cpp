@@ -17,6 +17,10 @@ namespace {
 
 constexpr int kRows = 8;  // rows of pubcolor
 
+// The row selected, kept from visit to visit for the whole run, whichever
+// record is edited.
+int rememberedRow = 0;
+
 void DrawValue(int row, int roomno, int selected) { DisplayPubColors(row, roomno, &pubcolor[row], selected); }
 
 int DrawRow(int roomno, int row, int selected) {
@@ -70,15 +74,14 @@ int DisplayAllPubColors(int roomno, int selected) {
   return roomno;
 }
 
-int DoPubColors(int roomno) {
-  // Kept from visit to visit for the whole run, whichever record is edited.
-  static int selected = 0;
+void RememberPubColorRow(int row) { rememberedRow = row >= 0 && row < kRows ? row : 0; }
 
+int DoPubColors(int roomno) {
   DisplayMenu(7);
-  DisplayAllPubColors(roomno, selected);
+  DisplayAllPubColors(roomno, rememberedRow);
   RecordCursor c;
   c.roomno = roomno;
-  c.selected = c.x = selected;
+  c.selected = c.x = rememberedRow;
 
   for (;;) {
     uint8_t ch = GetInput();
@@ -86,7 +89,7 @@ int DoPubColors(int roomno) {
     // The whole bottom line leaves: there is nothing to restore here.
     if (ch == kCodeClick) ch = CodeOfClick(kCodeEsc);
     if (!SharedRowKey(ch, kRows, c.selected, c.change) && !OwnCode(c, ch)) return 0;
-    selected = c.selected;
+    rememberedRow = c.selected;
     FinishPass(c, kRows, DrawCell, [&] {
       if (c.change != 0) StepColor(c);
       return true;

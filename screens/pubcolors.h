@@ -13,5 +13,8 @@ int DisplayAllPubColors(int roomno, int selected);
 // The cell is highlighted when x is selected; the rest of the line is
 // cleared. Returns 0.
 int DisplayPubColors(int x, int roomno, const PromptRow* msg, int selected);
+// The row the screen opens on next (it keeps the row from visit to visit);
+// a row outside 0-7 is row 0.
+void RememberPubColorRow(int row);
 
 }  // namespace yako

@@ -14,6 +14,7 @@
 #include "console/lineedit.h"
 #include "platform/console.h"
 #include "screens/pattern.h"
+#include "screens/pubcolors.h"
 #include "screens/screens.h"
 #include "store/image.h"
 
@@ -200,6 +201,26 @@ void DrawFieldCell(PublicPrefs& prefs, int field, int roomno, int8_t highlighted
   }
 }
 
+// The end of every pass: the selection kept to the rows shown, the rows
+// drawn and the selected row's action. Returns false when the screen ends.
+bool EndPass(RecordCursor& c, const PublicPrefs* oldprefs) {
+  KeepToShownRows(c, kLastShownRow, RowsHidden(c.roomno, publicroomprefs[c.roomno].usedefault));
+  const bool acts = c.change != 0 || c.selected == kNameRow;
+  return FinishPass(c, kRows, DisplayPublicPrefsLine, [&] { return !acts || ActOnRow(c, oldprefs); });
+}
+
+// Arrives at the start row from row A as Down does, and on the room colours
+// row with a colour row to open, as Enter does there. Returns false when the
+// screen ends.
+bool ArriveAtStart(RecordCursor& c, const ScreenStart& start, const PublicPrefs* oldprefs) {
+  if (start.row <= 0 || start.row >= kRows) return true;
+  c.selected = start.row;
+  const bool opensColors = prompt12[start.row].field == kFieldColors && start.subrow >= 0;
+  if (opensColors) RememberPubColorRow(start.subrow);
+  c.change = opensColors ? 1 : 0;
+  return EndPass(c, oldprefs);
+}
+
 }  // namespace
 
 int DisplayPublicPrefs(int x, int roomno, const PromptRow* msg, int selected) {
@@ -227,21 +248,23 @@ int DisplayAllPublicPrefs(int roomno, int selected) {
   return roomno;
 }
 
-int DoPublicPrefs() {
+int DoPublicPrefs() { return DoPublicPrefsAt(ScreenStart{}); }
+
+int DoPublicPrefsAt(const ScreenStart& start) {
   PublicPrefs oldprefs[kRecords];
   for (int r = 0; r < kRecords; ++r) oldprefs[r] = publicroomprefs[r];
   RecordCursor c;
+  c.roomno = std::clamp(start.record, 0, kRecords - 1);
   DisplayMenu(4);
   DisplayAllPublicPrefs(c.roomno, c.selected);
+  if (!ArriveAtStart(c, start, oldprefs)) return 0;
 
   for (;;) {
     uint8_t ch = GetInput();
     c.change = 0;
     if (ch == kCodeClick) ch = CodeOfClick(kCodeRestoreHint);
     if (!SharedRowKey(ch, kRows, c.selected, c.change) && !OwnCode(c, ch, oldprefs)) return 0;
-    KeepToShownRows(c, kLastShownRow, RowsHidden(c.roomno, publicroomprefs[c.roomno].usedefault));
-    const bool acts = c.change != 0 || c.selected == kNameRow;
-    if (!FinishPass(c, kRows, DisplayPublicPrefsLine, [&] { return !acts || ActOnRow(c, oldprefs); })) return 0;
+    if (!EndPass(c, oldprefs)) return 0;
   }
 }
 

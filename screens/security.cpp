@@ -201,6 +201,25 @@ bool ActOnRow(SecurityState& s) {
   return true;
 }
 
+// The end of every pass: the selection kept to the rows shown, the rows
+// drawn and the selected row's action. Returns false when the screen ends.
+bool EndPass(SecurityState& s) {
+  RecordCursor& c = s.c;
+  KeepToShownRows(c, kRowUseDefault, RowsHidden(c.roomno, access[c.roomno].usedefault));
+  return FinishPass(c, kSecurityRows, DisplaySecurityLine, [&] { return ActOnRow(s); });
+}
+
+// Arrives at a start row from row A as Down does: rows C to H open their
+// editor; a row below C comes from the editor above it, which leaves the row
+// highlighted before its own editor opens. Returns false when the screen ends.
+bool ArriveAtStart(SecurityState& s, int row) {
+  if (row <= 0 || row >= kSecurityRows) return true;
+  s.c.selected = row;
+  const bool fromEditor = row > kFirstLevelRow && !RowsHidden(s.c.roomno, access[s.c.roomno].usedefault);
+  if (fromEditor) FinishPass(s.c, kSecurityRows, DisplaySecurityLine, [] { return true; });
+  return EndPass(s);
+}
+
 }  // namespace
 
 int DisplaySecurity(int x, int roomno, const PromptRow* msg, int selected) {
@@ -253,11 +272,15 @@ int RedisplayAttr(int roomno, const stringinput& e, int x) {
   return LeavesScreen(e) ? 0 : SelectionOfNextLine(e);
 }
 
-int DoSecurity() {
+int DoSecurity() { return DoSecurityAt(ScreenStart{}); }
+
+int DoSecurityAt(const ScreenStart& start) {
   SecurityState s;
   std::copy(access, access + kSecurityRecords, s.oldaccess);
+  s.c.roomno = std::clamp(start.record, 0, kSecurityRecords - 1);
   DisplayMenu(kSecurityMenu);
   RedrawAll(s.c);
+  if (!ArriveAtStart(s, start.row)) return 0;
 
   for (;;) {
     RecordCursor& c = s.c;
@@ -266,8 +289,7 @@ int DoSecurity() {
     // The restore hint gives back the switch, as F2 does.
     if (ch == kCodeClick) ch = CodeOfClick(kCodeF2);
     if (!SharedRowKey(ch, kSecurityRows, c.selected, c.change) && !OwnCode(s, ch)) return 0;
-    KeepToShownRows(c, kRowUseDefault, RowsHidden(c.roomno, access[c.roomno].usedefault));
-    if (!FinishPass(c, kSecurityRows, DisplaySecurityLine, [&] { return ActOnRow(s); })) return 0;
+    if (!EndPass(s)) return 0;
   }
 }
 

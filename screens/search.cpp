@@ -1,0 +1,333 @@
+// The search for a setting: one candidate for each setting of the table of
+// settings (store/settings.h), with the words it is found by and the place
+// it opens; the query line, the list of results and the keys over them.
+#include "screens/search.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+#include "console/frame.h"
+#include "console/help.h"
+#include "console/helpformat.h"
+#include "console/input.h"
+#include "console/mouse.h"
+#include "console/prompts.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/letters.h"
+#include "store/settings.h"
+
+namespace yako {
+namespace {
+
+// The rows and record names of each screen a setting can be on.
+struct ScreenTables {
+  char menu;
+  const PromptRow* rows;
+  const PromptRow* records;  // null: the screen has no records
+};
+const ScreenTables kScreenTables[] = {
+    {'A', prompt, nullptr},   {'B', prompt3, nullptr}, {'C', prompt12, prompt8},
+    {'D', prompt11, prompt9}, {'E', prompt5, prompt6},
+};
+
+const ScreenTables& TablesOf(char menu) {
+  for (const ScreenTables& t : kScreenTables)
+    if (t.menu == menu) return t;
+  return kScreenTables[0];
+}
+
+// A label as a result line names it: without its leading blank, its dot
+// leader, trailing blanks and the "[...]" of a row that opens a screen.
+std::string Trimmed(const char* label) {
+  const std::string_view text(label);
+  const size_t first = text.find_first_not_of(' ');
+  const size_t last = text.find_last_not_of(" .[]");
+  if (first == std::string_view::npos || last == std::string_view::npos) return "";
+  return std::string(text.substr(first, last - first + 1));
+}
+
+// Words are matched in upper case, as the input reader gives typed letters.
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  UpperCaseAtoZ(out.data(), out.size());
+  return out;
+}
+
+// The number of the record whose chooser text this is: 0 when none is.
+int RecordNumber(const PromptRow* records, std::string_view text) {
+  if (records == nullptr) return 0;
+  for (int k = 0; k < PromptRows(records); ++k)
+    if (Trimmed(records[k].label) == text) return k;
+  return 0;
+}
+
+// "K. Allow whispering?": a row's letter and trimmed label.
+std::string RowPart(const PromptRow* rows, int row) {
+  return std::string(1, static_cast<char>('A' + row)) + ". " + Trimmed(rows[row].label);
+}
+
+// The result line from its parts; a line too long keeps the menu letter and
+// as much of the menu item text as fits before "...".
+std::string JoinLine(char menu, const std::vector<std::string>& after) {
+  std::string rest;
+  for (const std::string& part : after) rest += " > " + part;
+  const std::string item = std::string(1, menu) + ". " + Trimmed(prompt1[menu - 'A'].label);
+  if (item.size() + rest.size() <= kSearchLineWidth) return item + rest;
+  const size_t room = kSearchLineWidth > rest.size() + 6 ? kSearchLineWidth - rest.size() - 3 : 3;
+  return (item.substr(0, room) + "..." + rest).substr(0, kSearchLineWidth);
+}
+
+// The help entries' titles by entry number, read from "VOVEVID.ORE" once
+// for each search; empty for an entry the file does not have.
+using HelpTitles = std::array<std::string, kHelpSlots>;
+
+std::string TitleAt(int handle, int n) {
+  uint8_t slot[kHelpSlotSize] = {};
+  if (dos::seek_to(handle, static_cast<long>(HelpSlotAt(n))) < 0) return "";
+  if (dos::read_file(handle, slot, sizeof slot) != static_cast<int>(sizeof slot)) return "";
+  const uint32_t offset = GetHelpSlot(slot);
+  if (offset == 0 || dos::seek_to(handle, static_cast<long>(offset)) < 0) return "";
+  return ImportLineOfText(handle, 0);
+}
+
+HelpTitles ReadHelpTitles() {
+  HelpTitles titles;
+  const int handle = dos::open_file(YCHelpPath + "VOVEVID.ORE", dos::kOpenReadOnly);
+  if (handle < 0) return titles;
+  for (int n = 1; n < kHelpSlots; ++n) titles[n] = TitleAt(handle, n);
+  dos::close_file(handle);
+  return titles;
+}
+
+// A setting as the search sees it: where it opens and the upper-case text
+// (label, help title and key, one a line) its words are looked for in.
+struct Candidate {
+  SearchHit hit;
+  std::string words;
+};
+
+Candidate CandidateOf(const Setting& s, const HelpTitles& titles) {
+  const ScreenTables& t = TablesOf(s.menu);
+  const int row = s.row - 'A';
+  const int subrow = s.subrow ? s.subrow - 'A' : -1;
+  std::vector<std::string> parts;
+  if (t.records != nullptr) parts.emplace_back(s.record);
+  parts.push_back(RowPart(t.rows, row));
+  if (subrow >= 0) parts.push_back(RowPart(pubcolor, subrow));
+  const PromptRow& shown = subrow >= 0 ? pubcolor[subrow] : t.rows[row];
+  const std::string words = Trimmed(shown.label) + "\n" + titles[shown.help] + "\n" + std::string(s.key);
+  return {{s.menu, {RecordNumber(t.records, s.record), row, subrow}, JoinLine(s.menu, parts)}, Upper(words)};
+}
+
+std::vector<Candidate> Candidates() {
+  const HelpTitles titles = ReadHelpTitles();
+  std::vector<Candidate> all;
+  for (const Setting& s : Settings())
+    if (s.menu != 0) all.push_back(CandidateOf(s, titles));
+  return all;
+}
+
+std::vector<std::string> WordsOf(std::string_view query) {
+  std::vector<std::string> words;
+  const std::string upper = Upper(query);
+  size_t at = 0;
+  while ((at = upper.find_first_not_of(' ', at)) != std::string::npos) {
+    const size_t end = std::min(upper.find(' ', at), upper.size());
+    words.push_back(upper.substr(at, end - at));
+    at = end;
+  }
+  return words;
+}
+
+std::vector<SearchHit> Matching(const std::vector<Candidate>& all, std::string_view query) {
+  const std::vector<std::string> words = WordsOf(query);
+  std::vector<SearchHit> hits;
+  for (const Candidate& c : all) {
+    const auto holds = [&c](const std::string& w) { return c.words.find(w) != std::string::npos; };
+    if (std::all_of(words.begin(), words.end(), holds)) hits.push_back(c.hit);
+  }
+  return hits;
+}
+
+// --- The search on the screen ----------------------------------------------------
+
+constexpr int kQueryLine = 3;
+constexpr int kQueryColumn = 18;  // after " Find a setting: "
+constexpr int kQueryWidth = 40;
+constexpr int kFirstResultLine = 5;
+constexpr int kResultLines = 18;  // lines 5 to 22
+constexpr int kHintLineOfSearch = 23;
+
+// What the search holds while it is open.
+struct SearchState {
+  std::vector<Candidate> all;
+  std::string query;
+  std::vector<SearchHit> hits;
+  int selected = 0;
+  int top = 0;  // the result on the first result line
+};
+
+void ClearLine(int line) {
+  PlainColors();
+  dos::gotoxy(1, line);
+  dos::clreol();
+}
+
+void DrawQuery(const SearchState& s) {
+  ClearLine(kQueryLine);
+  dos::textcolor(Chart(kChartTitle));
+  dos::gotoxy(1, kQueryLine);
+  dos::cputs(" Find a setting:");
+  HighlightColors();
+  dos::gotoxy(kQueryColumn, kQueryLine);
+  WriteGlyphs(s.query.c_str(), static_cast<int>(s.query.size()), kQueryWidth);
+  PlainColors();
+}
+
+// Result k on its line, highlighted when it is the selected one.
+void DrawResult(const SearchState& s, int k) {
+  const int line = kFirstResultLine + k - s.top;
+  if (k == s.selected)
+    HighlightColors();
+  else
+    PlainColors();
+  dos::gotoxy(1, line);
+  const std::string text = " " + s.hits[k].line;
+  WriteGlyphs(text.c_str(), static_cast<int>(text.size()), dos::kScreenCols);
+  PlainColors();
+}
+
+void DrawHint(const SearchState& s) {
+  ClearLine(kHintLineOfSearch);
+  PlainColors();
+  dos::gotoxy(2, kHintLineOfSearch);
+  if (!s.hits.empty()) dos::cprintf("%d found.  ", static_cast<int>(s.hits.size()));
+  dos::cputs("Up/Down choose, Enter or a click opens, ESC goes back, F1 help");
+}
+
+// The results that fit, the count and the hint; the cursor ends on the
+// highlighted result (on the query when there is none).
+void DrawList(const SearchState& s) {
+  hide_cursor();
+  for (int line = kFirstResultLine; line < kFirstResultLine + kResultLines; ++line) ClearLine(line);
+  if (s.hits.empty() && !s.query.empty()) {
+    PlainColors();
+    dos::gotoxy(2, kFirstResultLine);
+    dos::cputs("no matching setting");
+  }
+  const int end = std::min(static_cast<int>(s.hits.size()), s.top + kResultLines);
+  for (int k = s.top; k < end; ++k) DrawResult(s, k);
+  DrawHint(s);
+  if (s.hits.empty())
+    dos::gotoxy(kQueryColumn + static_cast<int>(s.query.size()), kQueryLine);
+  else
+    dos::gotoxy(1, kFirstResultLine + s.selected - s.top);
+  show_cursor();
+}
+
+void Refilter(SearchState& s) {
+  s.hits = Matching(s.all, s.query);
+  s.selected = s.top = 0;
+}
+
+// Moves the selection by `by` results, kept within the list, and scrolls
+// it into view.
+void MoveSelection(SearchState& s, int by) {
+  if (s.hits.empty()) return;
+  s.selected = std::clamp(s.selected + by, 0, static_cast<int>(s.hits.size()) - 1);
+  s.top = std::clamp(s.top, s.selected - kResultLines + 1, s.selected);
+}
+
+// The move a key asks for, or 0 for a key that moves nothing.
+int MoveOfKey(uint8_t code, int results) {
+  switch (code) {
+    case kCodeUp: return -1;
+    case kCodeDown: return 1;
+    case kCodePgUp: return -kResultLines;
+    case kCodePgDn: return kResultLines;
+    case kCodeHome: return -results;
+    case kCodeEnd: return results;
+    default: return 0;
+  }
+}
+
+// A character the query takes: printable ASCII up to the back quote (typed
+// letters arrive upper-cased; codes above come from extended keys).
+bool TypedIntoQuery(uint8_t code) { return code >= kCodeSpace && code <= '`'; }
+
+// Changes the query by a typed character or Backspace. Returns false for any
+// other code.
+bool EditQuery(SearchState& s, uint8_t code) {
+  if (code == kCodeBackspace) {
+    if (!s.query.empty()) s.query.pop_back();
+  } else if (TypedIntoQuery(code)) {
+    if (static_cast<int>(s.query.size()) < kQueryWidth) s.query += static_cast<char>(code);
+  } else {
+    return false;
+  }
+  Refilter(s);
+  DrawQuery(s);
+  return true;
+}
+
+// The result a click lands on, or -1 off the results.
+int ClickedResult(const SearchState& s) {
+  const int k = s.top + ClickedLine() - kFirstResultLine;
+  const bool onList = ClickedLine() >= kFirstResultLine && ClickedLine() < kFirstResultLine + kResultLines;
+  return onList && k < static_cast<int>(s.hits.size()) ? k : -1;
+}
+
+}  // namespace
+
+std::vector<SearchHit> FindSettings(std::string_view query) { return Matching(Candidates(), query); }
+
+namespace {
+
+// The result a code gives: the chosen one for Enter, the clicked one for a
+// click on a result, and -1 for any other code.
+int ResultOfCode(const SearchState& s, uint8_t code) {
+  if (code == kCodeEnter && !s.hits.empty()) return s.selected;
+  if (code == kCodeClick) return ClickedResult(s);
+  return -1;
+}
+
+// Reads codes until Esc or a result is given.
+std::optional<SearchHit> RunSearch(SearchState& s) {
+  for (;;) {
+    const uint8_t code = GetInput();
+    if (code == kCodeEsc) return std::nullopt;
+    if (const int k = ResultOfCode(s, code); k >= 0) return s.hits[k];
+    if (code == kCodeF1)
+      HelpMe(kSearchHelp);
+    else if (!EditQuery(s, code))
+      MoveSelection(s, MoveOfKey(code, static_cast<int>(s.hits.size())));
+    DrawList(s);
+  }
+}
+
+}  // namespace
+
+std::optional<SearchHit> SearchSettings() {
+  dos::text_info before;
+  dos::gettextinfo(&before);
+  std::array<uint8_t, 2 * dos::kScreenCols * (kHintLineOfSearch - kQueryLine + 1)> menu;
+  dos::gettext(1, kQueryLine, dos::kScreenCols, kHintLineOfSearch, menu.data());
+  SearchState s;
+  s.all = Candidates();
+  Refilter(s);
+  for (int line = kQueryLine; line <= kHintLineOfSearch; ++line) ClearLine(line);
+  DrawQuery(s);
+  DrawList(s);
+  const std::optional<SearchHit> hit = RunSearch(s);
+  // Esc leaves the menu as it was; the screen opened next clears in the
+  // colours the menu left.
+  if (!hit) dos::puttext(1, kQueryLine, dos::kScreenCols, kHintLineOfSearch, menu.data());
+  dos::textattr(before.attribute);
+  dos::gotoxy(before.curx, before.cury);
+  return hit;
+}
+
+}  // namespace yako

@@ -1,0 +1,441 @@
+// Finding a setting from the main menu: the results of a query, the search's
+// drawing and keys, and the jump to a setting's screen, record and line,
+// which must leave the screen as a walk there by keys does.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/help.h"
+#include "platform/console.h"
+#include "screens/pubcolors.h"
+#include "screens/screens.h"
+#include "screens/search.h"
+#include "store/image.h"
+#include "tests/support/harness.h"
+
+namespace yako::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a screen left: every cell with its colours, and the image as file bytes.
+struct Shot {
+  std::vector<uint16_t> cells;
+  std::vector<uint8_t> image;
+  bool taken = false;
+};
+
+Shot TakeShot() {
+  Shot s;
+  for (int line = 0; line < 25; ++line)
+    for (int col = 0; col < 80; ++col) {
+      const auto& cell = dos::screen_cell(col, line);
+      s.cells.push_back(static_cast<uint16_t>(cell.ch | cell.attr << 8));
+    }
+  s.image.assign(4096, 0);
+  PutImage(s.image);
+  s.taken = true;
+  return s;
+}
+
+// The first line where two shots' cells differ, for the failure message.
+std::string FirstDifference(const Shot& a, const Shot& b) {
+  for (size_t k = 0; k < a.cells.size() && k < b.cells.size(); ++k)
+    if (a.cells[k] != b.cells[k]) return "line " + std::to_string(k / 80 + 1) + ", column " +
+                                          std::to_string(k % 80 + 1) + ": " + std::to_string(a.cells[k]) + " against " +
+                                          std::to_string(b.cells[k]);
+  return a.image == b.image ? "none" : "the image";
+}
+
+Steps Repeat(const std::string& key, int times) { return Steps(static_cast<size_t>(times), key); }
+
+Steps Joined(std::vector<Steps> parts) {
+  Steps all;
+  for (const Steps& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+
+class SearchTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    YCHelpPath = YAKO_BUILD_DIR "/";
+  }
+
+  // Runs a screen on the steps; the shot is what it showed once it had taken
+  // the last of them and waited for more (the script's end then gives Esc).
+  // `look` runs then too, on the cells as they are.
+  Shot RunUntilWaiting(const Steps& steps, const std::function<void()>& run,
+                       const std::function<void()>& look = nullptr) {
+    Shot shot;
+    input.on_present = [&] {
+      if (shot.taken || input.remaining() != 0) return;
+      shot = TakeShot();
+      if (look) look();
+    };
+    Play(steps);
+    run();
+    input.on_present = nullptr;
+    return shot;
+  }
+
+  // The whole screen after running the menu on the steps, once it waits.
+  Shot MenuAfter(const Steps& steps, const std::function<void()>& look = nullptr) {
+    return RunUntilWaiting(steps, [] { DoProgram(); }, look);
+  }
+};
+
+// --- Queries and their results ---------------------------------------------------
+
+TEST_F(SearchTest, QueriesFindTheirSettingsByLabelHelpTitleAndKey) {
+  struct Case {
+    const char* query;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {"debug", {"B. Global Pref. Switches > L. Enable DEBUG mode?"}},
+      {"CHAT file", {"A. File Pathnames Setup > E. Y.A.K.O. Chat File Path"}},
+      {"allow whisper room_c", {"C. Public/Private Prefs > Public Room \"C\" > K. Allow whispering?"}},
+      {"  room_3   WHISPER ", {"D. Club YAKO Preferences > Club YAKO Room \"3\" > F. Allow whispering?"}},
+      {"page_sysop max", {"E. Security Attributes > Page Sysop > D. Maximum Access Level"}},
+      // A room colour: the colours row, then the colour; a line too long is cut in the menu item text.
+      {"border private",
+       {"C. Public/Private Prefs > All Private Rooms > M. Room Colors > H. Border Color"}},
+      {"time remaining room_a",
+       {"C. Public/Priv... > Public Room \"A\" > M. Room Colors > G. Time remaining color"}},
+      // By key only: "lite_club" is in no label.
+      {"lite_club", {"B. Global Pref. Switches > C. YAKO Lite Club YAKO room number"}},
+      {"sysop_available", {"B. Global Pref. Switches > J. Sysop Available Method"}},
+      // Every word must match, each anywhere.
+      {"express room_j", {"C. Public/Private Prefs > Public Room \"J\" > I. Allow express exit from room?"}},
+      {"whisper debug", {}},
+      {"xyzzy", {}},
+      // The chooser row A and unused bytes are no settings.
+      {"preferences for", {}},
+      {"unused", {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines;
+    for (const SearchHit& h : FindSettings(c.query)) lines.push_back(h.line);
+    EXPECT_EQ(lines, c.lines) << "query \"" << c.query << "\"";
+  }
+}
+
+TEST_F(SearchTest, AWordFindsEveryRecordInTheScreensOrder) {
+  const std::vector<SearchHit> hits = FindSettings("whisper");
+  ASSERT_EQ(hits.size(), 12u + 12u + 9u);  // public lines K, their colour E, club lines F
+  EXPECT_EQ(hits[0].line, "C. Public/Private Prefs > Default Settings > K. Allow whispering?");
+  EXPECT_EQ(hits[11].line, "C. Public/Private Prefs > All Private Rooms > K. Allow whispering?");
+  EXPECT_EQ(hits[15].line, "C. Public/Privat... > Public Room \"C\" > M. Room Colors > E. Whisper text color");
+  EXPECT_EQ(hits[32].line, "D. Club YAKO Preferences > Club YAKO Room \"8\" > F. Allow whispering?");
+  // Where each opens: screen, record, row, colour row.
+  EXPECT_EQ(hits[3].menu, 'C');
+  EXPECT_EQ(hits[3].start.record, 3);
+  EXPECT_EQ(hits[3].start.row, 10);
+  EXPECT_EQ(hits[3].start.subrow, -1);
+  EXPECT_EQ(hits[15].start.record, 3);
+  EXPECT_EQ(hits[15].start.row, 12);
+  EXPECT_EQ(hits[15].start.subrow, 4);
+  EXPECT_EQ(hits[32].menu, 'D');
+  EXPECT_EQ(hits[32].start.record, 8);
+  EXPECT_EQ(hits[32].start.row, 5);
+}
+
+TEST_F(SearchTest, EveryResultLineFitsAndAnEmptyQueryListsEverySetting) {
+  const std::vector<SearchHit> all = FindSettings("");
+  size_t settings = 0;
+  for (const Setting& s : Settings()) settings += s.menu != 0;
+  EXPECT_EQ(all.size(), settings);
+  const char* const items[] = {"A. File Pathnames Setup > ", "B. Global Pref. Switches > ",
+                               "C. Public/Private Prefs > ", "D. Club YAKO Preferences > ",
+                               "E. Security Attributes > "};
+  int cut = 0;
+  for (const SearchHit& h : all) {
+    EXPECT_LE(h.line.size(), static_cast<size_t>(kSearchLineWidth)) << h.line;
+    const bool whole = h.line.rfind(items[h.menu - 'A'], 0) == 0;
+    // The menu item text is cut only where the line would not fit otherwise.
+    if (!whole) {
+      ++cut;
+      EXPECT_EQ(h.line.size(), static_cast<size_t>(kSearchLineWidth)) << h.line;
+      EXPECT_EQ(h.line.rfind(std::string(items[h.menu - 'A']).substr(0, 3), 0), 0u) << h.line;
+      EXPECT_NE(h.line.find("... > "), std::string::npos) << h.line;
+    }
+  }
+  EXPECT_GT(cut, 0);
+}
+
+// The help titles count as well: a help file whose entry 51 ("Allow
+// whispering?" of the public screen) has another title finds by that title;
+// without a help file the labels and keys still find.
+TEST_F(SearchTest, HelpTitlesFindTheirLines) {
+  const fs::path dir = fs::path(::testing::TempDir()) / ("yako_search_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::string file(1024, '\0');
+  file[4 * 51] = static_cast<char>(1024 & 0xFF);
+  file[4 * 51 + 1] = static_cast<char>(1024 >> 8);
+  file += "Murmuring allowed\nText.\n\xFE\n";
+  std::ofstream(dir / "VOVEVID.ORE", std::ios::binary) << file;
+  YCHelpPath = dir.string() + "/";
+  const std::vector<SearchHit> hits = FindSettings("murmuring room_b");
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].line, "C. Public/Private Prefs > Public Room \"B\" > K. Allow whispering?");
+
+  YCHelpPath = (dir / "none").string() + "/";
+  EXPECT_TRUE(FindSettings("murmuring").empty());
+  EXPECT_EQ(FindSettings("whispering").size(), 12u + 9u);
+  fs::remove_all(dir);
+}
+
+// --- The search on the screen -----------------------------------------------------------
+
+// The search after "/" and "debug": the query, its one result chosen.
+void TheDebugSearch() {
+  EXPECT_EQ(Text(1, 3, 23), " Find a setting: DEBUG ");
+  EXPECT_TRUE(ColorsAre(18, 3, 40, kHiFg, kHiBg)) << "the query field";
+  EXPECT_EQ(Fg(2, 3), kTitle);
+  EXPECT_EQ(Line(5), " B. Global Pref. Switches > L. Enable DEBUG mode?" + std::string(31, ' '));
+  EXPECT_TRUE(ColorsAre(1, 5, 80, kHiFg, kHiBg)) << "the chosen result";
+  EXPECT_TRUE(BlankFrom(1, 6));
+  EXPECT_EQ(Text(2, 23, 9), "1 found. ");
+  EXPECT_EQ(dos::wherey(), 5) << "the cursor stands on the chosen result";
+  // The menu's title lines stay.
+  EXPECT_EQ(Text(22, 1, 37), "Y.A.K.O. Parlorama Configuration Menu");
+}
+
+TEST_F(SearchTest, SlashOpensTheSearchAndListsWhatTheQueryFinds) {
+  const Shot shot = MenuAfter({"/", "debug"}, [] { TheDebugSearch(); });
+  ASSERT_TRUE(shot.taken);
+}
+
+
+TEST_F(SearchTest, BackspaceTakesBackAndNothingFoundSaysSo) {
+  MenuAfter({"/", "debugq"}, [] {
+    EXPECT_EQ(Text(2, 5, 20), "no matching setting ");
+    EXPECT_TRUE(ColorsAre(2, 5, 19, kNormal, 0));
+    EXPECT_EQ(Text(2, 23, 5), "Up/Do");
+  });
+
+  Fresh();
+  const Shot shot = MenuAfter({"/", "debugq", "Backspace"}, [] { TheDebugSearch(); });
+  EXPECT_TRUE(shot.taken);
+}
+
+TEST_F(SearchTest, UpDownAndPagesChooseAndScrollTheResults) {
+  struct Case {
+    const char* name;
+    Steps keys;
+    int first;     // the result on line 5
+    int selected;  // the highlighted one
+  };
+  const std::vector<Case> cases = {
+      {"Down", {"Down"}, 0, 1},
+      {"Up at the top stays", {"Up"}, 0, 0},
+      {"Down past the last line scrolls", Repeat("Down", 20), 3, 20},
+      {"and Up back scrolls back", Joined({Repeat("Down", 20), Repeat("Up", 18)}), 2, 2},
+      {"PgDn", {"PgDn"}, 1, 18},
+      {"PgDn twice", {"PgDn", "PgDn"}, 15, 32},
+      {"End", {"End"}, 15, 32},
+      {"Down at the end stays", {"End", "Down"}, 15, 32},
+      {"Home", {"End", "Home"}, 0, 0},
+      {"PgUp", {"End", "PgUp"}, 14, 14},
+  };
+  const std::vector<SearchHit> hits = FindSettings("whisper");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    const Shot shot = MenuAfter(Joined({{"/", "whisper"}, c.keys}), [&] {
+      EXPECT_EQ(Text(2, 5, 40), hits[c.first].line.substr(0, 40));
+      EXPECT_EQ(HighlightedRow(18, 1, 5), c.selected - c.first);
+      EXPECT_EQ(dos::wherey(), 5 + c.selected - c.first);
+      EXPECT_EQ(Text(2, 23, 10), "33 found. ");
+    });
+    EXPECT_TRUE(shot.taken);
+  }
+}
+
+TEST_F(SearchTest, EscOrARightClickPutsTheMenuBackAsItWas) {
+  const Shot before = MenuAfter({"Down", "Down"});
+  for (const char* out : {"Esc", "R@40,12"}) {
+    Fresh();
+    const Shot after = MenuAfter({"Down", "Down", "/", "whisper", "Down", out});
+    EXPECT_EQ(after.cells, before.cells) << out << ": " << FirstDifference(after, before);
+    EXPECT_EQ(after.image, before.image) << out;
+  }
+}
+
+TEST_F(SearchTest, SlashNoLongerMovesTheMenuHighlight) {
+  const Shot shot = MenuAfter({"/", "Esc"}, [] {
+    EXPECT_EQ(HighlightedRow(5, 26, 6), 0);
+    EXPECT_EQ(Text(27, 6, 24), "A.  File Pathnames Setup");
+  });
+  EXPECT_TRUE(shot.taken);
+}
+
+TEST_F(SearchTest, ClicksOffTheResultsDoNothing) {
+  for (int line : {1, 3, 4, 6, 22, 23, 24}) {
+    Fresh();
+    SCOPED_TRACE("line " + std::to_string(line));
+    const Shot shot = MenuAfter({"/", "debug", ClickAt(10, line)}, [] { TheDebugSearch(); });
+    EXPECT_TRUE(shot.taken);
+  }
+}
+
+TEST_F(SearchTest, F1ShowsTheSearchsHelpAndPutsTheSearchBack) {
+  const std::string title = BuiltHelpTitle(kSearchHelp);
+  ASSERT_FALSE(title.empty());
+  std::vector<std::string> line4;
+  input.on_present = [&] { line4.push_back(Line(4)); };
+  Play({"/", "debug", "F1"});
+  DoProgram();
+  EXPECT_NE(std::find(line4.begin(), line4.end(), title + std::string(80 - title.size(), ' ')), line4.end());
+  Fresh();
+  const Shot before = MenuAfter({"/", "debug"});
+  Fresh();
+  const Shot after = MenuAfter({"/", "debug", "F1", "x"});
+  EXPECT_EQ(after.cells, before.cells) << FirstDifference(after, before);
+}
+
+// --- The jump --------------------------------------------------------------------------
+
+// A place to jump to, the image it is tried on, and the keys that walk there
+// from the screen's first record and row.
+struct JumpCase {
+  const char* name;
+  int (*walk)();
+  int (*jump)(const ScreenStart&);
+  ScreenStart start;
+  std::function<void()> setup;
+  Steps walkKeys;
+  Steps then;  // tried after both: they must do the same
+};
+
+void NoSetup() {}
+
+std::vector<JumpCase> JumpCases() {
+  const Steps toggleAndRestore = {"Space", "Down", "Space", "F2", "Up", "Space"};
+  return {
+      {"A: row D", DoFilePaths, DoFilePathsAt, {0, 3, -1}, NoSetup, Repeat("Down", 3), {"x", "F2", "Down", "y"}},
+      {"B: row J", DoGlobalData, DoGlobalDataAt, {0, 9, -1}, NoSetup, Repeat("Down", 9), toggleAndRestore},
+      {"C: Public Room C, row K", DoPublicPrefs, DoPublicPrefsAt, {3, 10, -1},
+       [] { publicroomprefs[3].allow_whisper = 1; },
+       Joined({Repeat("Space", 3), Repeat("Down", 10)}), toggleAndRestore},
+      {"C: All Private Rooms, file name row", DoPublicPrefs, DoPublicPrefsAt, {11, 3, -1},
+       [] {
+         publicroomprefs[11].useaction = 1;
+         std::strcpy(publicroomprefs[11].actionwords, "ACTION.TXT");
+       },
+       Joined({Repeat("Space", 11), Repeat("Down", 3)}), {"Z", "F2", "Down", "Space"}},
+      {"C: Public Room E uses the defaults: row B", DoPublicPrefs, DoPublicPrefsAt, {5, 10, -1},
+       [] { publicroomprefs[5].usedefault = 1; }, Joined({Repeat("Space", 5), Repeat("Down", 1)}),
+       {"Space", "Down", "F2"}},
+      {"C: Public Room B, room colour E", DoPublicPrefs, DoPublicPrefsAt, {2, 12, 4},
+       [] { RememberPubColorRow(0); }, Joined({Repeat("Space", 2), Repeat("Down", 12), {"Enter"}, Repeat("Down", 4)}),
+       {"Space", "Esc", "F2", "Down"}},
+      {"C: Public Room G uses the defaults: no colours", DoPublicPrefs, DoPublicPrefsAt, {7, 12, 2},
+       [] { publicroomprefs[7].usedefault = 1; }, Joined({Repeat("Space", 7), Repeat("Down", 1)}), {"Space"}},
+      {"D: Club room 3, row F", DoClubYAKOPrefs, DoClubYAKOPrefsAt, {3, 5, -1}, NoSetup,
+       Joined({Repeat("Space", 3), Repeat("Down", 5)}), toggleAndRestore},
+      {"D: Default Settings, row N", DoClubYAKOPrefs, DoClubYAKOPrefsAt, {0, 13, -1}, NoSetup, Repeat("Down", 13),
+       toggleAndRestore},
+      {"D: Club room 2 uses the defaults: row C", DoClubYAKOPrefs, DoClubYAKOPrefsAt, {2, 3, -1},
+       [] { yakoroomprefs[2].usedefault = 1; }, Joined({Repeat("Space", 2), Repeat("Down", 2)}), {"Space", "F2"}},
+      {"E: Page Sysop, row D", DoSecurity, DoSecurityAt, {22, 3, -1}, NoSetup,
+       Joined({Repeat("Space", 22), Repeat("Down", 3)}), {"9", "F2", "Down", "ABC", "Up"}},
+      {"E: Public Room A, row H", DoSecurity, DoSecurityAt, {1, 7, -1}, NoSetup,
+       Joined({Repeat("Space", 1), Repeat("Down", 7)}), {"QR", "F2", "Down", "Space"}},
+      {"E: Club room 4 uses the defaults: row B", DoSecurity, DoSecurityAt, {14, 5, -1},
+       [] { access[14].usedefault = 1; }, Joined({Repeat("Space", 14), Repeat("Down", 1)}), {"Space", "F2"}},
+  };
+}
+
+TEST_F(SearchTest, AJumpLeavesTheScreenAsTheWalkThereDoesAndKeysActAlike) {
+  for (const JumpCase& c : JumpCases()) {
+    SCOPED_TRACE(c.name);
+    for (const Steps& then : {Steps{}, c.then}) {
+      Fresh();
+      c.setup();
+      const Shot walked = RunUntilWaiting(Joined({c.walkKeys, then}), [&] { c.walk(); });
+      Fresh();
+      c.setup();
+      RememberPubColorRow(7);  // the jump chooses the colour row itself
+      const Shot jumped = RunUntilWaiting(then, [&] { c.jump(c.start); });
+      ASSERT_TRUE(walked.taken && jumped.taken);
+      EXPECT_EQ(jumped.cells, walked.cells)
+          << "after " << then.size() << " more keys: " << FirstDifference(jumped, walked);
+      EXPECT_EQ(jumped.image, walked.image) << "after " << then.size() << " more keys";
+    }
+  }
+}
+
+// From the menu: "/", the query, Enter lands on the record and line; F2
+// restores what the screen opened with and Esc goes back to the menu,
+// drawn as after opening the item by its letter.
+TEST_F(SearchTest, EnterOpensTheResultThenF2AndEscWorkAsAfterAWalk) {
+  const auto setup = [] { publicroomprefs[3].allow_whisper = 1; };
+  setup();
+  const Shot landed = MenuAfter({"/", "allow whisper room_c", "Enter"}, [] {
+    EXPECT_EQ(Text(1, 1, 42), "Y.A.K.O. Public/Private Room Configuration");
+    EXPECT_NE(Line(3).find("Public Room \"C\""), std::string::npos);
+    EXPECT_EQ(HighlightedRow(13, 1), 10);
+    EXPECT_EQ(Text(1, 13, 20), "K.  Allow whispering");
+  });
+  EXPECT_TRUE(landed.taken);
+
+  struct Case {
+    const char* name;
+    Steps then;
+    int8_t whisper;  // after leaving
+  };
+  const std::vector<Case> cases = {
+      {"Space changes", {"Space"}, 0},
+      {"F2 restores", {"Space", "F2"}, 1},
+      {"Esc back to the menu, then Enter opens A", {"Space", "Esc", "Enter"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    setup();
+    const Shot walked = MenuAfter(Joined({{"c"}, Repeat("Space", 3), Repeat("Down", 10), c.then}));
+    const int8_t walkedWhisper = publicroomprefs[3].allow_whisper;
+    Fresh();
+    setup();
+    const Shot jumped = MenuAfter(Joined({{"/", "allow whisper room_c", "Enter"}, c.then}));
+    EXPECT_EQ(jumped.cells, walked.cells) << FirstDifference(jumped, walked);
+    EXPECT_EQ(jumped.image, walked.image);
+    EXPECT_EQ(publicroomprefs[3].allow_whisper, c.whisper);
+    EXPECT_EQ(walkedWhisper, c.whisper);
+  }
+  // Esc: the menu as after opening C by its letter, highlight where it was.
+  Fresh();
+  const Shot menu = MenuAfter({"Down", "/", "room_3 whisper", "Enter", "Esc"}, [] {
+    EXPECT_EQ(Text(22, 1, 37), "Y.A.K.O. Parlorama Configuration Menu");
+    EXPECT_EQ(HighlightedRow(5, 26, 6), 1);
+  });
+  Fresh();
+  const Shot byLetter = MenuAfter({"Down", "d", "Esc"});
+  EXPECT_EQ(menu.cells, byLetter.cells) << FirstDifference(menu, byLetter);
+}
+
+TEST_F(SearchTest, AClickOnAResultOpensIt) {
+  // "whisper", Down 20: results 3 to 20 stand on lines 5 to 22; line 7 is result 5.
+  const Shot shot = MenuAfter(Joined({{"/", "whisper"}, Repeat("Down", 20), {"@30,7"}}), [] {
+    EXPECT_EQ(Text(1, 1, 42), "Y.A.K.O. Public/Private Room Configuration");
+    EXPECT_NE(Line(3).find("Public Room \"E\""), std::string::npos);
+    EXPECT_EQ(HighlightedRow(13, 1), 10);
+  });
+  EXPECT_TRUE(shot.taken);
+
+  Fresh();
+  const Shot other = MenuAfter({"/", "debug", "@60,5"}, [] {
+    EXPECT_EQ(Text(1, 1, 33), "Y.A.K.O. Global Preferences Setup");
+    EXPECT_EQ(HighlightedRow(12, 1), 11);
+  });
+  EXPECT_TRUE(other.taken);
+}
+
+}  // namespace
+}  // namespace yako::test
