@@ -221,10 +221,12 @@ void DrawList(const SearchState& s) {
   const int end = std::min(static_cast<int>(s.hits.size()), s.top + kResultLines);
   for (int k = s.top; k < end; ++k) DrawResult(s, k);
   DrawHint(s);
-  if (s.hits.empty())
-    dos::gotoxy(kQueryColumn + static_cast<int>(s.query.size()), kQueryLine);
-  else
-    dos::gotoxy(1, kFirstResultLine + s.selected - s.top);
+  // The terminal's cursor stands on the chosen result, or after the query.
+  const bool none = s.hits.empty();
+  const int col = none ? kQueryColumn + static_cast<int>(s.query.size()) : 1;
+  const int line = none ? kQueryLine : kFirstResultLine + s.selected - s.top;
+  dos::gotoxy(col, line);
+  dos::set_focus(col, line);
   show_cursor();
 }
 
@@ -315,6 +317,7 @@ std::optional<SearchHit> SearchSettings() {
   dos::gettextinfo(&before);
   std::array<uint8_t, 2 * dos::kScreenCols * (kHintLineOfSearch - kQueryLine + 1)> menu;
   dos::gettext(1, kQueryLine, dos::kScreenCols, kHintLineOfSearch, menu.data());
+  const dos::Focus focus = dos::current_focus();
   SearchState s;
   s.all = Candidates();
   Refilter(s);
@@ -325,6 +328,7 @@ std::optional<SearchHit> SearchSettings() {
   // Esc leaves the menu as it was; the screen opened next clears in the
   // colours the menu left.
   if (!hit) dos::puttext(1, kQueryLine, dos::kScreenCols, kHintLineOfSearch, menu.data());
+  dos::restore_focus(focus);
   dos::textattr(before.attribute);
   dos::gotoxy(before.curx, before.cury);
   return hit;

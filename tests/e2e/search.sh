@@ -60,6 +60,8 @@ keys /
 wait_line 3 "Find a setting:"
 keys Escape
 wait_until 10 "Esc did not put the menu back" test "$(screen)" = "$menu"
+# ... and the cursor back on the highlighted item A (line 6).
+wait_until 10 "the cursor did not go back to the menu's item" test "$(pane '#{cursor_y}')" = 5
 keys Escape
 wait_for "exit=1"
 
