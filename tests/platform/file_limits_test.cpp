@@ -56,8 +56,7 @@ UpdateRun RunUpdate(const fs::path& board, const fs::path& scratch,
 class FileLimits : public ::testing::Test {
  protected:
   FileLimits() {
-    fs::create_directories(board / "DATA");
-    WriteBytes(board / "CONFIG.SL2", HostBytes(HostFile{}));
+    MakeBoard(board);
   }
   void MakeFifo(const fs::path& p) {
     fs::remove(p);

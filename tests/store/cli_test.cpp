@@ -35,11 +35,7 @@ struct Outcome {
 class CliTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    fs::create_directories(board / "DATA");
-    HostFile host;
-    host.datapath = "DATA\\";
-    host.maxnode = 4;
-    WriteBytes(board / "CONFIG.SL2", HostBytes(host));
+    MakeBoard(board, 4);
   }
 
   // yakocfg in `cwd` with these arguments, `input` on standard input and

@@ -18,10 +18,7 @@ namespace {
 class SaveProcessTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    fs::create_directories(board / "DATA");
-    HostFile h;
-    h.datapath = "DATA\\";
-    WriteBytes(board / "CONFIG.SL2", HostBytes(h));
+    MakeBoard(board);
   }
 
   // A fresh board whose YAKO.CFG is the old file.

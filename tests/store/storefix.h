@@ -191,4 +191,13 @@ inline Bytes HostBytes(const HostFile& h) {
   return f;
 }
 
+// A board: "CONFIG.SL2" naming the data directory DATA\ beside it, which
+// exists and holds no "YAKO.CFG" yet.
+inline void MakeBoard(const std::filesystem::path& board, int maxnode = HostFile{}.maxnode) {
+  std::filesystem::create_directories(board / "DATA");
+  HostFile h;
+  h.maxnode = maxnode;
+  WriteBytes(board / "CONFIG.SL2", HostBytes(h));
+}
+
 }  // namespace yako::test
