@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
+#include "platform/letters.h"
 
 namespace yako {
 
@@ -41,9 +42,7 @@ const char* cut_line(NextByte next_byte, int uppercase) {
     if (b == '\n') break;
   }
   line_text[len] = 0;
-  if (uppercase)
-    for (int i = 0; i < len; ++i)
-      if (line_text[i] >= 'a' && line_text[i] <= 'z') line_text[i] -= 'a' - 'A';
+  if (uppercase) UpperCaseAtoZ(line_text, static_cast<size_t>(len));
   len = static_cast<int>(std::strlen(line_text));
   while (len > 0 && trailing_space(line_text[len - 1])) line_text[--len] = 0;
   return line_text;

@@ -22,8 +22,6 @@ uint64_t version = 1;
 uint64_t strays = 0;
 Focus focus;
 
-int clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
-
 void set_cell(int col, int row, uint8_t ch, uint8_t attr) {
   if (col < 1 || col > kScreenCols || row < 1 || row > kScreenRows) {
     ++strays;
@@ -203,7 +201,7 @@ int puttext(int left, int top, int right, int bottom, const void* src) {
 }
 
 const Cell& screen_cell(int col, int row) {
-  return cells[clamp(row, 0, kScreenRows - 1)][clamp(col, 0, kScreenCols - 1)];
+  return cells[std::clamp(row, 0, kScreenRows - 1)][std::clamp(col, 0, kScreenCols - 1)];
 }
 int cursor_col() { return win_left + cur_x - 2; }
 int cursor_row() { return win_top + cur_y - 2; }

@@ -15,6 +15,7 @@
 
 #include "platform/backend.h"
 #include "platform/cp437.h"
+#include "platform/letters.h"
 #include "platform/mousedrv.h"
 #include "platform/mousereport.h"
 #include "platform/textcodec.h"
@@ -205,7 +206,7 @@ void put_seq_key(const SeqKey& k, Mod sent) { put_key(k.key, pick_modifier(k.mod
 // Alt with a letter (either case), a digit, minus or equals; false for any
 // other byte.
 bool put_alt(uint8_t c) {
-  if (c >= 'a' && c <= 'z') c = static_cast<uint8_t>(c - 'a' + 'A');
+  c = yako::UpperAtoZ(c);
   if (c >= 'A' && c <= 'Z') {
     put_scan(kScanAltLetter[c - 'A']);
     return true;

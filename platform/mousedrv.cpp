@@ -2,6 +2,8 @@
 // terminal's reports (platform/mousereport.h).
 #include "platform/mousedrv.h"
 
+#include <algorithm>
+
 #include <utility>
 
 #include "platform/backend.h"
@@ -37,8 +39,6 @@ struct Mouse {
 Mouse mouse;
 Driver& drv = mouse.driver;
 
-int clamped(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
-
 // Function 0's reset: everything as at the start but whether a driver is there.
 void reset_driver() {
   const bool installed = drv.installed;
@@ -53,7 +53,7 @@ void set_range(const REGS16& r, int& min, int& max, int& pos) {
   if (lo > hi) std::swap(lo, hi);
   min = lo;
   max = hi;
-  pos = clamped(pos, lo, hi);
+  pos = std::clamp(pos, lo, hi);
 }
 
 // Button index (0 left, 1 right, 2 middle) to its bit.
@@ -93,8 +93,8 @@ void int33(REGS16& r) {
       r.dx = static_cast<uint16_t>(drv.y);
       return;
     case 4:
-      drv.x = clamped(static_cast<int16_t>(r.cx), drv.min_x, drv.max_x) & ~7;
-      drv.y = clamped(static_cast<int16_t>(r.dx), drv.min_y, drv.max_y) & ~7;
+      drv.x = std::clamp<int>(static_cast<int16_t>(r.cx), drv.min_x, drv.max_x) & ~7;
+      drv.y = std::clamp<int>(static_cast<int16_t>(r.dx), drv.min_y, drv.max_y) & ~7;
       return;
     case 5:
     case 6: {
@@ -140,8 +140,8 @@ void mouse_report(int buttons, int col, int row) {
   const bool inside = col >= 0 && col < kScreenCols && row >= 0 && row < kScreenRows;
   if (!inside) buttons &= drv.buttons;  // outside the screen: only releases count
   if (inside) {
-    const int nx = clamped(col * 8, drv.min_x, drv.max_x);
-    const int ny = clamped(row * 8, drv.min_y, drv.max_y);
+    const int nx = std::clamp(col * 8, drv.min_x, drv.max_x);
+    const int ny = std::clamp(row * 8, drv.min_y, drv.max_y);
     if (nx != drv.x || ny != drv.y) {
       drv.mickey_x = static_cast<int16_t>(drv.mickey_x + (nx - drv.x));
       drv.mickey_y = static_cast<int16_t>(drv.mickey_y + (ny - drv.y));

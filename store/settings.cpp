@@ -12,8 +12,8 @@
 #include <deque>
 #include <unordered_map>
 
-#include "platform/letters.h"
 #include "platform/bytes.h"
+#include "platform/letters.h"
 #include "store/image.h"
 
 namespace yako {
