@@ -79,6 +79,17 @@ std::string native_path(const std::string& hostpath) {
     root = "/";
     p.erase(0, 1);
   }
+  // A path that exists as written needs no matching, and one whose directory
+  // does needs it for its last name only: the usual cases.
+  if (!p.empty() && p.find("//") == std::string::npos) {
+    const std::string whole = root + p;
+    if (exists(whole)) return whole;
+    const size_t cut = whole.rfind('/');
+    const std::string last = cut == std::string::npos ? whole : whole.substr(cut + 1);
+    if (cut != std::string::npos && !last.empty() && last != "." && last != ".." &&
+        exists(whole.substr(0, cut + 1)))
+      return whole.substr(0, cut + 1) + match_case(whole.substr(0, cut + 1), last);
+  }
   // Walk the components, matching each that does not exist as written.
   std::string out = root;
   size_t start = 0;

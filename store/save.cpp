@@ -3,6 +3,7 @@
 #include "store/save.h"
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 
 #include "platform/files.h"
@@ -56,11 +57,11 @@ struct Range {
 // Whether two images hold the same bytes in a range; a byte past the end of
 // one image and not of the other differs.
 bool same(const Bytes& a, const Bytes& b, Range r) {
-  for (size_t i = r.offset; i < r.offset + r.length; ++i) {
-    if ((i < a.size()) != (i < b.size())) return false;
-    if (i < a.size() && a[i] != b[i]) return false;
-  }
-  return true;
+  const size_t end = r.offset + r.length;
+  const size_t a_end = std::clamp(a.size(), r.offset, end);
+  const size_t b_end = std::clamp(b.size(), r.offset, end);
+  if (a_end != b_end) return false;
+  return a_end == r.offset || std::memcmp(a.data() + r.offset, b.data() + r.offset, a_end - r.offset) == 0;
 }
 
 // The settings (past 4095: the bytes) in which `after` differs from
@@ -84,6 +85,8 @@ struct Merged {
 
 // The job's own changes laid onto the file as it is now.
 Merged merge(const SaveJob& job, const Bytes& now) {
+  // Nobody else wrote since the read: the job's bytes are the merge.
+  if (now == job.start && job.bytes.size() >= now.size()) return {job.bytes, {}};
   Merged m{now, {}};
   if (m.bytes.size() < job.bytes.size()) m.bytes.resize(job.bytes.size());
   for (const Range& r : changed_settings(job.start, job.bytes)) {
@@ -222,7 +225,7 @@ SaveResult save_under_lock(const SaveJob& job) {
   if (!write_file(job.name, m.bytes, facts, r)) return r;
   r.outcome = SaveOutcome::kSaved;
   r.file = m.bytes;
-  r.changes = DiffLines(now.bytes, m.bytes);
+  r.previous = now.bytes;
   r.conflicts = conflict_lines(now.bytes, m);
   return r;
 }
@@ -235,10 +238,11 @@ std::string kept_text(const SaveResult& r) {
 }
 
 // The changes (at most 20), then how the file was written and merged.
-void add_details(const SaveResult& r, std::vector<std::string>& lines) {
-  const size_t shown = std::min(r.changes.size(), kShownChanges);
-  lines.insert(lines.end(), r.changes.begin(), r.changes.begin() + static_cast<long>(shown));
-  if (r.changes.size() > shown) lines.push_back("and " + std::to_string(r.changes.size() - shown) + " more");
+void add_details(const SaveResult& r, const std::vector<std::string>& changes,
+                 std::vector<std::string>& lines) {
+  const size_t shown = std::min(changes.size(), kShownChanges);
+  lines.insert(lines.end(), changes.begin(), changes.begin() + static_cast<long>(shown));
+  if (changes.size() > shown) lines.push_back("and " + std::to_string(changes.size() - shown) + " more");
   if (!r.inplace.empty()) lines.push_back("written in place: " + r.inplace);
   if (r.merged)
     lines.push_back("Changed elsewhere since it was read: those changes to other settings are kept");
@@ -258,7 +262,7 @@ std::vector<std::string> lengthening_report(const SaveResult& r, bool updateonly
   std::vector<std::string> lines = {"YAKO.CFG lengthened from " + std::to_string(r.before_length) +
                                     " to " + std::to_string(r.file.size()) + " bytes, " +
                                     kept_text(r)};
-  add_details(r, lines);
+  add_details(r, DiffLines(r.previous, r.file), lines);
   return lines;
 }
 
@@ -330,10 +334,11 @@ std::vector<std::string> SaveReport(const SaveResult& r) {
     case SaveOutcome::kSaved:
       break;
   }
-  const size_t n = r.changes.size();
+  const std::vector<std::string> changes = DiffLines(r.previous, r.file);
+  const size_t n = changes.size();
   std::vector<std::string> lines = {"YAKO.CFG saved: " + std::to_string(n) +
                                     (n == 1 ? " setting changed, " : " settings changed, ") + kept_text(r)};
-  add_details(r, lines);
+  add_details(r, changes, lines);
   return lines;
 }
 

@@ -64,7 +64,8 @@ struct SaveResult {
   SaveOutcome outcome = SaveOutcome::kNone;
   std::vector<uint8_t> file;           // the file's bytes after the save (kUnchanged, kSaved)
   long before_length = -1;             // the file's length before (-1: there was none)
-  std::vector<std::string> changes;    // DiffLines from the file before to after
+  std::vector<uint8_t> previous;       // the file's bytes before (kSaved): the report's changes
+                                       // are DiffLines(previous, file), made when it is shown
   int backup = 0;                      // the backup made (1: YAKO.BK1), or 0
   int backupslots = 0;                 // how many backup names it kept
   std::string nobackup;                // why none was made, when none was

@@ -21,6 +21,7 @@
 #include "platform/scripted.h"
 #include "store/hostcfg.h"
 #include "store/image.h"
+#include "store/save.h"
 
 namespace yako::fuzz {
 
@@ -136,6 +137,8 @@ int CfgFile(const uint8_t* data, size_t size) {
   } else {
     write_whole(file, data, size);
   }
+  // The reader is under test, not the backups: no earlier versions kept.
+  backupcount = 0;
   ResetImage();
   check(TransferData('R') == 'R', "read");
   check(TransferData('W') == 'W', "write");
