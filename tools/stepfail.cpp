@@ -1,12 +1,12 @@
 // Runs a program under the system's tracer and counts the steps in which it
 // changes files: opening a file for writing, writing (but not to standard
 // input, output or error), cutting to length, flushing, renaming, linking,
-// removing, giving an owner or a mode. With --kill N the program is killed
-// just before its Nth step; with --fail N that step fails as on a full disk
+// removing, giving an owner or a mode. With -k N the program is killed
+// just before its Nth step; with -f N that step fails as on a full disk
 // (ENOSPC) instead of being made. The tests use it to prove that a save
 // interrupted at any step leaves the old file or the new one, complete.
 //
-//   stepfail [--kill N | --fail N] PROGRAM ARGS...
+//   stepfail [-k N | -f N] PROGRAM ARGS...
 //
 // Prints "stepfail: N steps" to standard error at the end and ends with the
 // program's exit status (128 + the signal when a signal ended it).
@@ -55,8 +55,8 @@ bool changes_files(const user_regs_struct& r) {
 
 bool read_plan(int argc, char** argv, Plan& plan) {
   int i = 1;
-  if (i + 1 < argc && (std::strcmp(argv[i], "--kill") == 0 || std::strcmp(argv[i], "--fail") == 0)) {
-    plan.mode = argv[i][2] == 'k' ? Mode::kKill : Mode::kFail;
+  if (i + 1 < argc && (std::strcmp(argv[i], "-k") == 0 || std::strcmp(argv[i], "-f") == 0)) {
+    plan.mode = argv[i][1] == 'k' ? Mode::kKill : Mode::kFail;
     plan.step = std::atol(argv[i + 1]);
     i += 2;
   }

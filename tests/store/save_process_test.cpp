@@ -86,7 +86,7 @@ TEST_F(SaveProcessTest, KilledOrOutOfSpaceAtEachStepLeavesAWholeVersion) {
   for (long n = 1; n <= steps; ++n) {
     const std::string when = "killed before step " + std::to_string(n);
     FreshBoard();
-    const ProgramRun killed = Update("--kill " + std::to_string(n));
+    const ProgramRun killed = Update("-k " + std::to_string(n));
     EXPECT_EQ(killed.code, 128 + SIGKILL) << when;
     ExpectOnlyWholeVersions(when);
     killed_versions.insert(VersionOf(ReadBytes(Cfg())));
@@ -100,7 +100,7 @@ TEST_F(SaveProcessTest, KilledOrOutOfSpaceAtEachStepLeavesAWholeVersion) {
   for (long n = 1; n <= steps; ++n) {
     const std::string when = "no space at step " + std::to_string(n);
     FreshBoard();
-    const ProgramRun failed = Update("--fail " + std::to_string(n));
+    const ProgramRun failed = Update("-f " + std::to_string(n));
     ExpectOnlyWholeVersions(when);
     EXPECT_FALSE(fs::exists(board / "DATA" / "YAKOCFG.TMP")) << when;
     const int version = VersionOf(ReadBytes(Cfg()));
