@@ -10,7 +10,7 @@
 #include "console/help.h"
 #include "console/prompts.h"
 #include "platform/console.h"
-#include "store/entry.h"
+#include "app/entry.h"
 #include "tests/support/harness.h"
 
 namespace yako::test {

@@ -15,7 +15,7 @@
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "screens/screens.h"
-#include "store/entry.h"
+#include "app/entry.h"
 #include "tests/support/harness.h"
 
 namespace yako::test {

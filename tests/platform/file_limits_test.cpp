@@ -15,7 +15,7 @@
 
 #include "console/help.h"
 #include "platform/files.h"
-#include "store/entry.h"
+#include "app/entry.h"
 #include "tests/store/storefix.h"
 
 namespace yako::test {

@@ -14,7 +14,7 @@
 #include "platform/console.h"
 #include "screens/pattern.h"
 #include "screens/screens.h"
-#include "store/entry.h"
+#include "app/entry.h"
 #include "store/image.h"
 #include "tests/support/harness.h"
 

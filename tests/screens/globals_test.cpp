@@ -16,7 +16,7 @@
 #include "platform/bytes.h"
 #include "platform/mousedrv.h"
 #include "screens/screens.h"
-#include "store/entry.h"
+#include "app/entry.h"
 #include "store/image.h"
 #include "tests/support/harness.h"
 

@@ -11,7 +11,7 @@
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "screens/screens.h"
-#include "store/entry.h"
+#include "app/entry.h"
 #include "store/image.h"
 #include "tests/support/harness.h"
 

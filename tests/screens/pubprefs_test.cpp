@@ -12,7 +12,7 @@
 #include "platform/scripted.h"
 #include "screens/pubprefs.h"
 #include "screens/screens.h"
-#include "store/entry.h"
+#include "app/entry.h"
 #include "store/image.h"
 #include "tests/screens/pubtable.h"
 #include "tests/support/harness.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "store/entry.h"
+#include "app/entry.h"
 #include "screens/screens.h"
 #include "store/image.h"
 #include "tests/support/harness.h"

@@ -1,7 +1,8 @@
 // The layers of the program's code: a unit includes headers of its own layer
 // and of the layers below it only (platform <- store <- console <- screens,
-// the program entry on top). The build's layer_check_* links catch a call
-// upward; this catches the include, a header's constants and inline code too.
+// app, the program's front ends, on top). The build's layer_check_* links and
+// the program's own link catch a call upward; this catches the include, a
+// header's constants and inline code too.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,10 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kLayers[] = {"platform", "store", "console", "screens"};
-constexpr int kEntryRank = 4;
-// The program entry's units, kept in store/ but above every layer.
-const char* const kEntryUnits[] = {"store/entry.h", "store/entry.cpp", "store/main.cpp"};
+const char* const kLayers[] = {"platform", "store", "console", "screens", "app"};
+constexpr int kLayerCount = static_cast<int>(std::size(kLayers));
 // Folders of the tree that are not the program: never included by it.
 const char* const kOutside[] = {"tools/", "tests/"};
 constexpr int kSystem = -1;   // a header of the system or a library
@@ -27,11 +26,9 @@ constexpr int kForeign = 99;  // a header of the tree outside the program
 
 bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
 
-// A path's layer by rank (0 platform ... 4 the entry), or kSystem, kForeign.
+// A path's layer by rank (0 platform ... 4 app), or kSystem, kForeign.
 int RankOf(const std::string& path) {
-  for (const char* unit : kEntryUnits)
-    if (path == unit) return kEntryRank;
-  for (int rank = 0; rank < kEntryRank; ++rank)
+  for (int rank = 0; rank < kLayerCount; ++rank)
     if (StartsWith(path, std::string(kLayers[rank]) + "/")) return rank;
   for (const char* folder : kOutside)
     if (StartsWith(path, folder)) return kForeign;
@@ -71,12 +68,13 @@ TEST(Layers, WrongIncludesAreFound) {
     const char* text;
     std::vector<std::string> wrong;
   } cases[] = {
-      {"console/help.cpp", "#include \"console/help.h\"\n#include \"store/entry.h\"\n", {"store/entry.h"}},
+      {"console/help.cpp", "#include \"console/help.h\"\n#include \"app/entry.h\"\n", {"app/entry.h"}},
+      {"screens/search.cpp", "#include \"app/cli.h\"\n", {"app/cli.h"}},
       {"platform/files.cpp", "#include <string>\n  #  include \"store/image.h\"\n", {"store/image.h"}},
       {"store/image.cpp", "#include \"platform/bytes.h\"\n#include \"tests/support/harness.h\"\n",
        {"tests/support/harness.h"}},
       {"screens/globals.cpp", "#include \"console/frame.h\"\n#include \"screens/screens.h\"\n", {}},
-      {"store/entry.cpp", "#include \"screens/screens.h\"\n#include \"console/mouse.h\"\n", {}},
+      {"app/entry.cpp", "#include \"screens/screens.h\"\n#include \"console/mouse.h\"\n", {}},
       {"store/hostcfg.cpp", "// #include \"console/help.h\" said a comment\n", {}},
       {"console/frame.cpp", "#include <screens/screens.h>\n#include\"screens/pattern.h\"\n#include <cstdint>\n",
        {"screens/screens.h", "screens/pattern.h"}},

@@ -3,7 +3,7 @@
 // or takes it from --cfg, and works on its bytes in memory: the file is read
 // without being created or lengthened, and written only by --import and
 // --set, through the editor's own write path, when a byte changes.
-#include "store/cli.h"
+#include "app/cli.h"
 
 #include <algorithm>
 #include <string>

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "store/entry.h"
+#include "app/entry.h"
 #include "store/hostcfg.h"
 #include "store/image.h"
 #include "store/settings.h"

@@ -1,6 +1,6 @@
 // The editor's entry point.
 #include "platform/files.h"
-#include "store/entry.h"
+#include "app/entry.h"
 
 int main(int argc, char** argv) {
   dos::fail_oversized_writes();

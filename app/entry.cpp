@@ -1,5 +1,5 @@
 // The program's life cycle: options, start-up, the main menu, shutdown.
-#include "store/entry.h"
+#include "app/entry.h"
 
 #include <cctype>
 #include <cstring>
@@ -9,7 +9,7 @@
 #include "platform/files.h"
 #include "platform/term.h"
 #include "screens/screens.h"
-#include "store/cli.h"
+#include "app/cli.h"
 #include "platform/editors.h"
 #include "store/hostcfg.h"
 #include "store/image.h"
