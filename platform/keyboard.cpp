@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdlib>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -185,23 +186,35 @@ Params read_params(std::string_view text) {
 
 // --- The decoder ---------------------------------------------------------------
 
+// One piece of decoded input: a BIOS byte, or a mouse report.
+struct Decoded {
+  bool is_report = false;
+  uint8_t byte = 0;
+  ButtonReport report;
+};
+
 struct Keyboard {
-  std::deque<uint8_t> keys;  // BIOS bytes: characters, or 0 and a scan code
-  std::string pending;       // terminal bytes not yet decoded
-  bool gone = false;         // the input has gone for good
+  std::deque<uint8_t> keys;     // BIOS bytes for getch: characters, or 0 and a scan code
+  std::deque<Decoded> decoded;  // decoded, not yet passed on; in the order it came
+  std::string pending;          // terminal bytes not yet decoded
+  unsigned long looks_at_step = 0;  // button_looks() when input was last passed on
+  bool gone = false;            // the input has gone for good
 };
 
 Keyboard kb;
 
 constexpr uint8_t kEsc = 27;
 
-void put_char(uint8_t c) { kb.keys.push_back(c); }
+void put_char(uint8_t c) { kb.decoded.push_back({false, c, {}}); }
 void put_scan(uint8_t scan) {
-  kb.keys.push_back(0);
-  kb.keys.push_back(scan);
+  put_char(0);
+  put_char(scan);
 }
 void put_key(const KeyCodes& key, Mod mod) { put_scan(key.with[mod]); }
 void put_seq_key(const SeqKey& k, Mod sent) { put_key(k.key, pick_modifier(k.mod, sent)); }
+void put_report(const std::optional<ButtonReport>& report) {
+  if (report) kb.decoded.push_back({true, 0, *report});
+}
 
 // Alt with a letter (either case), a digit, minus or equals; false for any
 // other byte.
@@ -287,7 +300,7 @@ size_t decode_csi_params(bool complete) {
   const std::string_view params(s.data() + 2, at - 2);
   const Params p = read_params(params);
   if (!params.empty() && params[0] == '<' && (final == 'M' || final == 'm'))
-    take_sgr_report(p[0], p[1], p[2], final == 'm');
+    put_report(sgr_report(p[0], p[1], p[2], final == 'm'));
   else
     put_csi_key(p, final);
   return at + 1;
@@ -301,7 +314,7 @@ size_t decode_csi(bool complete) {
   const char third = s.size() > 2 ? s[2] : 0;
   if (third == 'M') {
     if (s.size() < 6) return decode_unfinished(complete);
-    take_x10_report(byte(3), byte(4), byte(5));
+    put_report(x10_report(byte(3), byte(4), byte(5)));
     return 6;
   }
   if (third == '[') {
@@ -370,10 +383,9 @@ int take_in(int timeout_ms) {
   return n;
 }
 
-// Takes in input from the backend: waits up to timeout_ms for a first burst,
-// then for the rest of an unfinished sequence.
-void pump(int timeout_ms) {
-  if (kb.gone) return;
+// Takes in a burst from the backend: waits up to timeout_ms for its first
+// bytes, then for the rest of an unfinished sequence, and decodes it.
+void take_in_burst(int timeout_ms) {
   int n = take_in(timeout_ms);
   while (n > 0) {
     decode(false);
@@ -382,6 +394,52 @@ void pump(int timeout_ms) {
   }
   decode(true);
   if (n < 0) set_input_gone();
+}
+
+// The keys at the front of `decoded`, for getch.
+void pass_on_keys() {
+  while (!kb.decoded.empty() && !kb.decoded.front().is_report) {
+    kb.keys.push_back(kb.decoded.front().byte);
+    kb.decoded.pop_front();
+  }
+}
+
+// The reports at the front of `decoded`, to the driver: presses together (a
+// chord), any other report alone.
+void pass_on_reports() {
+  bool first = true;
+  while (!kb.decoded.empty() && kb.decoded.front().is_report) {
+    const ButtonReport report = kb.decoded.front().report;
+    if (!report.press && !first) return;
+    tell_driver(report);
+    kb.decoded.pop_front();
+    if (!report.press) return;
+    first = false;
+  }
+}
+
+// Passes decoded input on one step at a time, as if each step had come in a
+// read of its own: the keys at the front, or mouse reports. Reports wait until
+// the program has looked at the buttons since the last step (or waits for
+// input without a limit), so that a press and its release that came in one
+// read are one click, as when they come apart, and a key that came first is
+// taken first.
+void pass_on(bool waiting) {
+  if (kb.decoded.empty()) return;
+  if (!kb.decoded.front().is_report) {
+    pass_on_keys();
+  } else {
+    if (!waiting && button_looks() == kb.looks_at_step) return;
+    pass_on_reports();
+  }
+  kb.looks_at_step = button_looks();
+}
+
+// Takes in input from the backend when none is left to pass on, and passes
+// on the next step of it.
+void pump(int timeout_ms) {
+  if (kb.decoded.empty() && !kb.gone) take_in_burst(timeout_ms);
+  pass_on(timeout_ms < 0);
 }
 
 void show_screen() {
@@ -443,6 +501,10 @@ bool input_gone() { return kb.gone; }
 void set_input_gone() {
   kb.gone = true;
   kb.pending.clear();
+  // The keys decoded stay for getch; the reports count for nothing now.
+  for (const Decoded& d : kb.decoded)
+    if (!d.is_report) kb.keys.push_back(d.byte);
+  kb.decoded.clear();
   release_mouse_buttons();
 }
 

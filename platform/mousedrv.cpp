@@ -34,6 +34,7 @@ struct Mouse {
   Driver driver;
   int dos_major = 7;         // the DOS version reported to the mouse layer
   unsigned long raised = 0;  // interrupts 33h so far
+  unsigned long looks = 0;   // of them, asking for the buttons
 };
 
 Mouse mouse;
@@ -88,6 +89,7 @@ void int33(REGS16& r) {
       --drv.visibility;
       return;
     case 3:
+      ++mouse.looks;
       r.bx = drv.buttons;
       r.cx = static_cast<uint16_t>(drv.x);
       r.dx = static_cast<uint16_t>(drv.y);
@@ -98,6 +100,7 @@ void int33(REGS16& r) {
       return;
     case 5:
     case 6: {
+      ++mouse.looks;
       const int b = r.bx < 3 ? r.bx : 0;
       ButtonLog& log = r.ax == 5 ? drv.presses[b] : drv.releases[b];
       r.ax = drv.buttons;
@@ -135,6 +138,7 @@ void getvect33(uint16_t& es, uint16_t& bx) {
 int dos_major_version() { return mouse.dos_major; }
 void set_dos_major_version(int major) { mouse.dos_major = major; }
 unsigned long interrupts_raised() { return mouse.raised; }
+unsigned long button_looks() { return mouse.looks; }
 
 void mouse_report(int buttons, int col, int row) {
   const bool inside = col >= 0 && col < kScreenCols && row >= 0 && row < kScreenRows;

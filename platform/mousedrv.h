@@ -24,6 +24,10 @@ int dos_major_version();
 void set_dos_major_version(int major);
 // How often interrupt 33h has been raised so far.
 unsigned long interrupts_raised();
+// How often the program has asked for the buttons so far (functions 3, 5
+// and 6): the key decoder lets a button go up only after a look at it went
+// down (platform/keyboard.cpp).
+unsigned long button_looks();
 
 // A mouse report from the terminal: buttons held now (bit 0 left, bit 1 right,
 // bit 2 middle) and the 0-based cell. A report outside 80x25 moves nothing and

@@ -18,24 +18,27 @@ constexpr int kWheel = 64;   // a wheel turned: nothing for the driver
 constexpr int kAllButtons = 7;
 
 // One report at a 0-based cell: `bits` went down, or up with `release`.
-void take_report(int code, int col, int row, int bits, bool release) {
-  if (code & kWheel) return;
-  if (!(code & kMotion)) held = release ? held & ~bits : held | bits;
-  mouse_report(held, col, row);
+std::optional<ButtonReport> report_of(int code, int col, int row, int bits, bool release) {
+  if (code & kWheel) return std::nullopt;
+  const bool moved = code & kMotion;
+  if (!moved) held = release ? held & ~bits : held | bits;
+  return ButtonReport{held, col, row, !moved && !release};
 }
 
 }  // namespace
 
-void take_x10_report(uint8_t b, uint8_t x, uint8_t y) {
+std::optional<ButtonReport> x10_report(uint8_t b, uint8_t x, uint8_t y) {
   const int code = b - 32;
   // The X10 form says that a button went up, not which: all of them.
   const bool up = (code & 3) == 3;
-  take_report(code, x - 33, y - 33, up ? kAllButtons : kButtonBit[code & 3], up);
+  return report_of(code, x - 33, y - 33, up ? kAllButtons : kButtonBit[code & 3], up);
 }
 
-void take_sgr_report(int b, int x, int y, bool release) {
-  take_report(b, x - 1, y - 1, kButtonBit[b & 3], release);
+std::optional<ButtonReport> sgr_report(int b, int x, int y, bool release) {
+  return report_of(b, x - 1, y - 1, kButtonBit[b & 3], release);
 }
+
+void tell_driver(const ButtonReport& report) { mouse_report(report.buttons, report.col, report.row); }
 
 void release_mouse_buttons() {
   held = 0;

@@ -2,10 +2,14 @@
 // mouse report ends as one code.
 #include "console/input.h"
 
+#include <cctype>
+#include <cstring>
+#include <deque>
 #include <string>
 #include <vector>
 
 #include "console/mouse.h"
+#include "platform/backend.h"
 #include "platform/keyboard.h"
 #include "tests/support/harness.h"
 
@@ -245,6 +249,111 @@ TEST_F(InputTest, TypeAheadIsWaitingAtOnce) {
   EXPECT_TRUE(dos::kbhit());
   EXPECT_EQ(GetInput(), 'X');
   EXPECT_EQ(GetInput(), 'Y');
+}
+
+// --- Bursts: everything that arrives in one read -------------------------------
+
+// A terminal whose reads give exactly these pieces, one a read, whether the
+// program waits without a limit or only for the rest of a sequence; after
+// the last piece a timed wait finds nothing and an open wait finds the input
+// gone.
+class ReadsBackend : public dos::Backend {
+ public:
+  explicit ReadsBackend(std::vector<std::string> pieces) : reads_(pieces.begin(), pieces.end()) {}
+  void present() override {}
+  int read_input(uint8_t* buf, size_t size, int timeout_ms) override {
+    if (reads_.empty()) return timeout_ms < 0 ? -1 : 0;
+    std::string& next = reads_.front();
+    const size_t n = std::min(size, next.size());
+    std::memcpy(buf, next.data(), n);
+    next.erase(0, n);
+    if (next.empty()) reads_.pop_front();
+    return static_cast<int>(n);
+  }
+  bool has_mouse() override { return true; }
+  void pause(int) override {}
+
+ private:
+  std::deque<std::string> reads_;
+};
+
+// An SGR report on a cell counted from 1: M a press or a motion, m a release.
+std::string Sgr(int code, int col, int line, char final) {
+  return "\x1b[<" + std::to_string(code) + ";" + std::to_string(col) + ";" + std::to_string(line) + final;
+}
+std::string SgrClick(int col, int line, int button = 0) {
+  return Sgr(button, col, line, 'M') + Sgr(button, col, line, 'm');
+}
+// An X10 report on a cell counted from 1; button 3 lets go.
+std::string X10(int button, int col, int line) {
+  return std::string("\x1b[M") + static_cast<char>(32 + button) + static_cast<char>(32 + col) +
+         static_cast<char>(32 + line);
+}
+
+// The codes the screens receive until the input is gone: letters and digits
+// as themselves, a click as 5@col,line (counted from 1), any other code as
+// its number.
+std::string CodesFromReads(const std::vector<std::string>& pieces) {
+  ReadsBackend reads(pieces);
+  dos::set_backend(&reads);
+  mouse_init();
+  std::string codes;
+  for (int i = 0; i < 2000; ++i) {
+    const uint8_t code = GetInput();
+    if (code == kCodeEsc && dos::input_gone()) break;
+    std::string shown = std::isalnum(code) ? std::string(1, static_cast<char>(code)) : std::to_string(code);
+    if (code == kCodeClick) shown = "5@" + std::to_string(curx + 1) + "," + std::to_string(cury + 1);
+    codes += (codes.empty() ? "" : " ") + shown;
+  }
+  dos::set_backend(nullptr);
+  return codes;
+}
+
+TEST_F(InputTest, EveryReportAndKeyInOneReadCountsInItsOrder) {
+  struct BurstCase {
+    const char* name;
+    std::vector<std::string> reads;
+    std::string codes;
+  };
+  const std::string paste(600, 'q');
+  std::string pasted;
+  for (size_t i = 0; i < paste.size(); ++i) pasted += i ? " Q" : "Q";
+  const std::vector<BurstCase> cases = {
+      {"SGR press and release", {SgrClick(30, 7)}, "5@30,7"},
+      {"SGR right press and release", {SgrClick(30, 7, 2)}, "27"},
+      {"SGR middle press and release", {SgrClick(3, 4, 1)}, "5@3,4"},
+      {"X10 press and release", {X10(0, 30, 7) + X10(3, 30, 7)}, "5@30,7"},
+      {"X10 right press and release", {X10(2, 30, 7) + X10(3, 30, 7)}, "27"},
+      {"X10 press, SGR release", {X10(0, 8, 9) + Sgr(0, 8, 9, 'm')}, "5@8,9"},
+      {"two clicks", {SgrClick(10, 5) + SgrClick(20, 6)}, "5@10,5 5@20,6"},
+      {"a right click, then a left one", {SgrClick(10, 5, 2) + X10(0, 2, 2) + X10(3, 2, 2)}, "27 5@2,2"},
+      {"keys, then a click", {"ab" + SgrClick(30, 7)}, "A B 5@30,7"},
+      {"a click, then keys", {SgrClick(30, 7) + "ab"}, "5@30,7 A B"},
+      {"a key sequence between clicks", {SgrClick(1, 1) + "\x1b[A" + SgrClick(80, 24)}, "5@1,1 172 5@80,24"},
+      {"a key typed with the button held", {Sgr(0, 5, 6, 'M') + "x" + Sgr(0, 5, 6, 'm')}, "X 5@5,6"},
+      {"pressed on one cell, let go on another",
+       {Sgr(0, 10, 5, 'M') + Sgr(32, 30, 9, 'M') + Sgr(0, 30, 9, 'm')}, "5@10,5"},
+      {"right and left together: the left click",
+       {Sgr(2, 4, 5, 'M') + Sgr(0, 4, 5, 'M') + Sgr(2, 4, 5, 'm') + Sgr(0, 4, 5, 'm')}, "5@4,5"},
+      {"a wheel turn and a click off the screen between keys",
+       {"a" + Sgr(64, 5, 5, 'M') + SgrClick(90, 3) + "b"}, "A B"},
+      {"a paste of many keys", {paste}, pasted},
+      {"a report split across two reads", {"\x1b[<0;30;", "7M" + Sgr(0, 30, 7, 'm')}, "5@30,7"},
+      {"a key sequence split across two reads, a click after it", {"a\x1b[", "A" + SgrClick(2, 3)},
+       "A 172 5@2,3"},
+      {"a press, its release in the next read", {Sgr(0, 30, 7, 'M'), Sgr(0, 30, 7, 'm')}, "5@30,7"},
+  };
+  for (const BurstCase& c : cases) {
+    Fresh();
+    EXPECT_EQ(CodesFromReads(c.reads), c.codes) << c.name;
+  }
+}
+
+TEST_F(InputTest, ALeftAndRightPressedTogetherHoldBothButtons) {
+  const std::vector<std::string> reads = {Sgr(2, 4, 5, 'M') + Sgr(0, 4, 5, 'M') + Sgr(2, 4, 5, 'm') +
+                                          Sgr(0, 4, 5, 'm')};
+  EXPECT_EQ(CodesFromReads(reads), "5@4,5");
+  EXPECT_EQ(button, 3);
 }
 
 }  // namespace
