@@ -117,11 +117,13 @@ char32_t glyph_of(uint8_t b, bool utf8, int width) {
   return static_cast<unsigned char>(cp437_to_ascii(b));
 }
 
+bool too_small(int cols, int rows) { return cols < kColumnsNeeded || rows < kLinesNeeded; }
+
 std::vector<std::string> small_notice(int cols, int rows) {
-  char size[64];
+  char needs[64], size[64];
+  std::snprintf(needs, sizeof needs, "The screen needs %d x %d characters.", kColumnsNeeded, kLinesNeeded);
   std::snprintf(size, sizeof size, "This terminal has %d x %d.", cols, rows);
-  std::vector<std::string> lines = {"The screen needs 80 x 25 characters.", size,
-                                    "Please make the terminal larger."};
+  std::vector<std::string> lines = {needs, size, "Please make the terminal larger."};
   if (rows < 0) rows = 0;
   if (lines.size() > static_cast<size_t>(rows)) lines.resize(static_cast<size_t>(rows));
   for (std::string& line : lines)

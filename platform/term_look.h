@@ -68,8 +68,15 @@ BookedPair book_pair(PairBook& book, const Look& look);
 // otherwise its nearest ASCII.
 char32_t glyph_of(uint8_t b, bool utf8, int width);
 
-// The notice shown instead of the screen while the terminal is smaller than
-// 80 x 25, each line cut to the terminal's width, no more lines than it has.
+// What the screen needs of the terminal: 80 columns and 24 lines. The
+// screens never draw on line 25 of the screen model; a terminal of 24 lines
+// leaves it out.
+constexpr int kColumnsNeeded = 80;
+constexpr int kLinesNeeded = 24;
+bool too_small(int cols, int rows);
+
+// The notice shown instead of the screen while the terminal is too small,
+// each line cut to the terminal's width, no more lines than it has.
 std::vector<std::string> small_notice(int cols, int rows);
 
 // Whether a terminal reports mouse events, from its description: a key string

@@ -144,7 +144,13 @@ void set_up_eight_bit_input() {
   def_prog_mode();
 }
 
-bool too_small() { return LINES < kScreenRows || COLS < kScreenCols; }
+static_assert(kColumnsNeeded == kScreenCols && kLinesNeeded == kScreenRows - 1);
+
+bool terminal_too_small() { return too_small(COLS, LINES); }
+
+// The lines of the screen model the terminal shows: all 25, or the 24 the
+// screens draw on.
+int rows_shown() { return LINES < kScreenRows ? LINES : kScreenRows; }
 
 void draw_notice() {
   werase(stdscr);
@@ -229,7 +235,7 @@ bool screen_made() { return d.screen != nullptr; }
 
 void draw_screen() {
   if (!d.open) return;
-  if (too_small()) {
+  if (terminal_too_small()) {
     if (!d.notice) draw_notice();
     return;
   }
@@ -239,7 +245,8 @@ void draw_screen() {
     return;
   const bool all = d.stale || d.notice;
   if (all) werase(stdscr);
-  for (int row = 0; row < kScreenRows; ++row)
+  const int rows = rows_shown();
+  for (int row = 0; row < rows; ++row)
     for (int col = 0; col < kScreenCols; ++col) {
       const Cell& c = screen_cell(col, row);
       Cell& was = d.shown[row][col];
@@ -247,7 +254,7 @@ void draw_screen() {
       put_cell(col, row, c);
       was = c;
     }
-  wmove(stdscr, crow, ccol);
+  wmove(stdscr, crow < rows ? crow : rows - 1, ccol);
   wrefresh(stdscr);
   d.stale = false;
   d.notice = false;

@@ -1,10 +1,10 @@
-# A terminal smaller than 80 x 25 shows a short notice instead of the screen,
+# A terminal smaller than 80 x 24 shows a short notice instead of the screen,
 # input still reaches the program meanwhile, and the screen comes back whole
 # once the terminal is large enough.
 source "$(dirname "$0")/lib.bash"
 
 start 70 20 "$BUILD/tools/keyecho" 100
-wait_for "The screen needs 80 x 25 characters."
+wait_for "The screen needs 80 x 24 characters."
 wait_for "This terminal has 70 x 20."
 screen | grep -qF "keyecho" && fail "the screen shows through the notice"
 
@@ -22,8 +22,12 @@ expect_codes 2 "65 66"
 # Narrower only, then lower only: the notice again, with the new size.
 tm resize-window -t t -x 79 -y 25
 wait_for "This terminal has 79 x 25."
+tm resize-window -t t -x 80 -y 23
+wait_for "This terminal has 80 x 23."
+# 80 x 24 is enough: the screen without its line 25, which nothing draws on.
 tm resize-window -t t -x 80 -y 24
-wait_for "This terminal has 80 x 24."
+wait_for "codes: 2  last: 66"
+screen | grep -qF "The screen needs" && fail "the notice stayed at 80 x 24"
 
 # Larger than needed: the screen at the top left, the rest blank.
 tm resize-window -t t -x 100 -y 30

@@ -217,7 +217,7 @@ TEST(TermGlyphs, NoByteReachesTheTerminalAsAControlCharacter) {
 TEST(TermNotice, NamesBothSizesAndFitsTheTerminal) {
   const auto lines = small_notice(70, 20);
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0], "The screen needs 80 x 25 characters.");
+  EXPECT_EQ(lines[0], "The screen needs 80 x 24 characters.");
   EXPECT_EQ(lines[1], "This terminal has 70 x 20.");
   const auto narrow = small_notice(12, 2);
   ASSERT_EQ(narrow.size(), 2u);
@@ -225,6 +225,16 @@ TEST(TermNotice, NamesBothSizesAndFitsTheTerminal) {
   EXPECT_EQ(narrow[1], "This termina");
   EXPECT_TRUE(small_notice(40, 0).empty());
   EXPECT_EQ(small_notice(0, 5)[0], "");
+}
+
+TEST(TermNotice, EightyByTwentyFourIsEnough) {
+  struct Size {
+    int cols, rows;
+    bool small;
+  };
+  const Size sizes[] = {{80, 24, false}, {80, 25, false}, {132, 50, false}, {79, 24, true},
+                        {80, 23, true},  {79, 25, true},  {0, 0, true}};
+  for (const Size& s : sizes) EXPECT_EQ(too_small(s.cols, s.rows), s.small) << s.cols << " x " << s.rows;
 }
 
 TEST(TermMouse, DecidedFromTheDescription) {
