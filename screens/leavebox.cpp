@@ -1,8 +1,11 @@
 // The question F10 on the main menu asks before the editor is left without
-// saving: a framed box in the highlight colours, below the menu's items.
+// saving: a framed box in the highlight colours, below the menu's items,
+// with what leaving would throw away listed under the question.
 #include "screens/leavebox.h"
 
-#include <cstring>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "console/frame.h"
 #include "console/input.h"
@@ -15,46 +18,69 @@ namespace yako {
 namespace {
 
 constexpr char kQuestion[] = "Leave without saving your changes? (Y/N)";
-constexpr int kWidth = static_cast<int>(sizeof kQuestion - 1) + 4;  // frame and a blank each side
-constexpr int kLeft = (dos::kScreenCols - kWidth) / 2 + 1;
+constexpr int kQuestionWidth = static_cast<int>(sizeof kQuestion - 1);
 constexpr int kTop = 12;
-constexpr int kBottom = kTop + 2;
+constexpr int kLastBottom = 23;                         // the box ends above line 24
+constexpr int kMostListed = kLastBottom - kTop - 2;     // list lines between question and frame
+constexpr int kWidest = dos::kScreenCols - 2;           // a frame each side, a column off the edge
 
-// One line of the box: its two ends, and what lies between.
-void BoxLine(int line, char left, const char* middle, char right) {
-  char text[kWidth + 1];
-  text[0] = left;
-  std::memcpy(text + 1, middle, kWidth - 2);
-  text[kWidth - 1] = right;
-  text[kWidth] = 0;
-  dos::gotoxy(kLeft, line);
-  WriteGlyphs(text, kWidth);
+// The lines under the question: the changes as the --diff lines, as many as
+// fit, the last of them "and N more" when not all do.
+std::vector<std::string> ListedChanges(const std::vector<std::string>& changes) {
+  if (static_cast<int>(changes.size()) <= kMostListed) return changes;
+  std::vector<std::string> listed(changes.begin(), changes.begin() + (kMostListed - 1));
+  listed.push_back("and " + std::to_string(changes.size() - listed.size()) + " more");
+  return listed;
 }
 
-void DrawBox() {
-  char rule[kWidth - 1], middle[kWidth - 1];
-  std::memset(rule, '\xCD', sizeof rule);
-  std::memset(middle, ' ', sizeof middle);
-  std::memcpy(middle + 1, kQuestion, sizeof kQuestion - 1);
+// Where the box stands: as wide as its longest line and a blank and the
+// frame each side (at most kWidest), centred, from line kTop down.
+struct Box {
+  int width, left, bottom;
+};
+
+Box BoxFor(const std::vector<std::string>& listed) {
+  int text = kQuestionWidth;
+  for (const std::string& line : listed) text = std::max(text, static_cast<int>(line.size()));
+  const int width = std::min(text + 4, kWidest);
+  return {width, (dos::kScreenCols - width) / 2 + 1, kTop + 2 + static_cast<int>(listed.size())};
+}
+
+// One line of the box: its two ends and, between them, `fill` with `text`
+// after one blank, cut to fit.
+void BoxLine(const Box& box, int line, char left, char fill, const std::string& text, char right) {
+  std::string row(static_cast<size_t>(box.width), fill);
+  row.front() = left;
+  row.back() = right;
+  row.replace(2, std::min(text.size(), row.size() - 4), text, 0, row.size() - 4);
+  dos::gotoxy(box.left, line);
+  WriteGlyphs(row.c_str(), box.width);
+}
+
+void DrawBox(const Box& box, const std::vector<std::string>& listed) {
   HighlightColors();
-  BoxLine(kTop, '\xC9', rule, '\xBB');
-  BoxLine(kTop + 1, '\xBA', middle, '\xBA');
-  BoxLine(kBottom, '\xC8', rule, '\xBC');
+  BoxLine(box, kTop, '\xC9', '\xCD', "", '\xBB');
+  BoxLine(box, kTop + 1, '\xBA', ' ', kQuestion, '\xBA');
+  for (size_t k = 0; k < listed.size(); ++k)
+    BoxLine(box, kTop + 2 + static_cast<int>(k), '\xBA', ' ', listed[k], '\xBA');
+  BoxLine(box, box.bottom, '\xC8', '\xCD', "", '\xBC');
 }
 
 // Shows the box, takes one answer and puts back what the box covered.
-bool AnswerIsYes() {
+bool AnswerIsYes(const std::vector<std::string>& changes) {
+  const std::vector<std::string> listed = ListedChanges(changes);
+  const Box box = BoxFor(listed);
   dos::text_info before;
   dos::gettextinfo(&before);
-  static uint8_t covered[kWidth * 3 * 2];
-  dos::gettext(kLeft, kTop, kLeft + kWidth - 1, kBottom, covered);
+  std::vector<uint8_t> covered(static_cast<size_t>(box.width * (box.bottom - kTop + 1) * 2));
+  dos::gettext(box.left, kTop, box.left + box.width - 1, box.bottom, covered.data());
   const dos::Focus focus = dos::current_focus();
-  DrawBox();
+  DrawBox(box, listed);
   // The terminal's cursor waits after the question, for screen readers.
-  dos::set_focus(kLeft + kWidth - 2, kTop + 1);
+  dos::set_focus(box.left + 2 + kQuestionWidth, kTop + 1);
   const bool yes = GetInput() == 'Y';
   dos::restore_focus(focus);
-  dos::puttext(kLeft, kTop, kLeft + kWidth - 1, kBottom, covered);
+  dos::puttext(box.left, kTop, box.left + box.width - 1, box.bottom, covered.data());
   dos::textattr(before.attribute);
   dos::gotoxy(before.curx, before.cury);
   return yes;
@@ -63,7 +89,8 @@ bool AnswerIsYes() {
 }  // namespace
 
 bool LeaveWithoutSaving() {
-  if (ImageChanged() && !AnswerIsYes()) return false;
+  const std::vector<std::string> changes = ImageChanges();
+  if (!changes.empty() && !AnswerIsYes(changes)) return false;
   leavesave = SaveResult();
   leavesave.outcome = SaveOutcome::kLeftUnsaved;
   return true;

@@ -4,9 +4,11 @@
 namespace yako {
 
 // Asks "Leave without saving your changes? (Y/N)" in a box over the menu
-// when the image has changes; true when the editor is to be left without
-// saving (the answer Y, or nothing to lose), and then the save on leaving is
-// marked as not made. Any other answer puts the menu back as it was.
+// when the image has changes, and lists them under the question (the --diff
+// lines of ImageChanges, as many as fit, then "and N more"); true when the
+// editor is to be left without saving (the answer Y, or nothing to lose), and
+// then the save on leaving is marked as not made. Any other answer puts the
+// menu back as it was.
 bool LeaveWithoutSaving();
 
 }  // namespace yako

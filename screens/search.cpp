@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "console/frame.h"
 #include "console/help.h"
@@ -17,6 +18,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/letters.h"
+#include "store/image.h"
 #include "store/settings.h"
 
 namespace yako {
@@ -69,15 +71,22 @@ std::string RowPart(const PromptRow* rows, int row) {
   return std::string(1, static_cast<char>('A' + row)) + ". " + Trimmed(rows[row].label);
 }
 
-// The result line from its parts; a line too long keeps the menu letter and
-// as much of the menu item text as fits before "...".
+// A result line of at most `width` characters from its menu item and the
+// rest (" > Public Room "C" > K. Allow whispering?"). A line too long keeps
+// the menu letter and as much of the menu item text as fits before "...";
+// where not even that fits, the menu letter alone, the line cut at its end.
+std::string PlaceLine(char menu, const std::string& rest, size_t width) {
+  const std::string item = std::string(1, menu) + ". " + Trimmed(prompt1[menu - 'A'].label);
+  if (item.size() + rest.size() <= width) return item + rest;
+  if (width >= rest.size() + 7) return item.substr(0, width - rest.size() - 3) + "..." + rest;
+  return (std::string(1, menu) + rest).substr(0, width);
+}
+
+// The result line from its parts.
 std::string JoinLine(char menu, const std::vector<std::string>& after) {
   std::string rest;
   for (const std::string& part : after) rest += " > " + part;
-  const std::string item = std::string(1, menu) + ". " + Trimmed(prompt1[menu - 'A'].label);
-  if (item.size() + rest.size() <= kSearchLineWidth) return item + rest;
-  const size_t room = kSearchLineWidth > rest.size() + 6 ? kSearchLineWidth - rest.size() - 3 : 3;
-  return (item.substr(0, room) + "..." + rest).substr(0, kSearchLineWidth);
+  return PlaceLine(menu, rest, kSearchLineWidth);
 }
 
 // The help entries' titles by entry number, read from "VOVEVID.ORE" once
@@ -122,21 +131,57 @@ Candidate CandidateOf(const Setting& s, const HelpTitles& titles) {
   return {{s.menu, {RecordNumber(t.records, s.record), row, subrow}, JoinLine(s.menu, parts)}, Upper(words)};
 }
 
+// Upper-case text with one spelling of the words written two ways.
+std::string OneSpelling(std::string text) {
+  static const std::pair<std::string_view, std::string_view> kSpellings[] = {{"COLOUR", "COLOR"},
+                                                                            {"GREY", "GRAY"}};
+  for (const auto& [other, one] : kSpellings)
+    for (size_t at = 0; (at = text.find(other, at)) != std::string::npos; at += one.size())
+      text.replace(at, other.size(), one);
+  return text;
+}
+
+// The keys of the settings this run has changed, from its --diff lines
+// ("key: old -> new").
+std::vector<std::string> ChangedKeys() {
+  std::vector<std::string> keys;
+  for (const std::string& line : ImageChanges()) keys.push_back(line.substr(0, line.find(':')));
+  return keys;
+}
+
+// Every setting as the search sees it, with its value now and whether this
+// run changed it; its value is among its words.
 std::vector<Candidate> Candidates() {
   const HelpTitles titles = ReadHelpTitles();
+  const std::vector<uint8_t> now = ImageNow();
+  const std::vector<std::string> changed = ChangedKeys();
   std::vector<Candidate> all;
-  for (const Setting& s : Settings())
-    if (s.menu != 0) all.push_back(CandidateOf(s, titles));
+  for (const Setting& s : Settings()) {
+    if (s.menu == 0) continue;
+    Candidate c = CandidateOf(s, titles);
+    c.hit.value = ValueText(s, now);
+    c.hit.changed = std::find(changed.begin(), changed.end(), s.key) != changed.end();
+    c.words = OneSpelling(c.words + "\n" + Upper(c.hit.value));
+    all.push_back(std::move(c));
+  }
   return all;
+}
+
+// A word of a query without the brackets of a text form section around it
+// ("[public.room_c]"), also while the closing one is still to be typed.
+std::string Unbracketed(std::string word) {
+  if (!word.empty() && word.back() == ']') word.pop_back();
+  if (!word.empty() && word.front() == '[') word.erase(0, 1);
+  return word;
 }
 
 std::vector<std::string> WordsOf(std::string_view query) {
   std::vector<std::string> words;
-  const std::string upper = Upper(query);
+  const std::string upper = OneSpelling(Upper(query));
   size_t at = 0;
   while ((at = upper.find_first_not_of(' ', at)) != std::string::npos) {
     const size_t end = std::min(upper.find(' ', at), upper.size());
-    words.push_back(upper.substr(at, end - at));
+    words.push_back(Unbracketed(upper.substr(at, end - at)));
     at = end;
   }
   return words;
@@ -160,11 +205,18 @@ constexpr int kQueryWidth = 40;
 constexpr int kFirstResultLine = 5;
 constexpr int kResultLines = 18;  // lines 5 to 22
 constexpr int kHintLineOfSearch = 23;
+constexpr int kModeColumn = 62;  // "[changed only]" on the query line
+// A result line: the changed mark in column 1, the place from column 2, a
+// blank, the value ending in column 79. Values get at least 24 columns (an
+// attribute letter set whole) where the place can give them.
+constexpr size_t kPlaceAndValue = 77;
+constexpr size_t kValueWidth = 24;
 
 // What the search holds while it is open.
 struct SearchState {
   std::vector<Candidate> all;
   std::string query;
+  bool changed_only = false;  // Tab: only the settings this run has changed
   std::vector<SearchHit> hits;
   int selected = 0;
   int top = 0;  // the result on the first result line
@@ -181,10 +233,30 @@ void DrawQuery(const SearchState& s) {
   dos::textcolor(Chart(kChartTitle));
   dos::gotoxy(1, kQueryLine);
   dos::cputs(" Find a setting:");
+  if (s.changed_only) {
+    dos::gotoxy(kModeColumn, kQueryLine);
+    dos::cputs("[changed only]");
+  }
   HighlightColors();
   dos::gotoxy(kQueryColumn, kQueryLine);
   WriteGlyphs(s.query.c_str(), static_cast<int>(s.query.size()), kQueryWidth);
   PlainColors();
+}
+
+// A result as its line shows it: the mark, the place and the value. The
+// value takes what the whole place leaves, and at least kValueWidth where
+// the place can be shortened that much (to its menu letter and the rest at
+// the shortest); it is cut to that.
+std::string ResultText(const SearchHit& hit) {
+  const std::string rest = hit.line.substr(std::min(hit.line.find(" > "), hit.line.size()));
+  const size_t whole = PlaceLine(hit.menu, rest, std::string::npos).size();
+  const size_t shortest = rest.size() + 1;
+  const size_t room = std::min(std::max(kValueWidth, kPlaceAndValue - std::min(whole, kPlaceAndValue)),
+                               kPlaceAndValue - std::min(shortest, kPlaceAndValue));
+  const size_t value = std::min(hit.value.size(), room);
+  std::string text = std::string(hit.changed ? "*" : " ") + PlaceLine(hit.menu, rest, kPlaceAndValue - value);
+  text.resize(2 + kPlaceAndValue - value, ' ');
+  return text + hit.value.substr(0, value);
 }
 
 // Result k on its line, highlighted when it is the selected one.
@@ -195,7 +267,7 @@ void DrawResult(const SearchState& s, int k) {
   else
     PlainColors();
   dos::gotoxy(1, line);
-  const std::string text = " " + s.hits[k].line;
+  const std::string text = ResultText(s.hits[k]);
   WriteGlyphs(text.c_str(), static_cast<int>(text.size()), dos::kScreenCols);
   PlainColors();
 }
@@ -204,8 +276,9 @@ void DrawHint(const SearchState& s) {
   ClearLine(kHintLineOfSearch);
   PlainColors();
   dos::gotoxy(2, kHintLineOfSearch);
-  if (!s.hits.empty()) dos::cprintf("%d found.  ", static_cast<int>(s.hits.size()));
-  dos::cputs("Up/Down choose, Enter or a click opens, ESC goes back, F1 help");
+  if (!s.hits.empty()) dos::cprintf("%d %s.  ", static_cast<int>(s.hits.size()), s.changed_only ? "changed" : "found");
+  dos::cputs(s.changed_only ? "Tab all settings" : "Tab changed only");
+  dos::cputs(", Up/Down choose, Enter opens, ESC back, F1 help");
 }
 
 // The results that fit, the count and the hint; the cursor ends on the
@@ -213,10 +286,10 @@ void DrawHint(const SearchState& s) {
 void DrawList(const SearchState& s) {
   hide_cursor();
   for (int line = kFirstResultLine; line < kFirstResultLine + kResultLines; ++line) ClearLine(line);
-  if (s.hits.empty() && !s.query.empty()) {
+  if (s.hits.empty() && (!s.query.empty() || s.changed_only)) {
     PlainColors();
     dos::gotoxy(2, kFirstResultLine);
-    dos::cputs("no matching setting");
+    dos::cputs(s.query.empty() ? "no setting changed since start-up" : "no matching setting");
   }
   const int end = std::min(static_cast<int>(s.hits.size()), s.top + kResultLines);
   for (int k = s.top; k < end; ++k) DrawResult(s, k);
@@ -232,7 +305,15 @@ void DrawList(const SearchState& s) {
 
 void Refilter(SearchState& s) {
   s.hits = Matching(s.all, s.query);
+  if (s.changed_only) std::erase_if(s.hits, [](const SearchHit& hit) { return !hit.changed; });
   s.selected = s.top = 0;
+}
+
+// Tab: only the changed settings that match, or all that match again.
+void SwitchChangedOnly(SearchState& s) {
+  s.changed_only = !s.changed_only;
+  Refilter(s);
+  DrawQuery(s);
 }
 
 // Moves the selection by `by` results, kept within the list, and scrolls
@@ -304,6 +385,8 @@ std::optional<SearchHit> RunSearch(SearchState& s) {
     if (const int k = ResultOfCode(s, code); k >= 0) return s.hits[k];
     if (code == kCodeF1)
       HelpMe(kSearchHelp);
+    else if (code == kCodeTab)
+      SwitchChangedOnly(s);
     else if (!EditQuery(s, code))
       MoveSelection(s, MoveOfKey(code, static_cast<int>(s.hits.size())));
     DrawList(s);

@@ -17,6 +17,7 @@
 #include "platform/term.h"
 #include "store/hostcfg.h"
 #include "store/save.h"
+#include "store/settings.h"
 
 namespace yako {
 
@@ -420,11 +421,19 @@ void LoadImage(const std::vector<uint8_t>& file) {
   remember_loaded(file);
 }
 
-bool ImageChanged() {
-  if (!imageloaded) return false;
+bool ImageChanged() { return imageloaded && ImageNow() != loadedform; }
+
+std::vector<uint8_t> ImageAsRead() { return imageloaded ? loadedform : std::vector<uint8_t>(); }
+
+std::vector<uint8_t> ImageNow() {
   std::vector<uint8_t> now = loadedbytes;
   PutImage(now);
-  return now != loadedform;
+  return now;
+}
+
+std::vector<std::string> ImageChanges() {
+  if (!imageloaded) return {};
+  return DiffLines(ImageAsRead(), ImageNow());
 }
 
 // The prefix is "Error:" and the report routine adds its own ": ", so the

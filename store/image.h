@@ -160,6 +160,14 @@ int TransferData(int8_t direction);
 void LoadImage(const std::vector<uint8_t>& file);
 // Whether the image differs from what the read (or the last save) left.
 bool ImageChanged();
+// The image as file bytes, as the read (or the last save) left it (empty
+// before a read), and as it is now (laid over the bytes read, or over zeros
+// before a read).
+std::vector<uint8_t> ImageAsRead();
+std::vector<uint8_t> ImageNow();
+// What this run has changed: the --diff lines (DiffLines) from the image as
+// read to the image now.
+std::vector<std::string> ImageChanges();
 
 // Puts the image back to its starting values: zeros, and the starting colors.
 void ResetImage();

@@ -40,11 +40,13 @@ screen | grep -qF "$QUESTION" && fail "asked without changes"
 screen | grep -qxF "YAKO.CFG not saved: left without saving" || fail "no report without changes"
 untouched "F10 without changes"
 
-# A change: F10 asks in a box; N goes back to the menu.
+# A change: F10 asks in a box, the change listed under the question; N goes
+# back to the menu.
 run_editor
 flip_switch
 keys F10
 wait_line 13 "$QUESTION"
+line_shows 14 "switches.room_icons: Yes -> No" || fail "the change is not listed under the question"
 # The terminal's cursor waits on the blank after the question.
 l=$(line 13)
 pre=${l%%"(Y/N)"*}

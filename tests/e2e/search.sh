@@ -21,7 +21,7 @@ keys /
 wait_line 3 "Find a setting:"
 typed "whisper room_c"
 wait_line 5 'C. Public/Private Prefs > Public Room "C" > K. Allow whispering?'
-line_shows 6 'C. Public/Privat... > Public Room "C" > M. Room Colors > E. Whisper text color' ||
+line_shows 6 'C. Publi... > Public Room "C" > M. Room Colors > E. Whisper text color' ||
   fail "the second result"
 line_shows 23 "2 found." || fail "the count"
 keys Enter
@@ -38,7 +38,7 @@ keys /
 wait_line 3 "Find a setting:"
 typed "whisper default"
 wait_line 23 "3 found."
-line_shows 6 'C. Public/Priva... > Default Settings > M. Room Colors > E. Whisper text color' ||
+line_shows 6 'C. Publ... > Default Settings > M. Room Colors > E. Whisper text color' ||
   fail "the second result"
 keys Down
 # The cursor follows the chosen result.
@@ -51,6 +51,27 @@ sleep 0.2
 keys Escape
 wait_line 1 "Y.A.K.O. Public/Private Room Configuration"
 line_shows 3 "Default Settings" || fail "the record in hand is not the Default Settings"
+keys Escape
+wait_line 24 "Press ESC or Right Button to Exit"
+
+# "/" and Tab: the one setting changed since start-up, marked, with its
+# value now; Enter opens it; Tab again lists every setting.
+keys /
+wait_line 3 "Find a setting:"
+keys Tab
+wait_line 3 "[changed only]"
+wait_line 23 "1 changed."
+line_shows 5 '*C. Publ... > Default Settings > M. Room Colors > E. Whisper text color' || fail "the changed colour"
+# The value, after the line: what the save on leaving writes (checked below).
+shown=$(line 5 | sed 's/.*Whisper text color //; s/ *$//')
+[ -z "$(line 6)" ] || fail "more than the one change listed"
+keys Tab
+wait_line 23 "found."
+keys Tab Enter
+wait_line 1 "Y.A.K.O. Public/Private Room Colors"
+line_shows 7 "E.  Whisper text color" || fail "Enter did not open the changed colour"
+keys Escape
+wait_line 1 "Y.A.K.O. Public/Private Room Configuration"
 keys Escape
 wait_line 24 "Press ESC or Right Button to Exit"
 
@@ -67,5 +88,6 @@ wait_for "exit=1"
 
 after=$(get colors.default.whisper)
 [ "$after" != "$before" ] || fail "the colour did not change ($before)"
+[ "$after" = "$shown" ] || fail "the search showed $shown, the file has $after"
 [ "$(cmp -l "$WORK/before.cfg" "$CFG" | wc -l)" = 1 ] || fail "more than the one colour changed"
 echo "ok: / and Enter landed on room C's use-default line; Down and Enter opened the default whisper colour ($before -> $after)"

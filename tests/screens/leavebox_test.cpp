@@ -1,6 +1,7 @@
 // F10 on the main menu: it leaves without saving, and asks first in a box
 // when the image has changes; only Y leaves, anything else puts the menu
 // back as it was.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "screens/screens.h"
 #include "store/image.h"
 #include "store/save.h"
+#include "store/settings.h"
 #include "tests/support/harness.h"
 
 namespace yako::test {
@@ -84,9 +86,13 @@ TEST_F(LeaveBoxTest, TheBoxIsFramedInTheHighlightColours) {
     EXPECT_EQ(Text(19, 13, 44), std::string("\xBA ") + kQuestion + " \xBA");
     EXPECT_EQ(Text(19, 12, 1), "\xC9");
     EXPECT_EQ(Text(20, 12, 42), std::string(42, '\xCD'));
-    EXPECT_EQ(Text(62, 14, 1), "\xBC");
-    for (int line = 12; line <= 14; ++line) EXPECT_TRUE(ColorsAre(19, line, 44, kHiFg, kHiBg)) << line;
+    // The one change under the question, then the bottom of the frame.
+    EXPECT_EQ(Text(19, 14, 1) + Text(62, 14, 1), "\xBA\xBA");
+    EXPECT_EQ(Text(19, 15, 1), "\xC8");
+    EXPECT_EQ(Text(62, 15, 1), "\xBC");
+    for (int line = 12; line <= 15; ++line) EXPECT_TRUE(ColorsAre(19, line, 44, kHiFg, kHiBg)) << line;
     EXPECT_TRUE(BlankFrom(63, 13));
+    EXPECT_TRUE(BlankFrom(1, 16));
   };
   input.keys(kF10).keys("n");
   DoProgram();
@@ -94,6 +100,78 @@ TEST_F(LeaveBoxTest, TheBoxIsFramedInTheHighlightColours) {
   // The items are still there, in their colours.
   EXPECT_EQ(Text(26, 7, 29), " B.  Global Pref. Switches   ");
   EXPECT_TRUE(ColorsAre(27, 7, 27, kNormal, 0));
+}
+
+// The box lists what Y throws away, as the --diff lines: all of them where
+// they fit (9 lines, down to line 22, the frame on 23), else 8 and "and N
+// more"; the box widens for a long line, up to 78 columns, and cuts what is
+// longer still. N puts back everything it covered; F10 asks again.
+TEST_F(LeaveBoxTest, TheBoxListsTheChangesAsManyAsFit) {
+  struct Case {
+    int switched;      // yes/no settings turned from No to Yes, in the table's order
+    bool letters;      // a letter set of 23 changed to another: a line of 80 characters
+    int shown;         // of the changes, listed under the question
+    std::string more;  // the last line, when not all are listed
+  };
+  const std::vector<Case> cases = {
+      {1, false, 1, ""},   {9, false, 9, ""},  {10, false, 8, "and 2 more"},
+      {30, false, 8, "and 22 more"}, {0, true, 1, ""},
+  };
+  const Setting& letters = *FindSetting("security.room_c.exclude_pref");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.switched) + " switched" + (c.letters ? ", a long line" : ""));
+    SetUp();
+    std::vector<std::string> expected;
+    std::vector<uint8_t> bytes = ImageNow();
+    if (c.letters) {
+      ASSERT_EQ(PutValue(letters, "ABCDEFGHIJKLMNOPQRSTUVW", bytes), "");
+      LoadImage(bytes);
+      ASSERT_EQ(PutValue(letters, "BCDEFGHIJKLMNOPQRSTUVWX", bytes), "");
+      expected.push_back(std::string(letters.key) + ": ABCDEFGHIJKLMNOPQRSTUVW -> BCDEFGHIJKLMNOPQRSTUVWX");
+    }
+    int switched = 0;
+    for (const Setting& s : Settings()) {
+      if (s.kind != Kind::kYesNo || switched == c.switched) continue;
+      ASSERT_EQ(PutValue(s, "Yes", bytes), "");
+      expected.push_back(std::string(s.key) + ": No -> Yes");
+      ++switched;
+    }
+    GetImage(bytes);
+    expected.resize(static_cast<size_t>(c.shown));
+    size_t longest = 40;  // the question
+    for (std::string& line : expected) {
+      line.resize(std::min<size_t>(line.size(), 74));  // cut to the widest box
+      longest = std::max(longest, line.size());
+    }
+    if (!c.more.empty()) expected.push_back(c.more);
+
+    std::vector<std::string> listed;
+    int width = 0;
+    bool bottom = false;
+    input.on_present = [&] {
+      if (width != 0 || Line(13).find(kQuestion) == std::string::npos) return;
+      const int left = static_cast<int>(Line(12).find('\xC9')) + 1;
+      width = static_cast<int>(Line(12).rfind('\xBB')) + 2 - left;
+      EXPECT_EQ(Line(13).find(kQuestion), static_cast<size_t>(left + 1));
+      int line = 14;
+      for (; line < 24 && Text(left, line, 1) == "\xBA"; ++line) {
+        std::string text = Text(left + 2, line, width - 4);
+        text.erase(text.find_last_not_of(' ') + 1);
+        listed.push_back(text);
+        EXPECT_TRUE(ColorsAre(left, line, width, kHiFg, kHiBg)) << line;
+      }
+      bottom = Text(left, line, 1) == "\xC8" && line <= 23;
+    };
+    input.keys(kF10).keys("n");
+    DoProgram();
+    EXPECT_EQ(listed, expected);
+    EXPECT_EQ(width, static_cast<int>(longest) + 4);
+    if (c.letters) {
+      EXPECT_EQ(width, 78);
+    }
+    EXPECT_TRUE(bottom) << "the frame's bottom, at line 23 at the latest";
+    for (int line = 12; line <= 23; ++line) EXPECT_TRUE(BlankFrom(1, line)) << "N left line " << line;
+  }
 }
 
 }  // namespace

@@ -197,7 +197,8 @@ void TheDebugSearch() {
   EXPECT_EQ(Text(1, 3, 23), " Find a setting: DEBUG ");
   EXPECT_TRUE(ColorsAre(18, 3, 40, kHiFg, kHiBg)) << "the query field";
   EXPECT_EQ(Fg(2, 3), kTitle);
-  EXPECT_EQ(Line(5), " B. Global Pref. Switches > L. Enable DEBUG mode?" + std::string(31, ' '));
+  // The result's value, No, ends in column 79.
+  EXPECT_EQ(Line(5), " B. Global Pref. Switches > L. Enable DEBUG mode?" + std::string(28, ' ') + "No ");
   EXPECT_TRUE(ColorsAre(1, 5, 80, kHiFg, kHiBg)) << "the chosen result";
   EXPECT_TRUE(BlankFrom(1, 6));
   EXPECT_EQ(Text(2, 23, 9), "1 found. ");
@@ -216,7 +217,7 @@ TEST_F(SearchTest, BackspaceTakesBackAndNothingFoundSaysSo) {
   MenuAfter({"/", "debugq"}, [] {
     EXPECT_EQ(Text(2, 5, 20), "no matching setting ");
     EXPECT_TRUE(ColorsAre(2, 5, 19, kNormal, 0));
-    EXPECT_EQ(Text(2, 23, 5), "Up/Do");
+    EXPECT_EQ(Text(2, 23, 16), "Tab changed only");
   });
 
   Fresh();
@@ -248,7 +249,10 @@ TEST_F(SearchTest, UpDownAndPagesChooseAndScrollTheResults) {
     SCOPED_TRACE(c.name);
     Fresh();
     const Shot shot = MenuAfter(Joined({{"/", "whisper"}, c.keys}), [&] {
-      EXPECT_EQ(Text(2, 5, 40), hits[c.first].line.substr(0, 40));
+      // The line shows the result's record and line (its menu item text may
+      // be cut shorter than in the result, for the value).
+      const std::string& first = hits[c.first].line;
+      EXPECT_NE(Line(5).find(first.substr(first.find(" > "))), std::string::npos) << Line(5);
       EXPECT_EQ(HighlightedRow(18, 1, 5), c.selected - c.first);
       EXPECT_EQ(dos::wherey(), 5 + c.selected - c.first);
       EXPECT_EQ(Text(2, 23, 10), "33 found. ");
@@ -435,6 +439,146 @@ TEST_F(SearchTest, AClickOnAResultOpensIt) {
     EXPECT_EQ(HighlightedRow(12, 1), 11);
   });
   EXPECT_TRUE(other.taken);
+}
+
+
+// --- Values, changed marks and Tab ----------------------------------------------------
+
+// What the edits on each screen leave in the search after "/" and Tab: only
+// the settings changed since start-up, each marked in column 1, its value as
+// its screen shows it ending in column 79, cut when the line leaves no more
+// room. Then Tab again lists every setting, the changed ones marked.
+TEST_F(SearchTest, EditsOnEveryScreenAreMarkedWithTheirValues) {
+  struct Case {
+    const char* name;
+    Steps edits;
+    std::vector<std::string> lines;  // lines 5 on, whole
+  };
+  const std::vector<Case> cases = {
+      {"A: a path typed", {"a", "c:\\yako", "Enter", "Esc"},
+       {"*A. File Pathnames Setup > A. YAKO.EXE & .OVL File Path                C:\\YAKO\\ "}},
+      {"B: a switch by its letter", {"b", "d", "Esc"},
+       {"*B. Global Pref. Switches > D. Draw public room icons?                       No "}},
+      {"C: a record's use-default and whispering", {"c", "Space", "b", "k", "Esc"},
+       {"*C. Public/Private Prefs > Public Room \"A\" > B. Use default settings?        No ",
+        "*C. Public/Private Prefs > Public Room \"A\" > K. Allow whispering?            No "}},
+      {"C: a room colour stepped", {"c", "m", "e", "Esc", "Esc"},
+       {"*C. Publ... > Default Settings > M. Room Colors > E. Whisper text color Dk Gray "}},
+      {"D: a room type stepped", {"d", "Space", "b", "Esc"},
+       {"*D. Club YAKO Prefere... > Club YAKO Room \"1\" > B. Room Type 2: 2 users (2Hx1W) "}},
+      {"E: a record's use-default", {"e", "Space", "b", "Esc"},
+       {"*E. Security Attributes > Public Room \"A\" > B. Use Default Settings?         No "}},
+      {"a change undone is no change", {"b", "d", "d", "Esc"}, {}},
+  };
+  size_t settings = 0;
+  for (const Setting& s : Settings()) settings += s.menu != 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    LoadImage(LengthenedFile({}));
+    const Shot changed = MenuAfter(Joined({c.edits, {"/", "Tab"}}), [&] {
+      EXPECT_EQ(Text(62, 3, 14), "[changed only]");
+      for (size_t k = 0; k < c.lines.size(); ++k) EXPECT_EQ(Line(5 + static_cast<int>(k)), c.lines[k]);
+      const std::string count = std::to_string(c.lines.size()) + " changed.  Tab all settings";
+      if (c.lines.empty()) {
+        EXPECT_EQ(Text(2, 5, 33), "no setting changed since start-up");
+        EXPECT_EQ(Text(2, 23, 16), "Tab all settings");
+      } else {
+        EXPECT_TRUE(BlankFrom(1, 5 + static_cast<int>(c.lines.size())));
+        EXPECT_EQ(Text(2, 23, static_cast<int>(count.size())), count);
+      }
+    });
+    EXPECT_TRUE(changed.taken);
+    // Tab again: every setting, only the changed ones marked.
+    Fresh();
+    LoadImage(LengthenedFile({}));
+    MenuAfter(Joined({c.edits, {"/", "Tab", "Tab", "End"}}), [&] {
+      EXPECT_TRUE(BlankFrom(62, 3)) << "still [changed only]";
+      const std::string count = std::to_string(settings) + " found.";
+      EXPECT_EQ(Text(2, 23, static_cast<int>(count.size())), count);
+    });
+    int marked = 0;
+    for (const SearchHit& h : FindSettings("")) marked += h.changed;
+    EXPECT_EQ(marked, static_cast<int>(c.lines.size()));
+  }
+}
+
+// The values are those of the image now: in the list of every setting the
+// changed one is marked and shows its new value, its neighbours not.
+TEST_F(SearchTest, TheFullListMarksTheChangedAmongTheOthers) {
+  LoadImage(LengthenedFile({}));
+  MenuAfter({"b", "d", "Esc", "/", "room icons"}, [] {
+    EXPECT_EQ(Line(5), "*B. Global Pref. Switches > D. Draw public room icons?                       No ");
+    EXPECT_EQ(Line(6), " B. Global Pref. Switches > E. Draw icons for closed rooms?                 Yes ");
+    EXPECT_EQ(Text(2, 23, 9), "2 found. ");
+  });
+  // Tab with a query: only the changed among its results; Tab back: all of them.
+  Fresh();
+  LoadImage(LengthenedFile({}));
+  MenuAfter({"b", "d", "Esc", "/", "room icons", "Tab"}, [] {
+    EXPECT_EQ(Line(5)[0], '*');
+    EXPECT_TRUE(BlankFrom(1, 6));
+    EXPECT_EQ(Text(2, 23, 10), "1 changed.");
+  });
+  Fresh();
+  LoadImage(LengthenedFile({}));
+  MenuAfter({"b", "d", "Esc", "/", "Tab", "room icons", "Tab"}, [] { EXPECT_EQ(Text(2, 23, 9), "2 found. "); });
+}
+
+// Enter on the changed-only list opens that setting as from any list.
+TEST_F(SearchTest, EnterFromTheChangedListOpensTheSetting) {
+  LoadImage(LengthenedFile({}));
+  const Shot shot = MenuAfter({"c", "Space", "b", "k", "Esc", "/", "Tab", "Down", "Enter"}, [] {
+    EXPECT_EQ(Text(1, 1, 42), "Y.A.K.O. Public/Private Room Configuration");
+    EXPECT_NE(Line(3).find("Public Room \"A\""), std::string::npos);
+    EXPECT_EQ(HighlightedRow(13, 1), 10);
+    EXPECT_EQ(Text(1, 13, 20), "K.  Allow whispering");
+  });
+  EXPECT_TRUE(shot.taken);
+}
+
+// A value takes what its place leaves, and is cut to it; for a long value
+// a long place gives up its menu item text down to 24 columns for the value.
+TEST_F(SearchTest, LongValuesAreCutToFit) {
+  LoadImage(LengthenedFile({}));
+  std::strcpy(pathnames[4], "C:\\A\\VERY\\LONG\\PATH\\TO\\THE\\CHAT\\FILES\\");
+  std::strcpy(publicroomprefs[11].actionwords, "ACTIONWORDS1");
+  MenuAfter({"/", "chat file path"}, [] {
+    EXPECT_EQ(Line(5), "*A. File Pathnames Setup > E. Y.A.K.O. Chat File Path C:\\A\\VERY\\LONG\\PATH\\TO\\TH ");
+  });
+  Fresh();
+  LoadImage(LengthenedFile({}));
+  std::vector<uint8_t> bytes = ImageNow();
+  ASSERT_EQ(PutValue(*FindSetting("security.create_private_room.required_attr"), "ABCDEFGHIJKLMNOPQRSTUVW", bytes), "");
+  GetImage(bytes);
+  MenuAfter({"/", "[security.create_private_room] required_attr"}, [] {
+    EXPECT_EQ(Line(5), "*E > Create Private Room > E. Require Security Attrib   ABCDEFGHIJKLMNOPQRSTUVW ");
+  });
+}
+
+// --- Words ----------------------------------------------------------------------------
+
+TEST_F(SearchTest, BothSpellingsAndTextFormSectionsFind) {
+  LoadImage(LengthenedFile({}));
+  const auto lines = [](std::string_view query) {
+    std::vector<std::string> found;
+    for (const SearchHit& h : FindSettings(query)) found.push_back(h.line);
+    return found;
+  };
+  EXPECT_FALSE(lines("color").empty());
+  EXPECT_EQ(lines("colour"), lines("color"));
+  EXPECT_EQ(lines("Colour whisper"), lines("color whisper"));
+  // Values count as words: the colours now Lt Gray, by either spelling.
+  EXPECT_FALSE(lines("lt gray").empty());
+  EXPECT_EQ(lines("lt grey"), lines("lt gray"));
+  for (const std::string& line : lines("lt grey")) EXPECT_NE(line.find("olor"), std::string::npos) << line;
+  // A section of the text form, with or without its brackets: that record.
+  const std::vector<std::string> room = lines("[public.room_c]");
+  ASSERT_EQ(room.size(), 11u);
+  for (const std::string& line : room) EXPECT_EQ(line.rfind("C. Public/Private Prefs > Public Room \"C\" > ", 0), 0u) << line;
+  EXPECT_EQ(lines("public.room_c"), room);
+  EXPECT_EQ(lines("[public.room_c"), room);
+  EXPECT_EQ(lines("[colors.room_c]").size(), 8u);
 }
 
 }  // namespace
