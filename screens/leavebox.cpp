@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/frame.h"
+#include "console/help.h"
 #include "console/input.h"
 #include "platform/console.h"
 #include "store/image.h"
@@ -23,6 +24,7 @@ constexpr int kTop = 12;
 constexpr int kLastBottom = 23;                         // the box ends above line 24
 constexpr int kMostListed = kLastBottom - kTop - 2;     // list lines between question and frame
 constexpr int kWidest = dos::kScreenCols - 2;           // a frame each side, a column off the edge
+constexpr int kLeaveHelp = 101;                         // the help entry F1 shows in the box
 
 // The lines under the question: the changes as the --diff lines, as many as
 // fit, the last of them "and N more" when not all do.
@@ -78,7 +80,9 @@ bool AnswerIsYes(const std::vector<std::string>& changes) {
   DrawBox(box, listed);
   // The terminal's cursor waits after the question, for screen readers.
   dos::set_focus(box.left + 2 + kQuestionWidth, kTop + 1);
-  const bool yes = GetInput() == 'Y';
+  uint8_t code;
+  while ((code = GetInput()) == kCodeF1) HelpMe(kLeaveHelp);  // the help puts the box back
+  const bool yes = code == 'Y';
   dos::restore_focus(focus);
   dos::puttext(box.left, kTop, box.left + box.width - 1, box.bottom, covered.data());
   dos::textattr(before.attribute);

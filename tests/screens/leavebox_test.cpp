@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/help.h"
 #include "platform/console.h"
 #include "screens/screens.h"
 #include "store/image.h"
@@ -172,6 +173,28 @@ TEST_F(LeaveBoxTest, TheBoxListsTheChangesAsManyAsFit) {
     EXPECT_TRUE(bottom) << "the frame's bottom, at line 23 at the latest";
     for (int line = 12; line <= 23; ++line) EXPECT_TRUE(BlankFrom(1, line)) << "N left line " << line;
   }
+}
+
+// F1 in the box shows its help, then the box asks again: N still goes back.
+TEST_F(LeaveBoxTest, F1ShowsTheBoxsHelpAndAsksAgain) {
+  YCHelpPath = YAKO_BUILD_DIR "/";
+  const std::string title = BuiltHelpTitle(101);
+  ASSERT_FALSE(title.empty());
+  switches[0] = 1;
+  std::vector<std::string> line4, line13;
+  input.on_present = [&] {
+    line4.push_back(Line(4));
+    line13.push_back(Line(13));
+  };
+  input.keys(kF10).keys("\x1bOP").keys(" ").keys("n").keys("b");
+  DoProgram();
+  const auto help = std::find(line4.begin(), line4.end(), title + std::string(80 - title.size(), ' '));
+  ASSERT_NE(help, line4.end());
+  const size_t shown = static_cast<size_t>(help - line4.begin());
+  EXPECT_NE(line13[shown - 1].find(kQuestion), std::string::npos) << "the box before the help";
+  EXPECT_NE(line13[shown + 1].find(kQuestion), std::string::npos) << "the box again after it";
+  EXPECT_NE(leavesave.outcome, SaveOutcome::kLeftUnsaved);
+  EXPECT_EQ(input.remaining(), 0u) << "the menu took the b after N";
 }
 
 }  // namespace
