@@ -15,6 +15,7 @@
 #include "store/image.h"
 #include "store/settings.h"
 #include "tests/store/storefix.h"
+#include "tests/support/freshstore.h"
 
 namespace yako::test {
 namespace {
@@ -56,7 +57,7 @@ Bytes OldFile() {
   return f;
 }
 
-class EntryTest : public ::testing::Test {
+class EntryTest : public StoreTest {
  protected:
   // A board in dir/board whose data path is `datapath`.
   fs::path MakeBoard(const std::string& datapath, int maxnode = 6) {

@@ -14,6 +14,7 @@
 #include "store/image.h"
 #include "store/settings.h"
 #include "tests/store/storefix.h"
+#include "tests/support/freshstore.h"
 
 namespace yako::test {
 namespace {
@@ -31,7 +32,10 @@ std::string Trimmed(const char* label) {
   return text;
 }
 
-TEST(SettingsTable, HoldsEveryByteOfTheFileOnce) {
+// Each case starts from a fresh store.
+class SettingsTable : public StoreTest {};
+
+TEST_F(SettingsTable, HoldsEveryByteOfTheFileOnce) {
   std::vector<int> holders(kCfgFileSize, 0);
   bool unused_seen = false;
   long last_unused = -1;
@@ -57,7 +61,7 @@ TEST(SettingsTable, HoldsEveryByteOfTheFileOnce) {
   EXPECT_EQ(SettingAt(kCfgFileSize), nullptr);
 }
 
-TEST(SettingsTable, KeysAreLowerCaseUniqueAndFoundInAnyCase) {
+TEST_F(SettingsTable, KeysAreLowerCaseUniqueAndFoundInAnyCase) {
   std::set<std::string_view> keys;
   for (const Setting& s : Settings()) {
     EXPECT_TRUE(keys.insert(s.key).second) << s.key;
@@ -70,7 +74,7 @@ TEST(SettingsTable, KeysAreLowerCaseUniqueAndFoundInAnyCase) {
   EXPECT_EQ(FindSetting(""), nullptr);
 }
 
-TEST(SettingsTable, FixedKeysStandWhereTheFileHoldsThem) {
+TEST_F(SettingsTable, FixedKeysStandWhereTheFileHoldsThem) {
   struct Case {
     const char* key;
     long offset;
@@ -101,7 +105,7 @@ TEST(SettingsTable, FixedKeysStandWhereTheFileHoldsThem) {
 // What no screen edits is an unused range: the use-default byte of each
 // record 0, club record 0's room type, the switches without a line, the node
 // count, the door's colours, the records no chooser offers.
-TEST(SettingsTable, BytesNoScreenEditsAreUnused) {
+TEST_F(SettingsTable, BytesNoScreenEditsAreUnused) {
   const long unused[] = {1024, 2048, 3072, 3072 + 26, 523 + 3, 523 + 10, 523 + 12, 523 + 15, 512, 575,
                          1024 + 32 * 23, 2048 + 64 * 12, 3072 + 64 * 9, 2048 + 64 + 6, 2048 + 64 + 24};
   for (long offset : unused) {
@@ -113,7 +117,7 @@ TEST(SettingsTable, BytesNoScreenEditsAreUnused) {
   EXPECT_NE(FindSetting("unused.0512"), nullptr);
 }
 
-TEST(SettingsTable, RecordKeysFollowTheChooserTexts) {
+TEST_F(SettingsTable, RecordKeysFollowTheChooserTexts) {
   const std::pair<const char*, const char*> cases[] = {
       {"Default Settings", "default"},       {"Public Room \"C\"", "room_c"},
       {"All Private Rooms", "private"},      {"Club YAKO Room \"3\"", "room_3"},
@@ -150,7 +154,7 @@ int RecordOf(const Setting& s) {
   return -1;
 }
 
-TEST(SettingsTable, LinesTitlesAndRecordsAreThoseTheScreensShow) {
+TEST_F(SettingsTable, LinesTitlesAndRecordsAreThoseTheScreensShow) {
   for (const Setting& s : Settings()) {
     if (s.kind == Kind::kUnused) continue;
     SCOPED_TRACE(std::string(s.key));
@@ -242,7 +246,7 @@ std::function<void()> MarkerOf(const Setting& s) {
   return [r, name] { MarkAccess(access[r], name); };
 }
 
-TEST(SettingsTable, EachSettingHoldsTheBytesOfItsMemberOfTheImage) {
+TEST_F(SettingsTable, EachSettingHoldsTheBytesOfItsMemberOfTheImage) {
   for (const Setting& s : Settings()) {
     if (s.kind == Kind::kUnused) continue;
     SCOPED_TRACE(std::string(s.key));
@@ -254,7 +258,7 @@ TEST(SettingsTable, EachSettingHoldsTheBytesOfItsMemberOfTheImage) {
 }
 
 // The words the screens step through, with their counts.
-TEST(SettingsTable, ValueCountsAreThoseTheScreensStepThrough) {
+TEST_F(SettingsTable, ValueCountsAreThoseTheScreensStepThrough) {
   const std::pair<const char*, int> cases[] = {
       {"switches.yako_lite", 2}, {"switches.lite_room_letter", 10}, {"switches.lite_club_room", 8},
       {"switches.icon_names", 2}, {"switches.sysop_available", 4}, {"public.room_a.review_method", 2},
@@ -291,7 +295,7 @@ std::string KeyPattern(const Setting& s) {
 
 constexpr std::string_view kKeyLine = "Key in yakocfg's text form: ";
 
-TEST(SettingsTable, TheHelpOfEachLineNamesItsKey) {
+TEST_F(SettingsTable, TheHelpOfEachLineNamesItsKey) {
   const std::map<int, std::string> help = HelpTexts();
   std::set<std::string> patterns;
   for (const Setting& s : Settings()) {

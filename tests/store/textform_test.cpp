@@ -11,6 +11,7 @@
 #include "store/settings.h"
 #include "store/textform.h"
 #include "tests/store/storefix.h"
+#include "tests/support/freshstore.h"
 
 namespace yako::test {
 namespace {
@@ -60,9 +61,13 @@ Bytes Applied(const std::string& text, Bytes file, Beyond beyond, std::vector<st
   return file;
 }
 
+// Each case starts from a fresh store.
+class TextRoundTrip : public StoreTest {};
+class TextImport : public StoreTest {};
+
 // Export, then import of that text onto the same bytes, gives them back;
 // a file the screens could have written comes back from the text alone.
-TEST(TextRoundTrip, EveryFileTheEditorAcceptsComesBackByteForByte) {
+TEST_F(TextRoundTrip, EveryFileTheEditorAcceptsComesBackByteForByte) {
   struct Case {
     std::string name;
     Bytes file;
@@ -98,7 +103,7 @@ TEST(TextRoundTrip, EveryFileTheEditorAcceptsComesBackByteForByte) {
   }
 }
 
-TEST(TextRoundTrip, EachSettingIsOneKeyLineUnderItsScreenAndLine) {
+TEST_F(TextRoundTrip, EachSettingIsOneKeyLineUnderItsScreenAndLine) {
   const std::string text = ExportText(DemoBoardFile(), {});
   const char* lines[] = {
       "\n[paths]\n; A File Pathnames Setup, line A: YAKO.EXE & .OVL File Path\nprogram = .\\\n",
@@ -139,7 +144,7 @@ Bytes Str(const std::string& text) { return Bytes(text.begin(), text.end()); }
 constexpr long kRoomA = 2048 + 64, kRoomC = 2048 + 3 * 64, kPrivate = 2048 + 11 * 64;
 constexpr long kSecurityA = 1024 + 32, kClub1 = 3072 + 64;
 
-TEST(TextImport, TextsChangeOnlyWhatTheyName) {
+TEST_F(TextImport, TextsChangeOnlyWhatTheyName) {
   struct Case {
     const char* name;
     std::string text;
@@ -198,7 +203,7 @@ TEST(TextImport, TextsChangeOnlyWhatTheyName) {
   }
 }
 
-TEST(TextImport, EveryErrorIsReportedAtOnceAndNothingChanges) {
+TEST_F(TextImport, EveryErrorIsReportedAtOnceAndNothingChanges) {
   struct Case {
     const char* name;
     std::string text;
@@ -263,7 +268,7 @@ TEST(TextImport, EveryErrorIsReportedAtOnceAndNothingChanges) {
   }
 }
 
-TEST(TextImport, SetArgumentsFollowTheSameRules) {
+TEST_F(TextImport, SetArgumentsFollowTheSameRules) {
   std::vector<std::string> errors;
   const std::vector<Assignment> list =
       ReadSetArguments({"switches.debug=Yes", " COLORS.room_c.whisper = 13 ", "nothing", "switches.debug=No"}, errors);
@@ -283,7 +288,7 @@ TEST(TextImport, SetArgumentsFollowTheSameRules) {
 }
 
 // For a comparison a text gives the length and the bytes past 4095.
-TEST(TextImport, AComparisonTakesTheLengthAndTheBytesPast4095) {
+TEST_F(TextImport, AComparisonTakesTheLengthAndTheBytesPast4095) {
   std::vector<std::string> errors;
   Bytes got = Applied("[unused]\nlength = 5000\n4096 = ff*4\n", LengthenedFile({}), Beyond::kTaken, errors);
   Bytes want = LengthenedFile({});

@@ -9,6 +9,7 @@
 #include "store/settings.h"
 #include "store/values.h"
 #include "tests/store/storefix.h"
+#include "tests/support/freshstore.h"
 
 namespace yako::test {
 namespace {
@@ -28,7 +29,10 @@ const Setting& Key(const char* key) {
   return s ? *s : Settings().front();
 }
 
-TEST(SettingValues, StoredBytesShowAsTheScreensShowThem) {
+// Each case starts from a fresh store.
+class SettingValues : public StoreTest {};
+
+TEST_F(SettingValues, StoredBytesShowAsTheScreensShowThem) {
   struct Case {
     const char* key;
     Bytes stored;
@@ -67,7 +71,7 @@ TEST(SettingValues, StoredBytesShowAsTheScreensShowThem) {
   }
 }
 
-TEST(SettingValues, GivenValuesAreStoredByTheScreensRules) {
+TEST_F(SettingValues, GivenValuesAreStoredByTheScreensRules) {
   struct Case {
     const char* key;
     const char* text;
@@ -138,7 +142,7 @@ TEST(SettingValues, GivenValuesAreStoredByTheScreensRules) {
   }
 }
 
-TEST(SettingValues, StoredBytesNoScreenWouldLeaveAreFaults) {
+TEST_F(SettingValues, StoredBytesNoScreenWouldLeaveAreFaults) {
   struct Case {
     const char* key;
     Bytes stored;
@@ -166,7 +170,7 @@ TEST(SettingValues, StoredBytesNoScreenWouldLeaveAreFaults) {
   }
 }
 
-TEST(SettingValues, QuotingKeepsEveryByteOfAValue) {
+TEST_F(SettingValues, QuotingKeepsEveryByteOfAValue) {
   const std::pair<std::string, std::string> cases[] = {
       {"plain", "plain"},
       {"", "\"\""},
@@ -188,7 +192,7 @@ TEST(SettingValues, QuotingKeepsEveryByteOfAValue) {
     EXPECT_FALSE(Unquoted(bad, ignored)) << bad;
 }
 
-TEST(SettingValues, HexRunsAndPairs) {
+TEST_F(SettingValues, HexRunsAndPairs) {
   const std::pair<Bytes, std::string> cases[] = {
       {{0, 0, 0}, "00 00 00"},
       {{0, 0, 0, 0}, "00*4"},
