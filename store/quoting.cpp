@@ -8,10 +8,10 @@
 
 namespace yako {
 
-std::string Quoted(const std::string& value) {
+std::string Quoted(std::string_view value) {
   const bool plain = !value.empty() && value.front() != ' ' && value.back() != ' ' && value.front() != '"' &&
                      std::all_of(value.begin(), value.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
-  if (plain) return value;
+  if (plain) return std::string(value);
   std::string out = "\"";
   for (char c : value) {
     const auto byte = static_cast<unsigned char>(c);

@@ -12,7 +12,7 @@ namespace yako {
 // A value as one line of text holds it: as it is, or in double quotes with \",
 // \\ and \xNN when it is empty, has blanks at an end, begins with a quote or
 // holds a byte outside printable ASCII.
-std::string Quoted(const std::string& value);
+std::string Quoted(std::string_view value);
 // The value of a line: the text, or what a quoted text stands for. False for
 // a quoted text that does not end in a quote or holds a bad escape.
 bool Unquoted(std::string_view text, std::string& value);

@@ -94,6 +94,7 @@ struct Setting {
   const WordList* words;    // yes/no, two words, step and colour bytes
   char menu;                // the main menu letter of its screen; 0 for an unused range
   std::string_view record;  // the record chooser's text, e.g. "Public Room \"C\""; may be empty
+  int recordnumber;         // the record's number in its table (the chooser's, on a record screen), else 0
   char row;                 // its line's letter
   char subrow;              // its line on the screen row `row` opens (room colours), else 0
   std::string_view title;   // what its line says, e.g. "Allow whispering?"
@@ -116,5 +117,7 @@ std::string_view ScreenTitle(char menu);
 // "all", "settings" and "rooms" ("default", "private", "page_sysop").
 std::string RecordKey(std::string_view chooser);
 std::string SettingKey(std::string_view screen, std::string_view record, std::string_view line);
+// An offset as keys and hex lines give it: at least four digits ("0512").
+std::string OffsetDigits(long offset);
 
 }  // namespace yako

@@ -30,8 +30,6 @@ bool NumberOf(std::string_view text, long& value) {
   return true;
 }
 
-std::string Printed(std::string_view text) { return Quoted(std::string(text)); }
-
 // --- The kinds -----------------------------------------------------------------------------
 
 int8_t ByteAt(const uint8_t* at) { return static_cast<int8_t>(at[0]); }
@@ -108,7 +106,7 @@ int WordIndex(const WordList& words, std::string_view text) {
 
 std::string PutWord(const Setting& s, std::string_view text, uint8_t* at) {
   const int value = WordIndex(*s.words, text);
-  if (value < 0) return Printed(text) + " is not one of " + OfferedWords(*s.words);
+  if (value < 0) return Quoted(text) + " is not one of " + OfferedWords(*s.words);
   at[0] = static_cast<uint8_t>(value);
   return "";
 }
@@ -118,7 +116,7 @@ std::string LevelRange() { return std::to_string(kLowestLevel) + " to " + std::t
 std::string PutLevel(const Setting&, std::string_view text, uint8_t* at) {
   long level = 0;
   if (!NumberOf(text, level) || level < kLowestLevel || level > kHighestLevel)
-    return Printed(text) + " is no access level: a number from " + LevelRange();
+    return Quoted(text) + " is no access level: a number from " + LevelRange();
   PutLE16(at, static_cast<uint16_t>(level));
   return "";
 }
@@ -129,14 +127,14 @@ std::string PutLetters(const Setting&, std::string_view text, uint8_t* at) {
     for (char c : letters)
       if (std::toupper(static_cast<unsigned char>(c)) < 'A' ||
           std::toupper(static_cast<unsigned char>(c)) >= 'A' + kAttributeLetters)
-        return Printed(text) + " is no set of attribute letters: letters A to X, or ALL";
+        return Quoted(text) + " is no set of attribute letters: letters A to X, or ALL";
   PutLE32(at, encodeaccess(letters.data()));
   return "";
 }
 
 std::string PutBytes(const Setting& s, std::string_view text, uint8_t* at) {
   std::vector<uint8_t> bytes;
-  if (!HexBytes(text, bytes)) return Printed(text) + " is no run of hex bytes";
+  if (!HexBytes(text, bytes)) return Quoted(text) + " is no run of hex bytes";
   if (bytes.size() > static_cast<size_t>(s.length))
     return std::to_string(bytes.size()) + " bytes given for a range of " + std::to_string(s.length);
   std::copy(bytes.begin(), bytes.end(), at);
@@ -149,7 +147,7 @@ std::string PathFault(const Setting&, const uint8_t* at) {
   const std::string text = SlotText(at, kPathSlotSize);
   if (text.size() == static_cast<size_t>(kPathSlotSize))
     return "the path has no terminating zero in its " + std::to_string(kPathSlotSize) + " bytes";
-  if (!text.empty() && text.back() != '\\') return "the path " + Printed(text) + " does not end with a backslash";
+  if (!text.empty() && text.back() != '\\') return "the path " + Quoted(text) + " does not end with a backslash";
   return "";
 }
 
@@ -162,7 +160,7 @@ std::string FileNameFault(const Setting&, const uint8_t* at) {
 std::string ShownAt(const Setting& s, const uint8_t* at);
 
 // "holds 5 (shown as Yes), not one of No, Yes (or 0 to 1)"
-std::string Holds(const Setting& s, long stored, const std::string& offered, const uint8_t* at) {
+std::string NotOneOf(const Setting& s, long stored, const std::string& offered, const uint8_t* at) {
   const std::string shown = ShownAt(s, at);
   std::string text = "holds " + std::to_string(stored);
   if (shown != std::to_string(stored)) text += " (shown as " + shown + ")";
@@ -170,16 +168,16 @@ std::string Holds(const Setting& s, long stored, const std::string& offered, con
 }
 
 std::string FlagFault(const Setting& s, const uint8_t* at) {
-  return ByteAt(at) == 0 || ByteAt(at) == 1 ? "" : Holds(s, ByteAt(at), OfferedWords(*s.words), at);
+  return ByteAt(at) == 0 || ByteAt(at) == 1 ? "" : NotOneOf(s, ByteAt(at), OfferedWords(*s.words), at);
 }
 
 std::string WordFault(const Setting& s, const uint8_t* at) {
-  return WordOf(*s.words, ByteAt(at)) ? "" : Holds(s, ByteAt(at), OfferedWords(*s.words), at);
+  return WordOf(*s.words, ByteAt(at)) ? "" : NotOneOf(s, ByteAt(at), OfferedWords(*s.words), at);
 }
 
 std::string LevelFault(const Setting& s, const uint8_t* at) {
   const int level = LevelAt(at);
-  return level >= kLowestLevel && level <= kHighestLevel ? "" : Holds(s, level, LevelRange(), at);
+  return level >= kLowestLevel && level <= kHighestLevel ? "" : NotOneOf(s, level, LevelRange(), at);
 }
 
 std::string LettersFault(const Setting&, const uint8_t* at) {
@@ -191,20 +189,31 @@ std::string LettersFault(const Setting&, const uint8_t* at) {
 }
 
 struct KindRules {
+  Kind kind;
   std::string (*shown)(const Setting&, const uint8_t*);
   std::string (*put)(const Setting&, std::string_view, uint8_t*);
   std::string (*fault)(const Setting&, const uint8_t*);
 };
 
-// By Kind.
 constexpr KindRules kRules[] = {
-    {ShownBytes, PutBytes, NoFault},           {ShownPath, PutPath, PathFault},
-    {ShownFileName, PutFileName, FileNameFault}, {ShownFlag, PutWord, FlagFault},
-    {ShownFlag, PutWord, FlagFault},           {ShownWord, PutWord, WordFault},
-    {ShownWord, PutWord, WordFault},           {ShownLevel, PutLevel, LevelFault},
-    {ShownLetters, PutLetters, LettersFault},
+    {Kind::kUnused, ShownBytes, PutBytes, NoFault},
+    {Kind::kPath, ShownPath, PutPath, PathFault},
+    {Kind::kFileName, ShownFileName, PutFileName, FileNameFault},
+    {Kind::kYesNo, ShownFlag, PutWord, FlagFault},
+    {Kind::kTwoWords, ShownFlag, PutWord, FlagFault},
+    {Kind::kStep, ShownWord, PutWord, WordFault},
+    {Kind::kColor, ShownWord, PutWord, WordFault},
+    {Kind::kLevel, ShownLevel, PutLevel, LevelFault},
+    {Kind::kLetters, ShownLetters, PutLetters, LettersFault},
 };
-static_assert(std::size(kRules) == static_cast<size_t>(Kind::kLetters) + 1);
+
+// Every kind has its rules, at the place its value gives.
+constexpr bool EachKindInItsPlace() {
+  for (size_t k = 0; k < std::size(kRules); ++k)
+    if (kRules[k].kind != static_cast<Kind>(k)) return false;
+  return std::size(kRules) == static_cast<size_t>(Kind::kLetters) + 1;
+}
+static_assert(EachKindInItsPlace());
 
 const KindRules& RulesOf(const Setting& s) { return kRules[static_cast<size_t>(s.kind)]; }
 std::string ShownAt(const Setting& s, const uint8_t* at) { return RulesOf(s).shown(s, at); }
