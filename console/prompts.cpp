@@ -20,14 +20,6 @@ constexpr PromptRow Row(uint8_t help, uint8_t field, std::string_view label) {
   return row;
 }
 
-// The line of a screen's table that row letter `row` names.
-template <size_t N>
-constexpr const Line& LineOf(const Line (&lines)[N], char row) {
-  for (const Line& line : lines)
-    if (line.row == row) return line;
-  throw "no such line";
-}
-
 // The row of a line: its label from the table.
 template <size_t N>
 constexpr PromptRow LineRow(const Line (&lines)[N], char row, uint8_t help, uint8_t field) {
@@ -89,22 +81,40 @@ constexpr PromptRow prompt3[kSwitchLineCount + 1] = {
     SwitchRow('K', 31), SwitchRow('L', 32), {},
 };
 
+// The field numbers name what a row shows; the lines are matched to them by
+// name below.
 constexpr PromptRow prompt12[kPublicLineCount + 3] = {
-    Row(41, 0, " Preferences for ................"),
-    LineRow(kPublicLines, 'B', 42, 1),
-    LineRow(kPublicLines, 'C', 43, 2),
-    LineRow(kPublicLines, 'D', 44, 3),
-    LineRow(kPublicLines, 'E', 45, 4),
-    LineRow(kPublicLines, 'F', 46, 5),
-    LineRow(kPublicLines, 'G', 47, 6),
-    LineRow(kPublicLines, 'H', 48, 14),
-    LineRow(kPublicLines, 'I', 49, 7),
-    LineRow(kPublicLines, 'J', 50, 8),
-    LineRow(kPublicLines, 'K', 51, 9),
-    LineRow(kPublicLines, 'L', 52, 10),
-    Row(53, 11, " Room Colors [...] "),
+    Row(41, pubfield::kRecord, " Preferences for ................"),
+    LineRow(kPublicLines, 'B', 42, pubfield::kUseDefault),
+    LineRow(kPublicLines, 'C', 43, pubfield::kUseAction),
+    LineRow(kPublicLines, 'D', 44, pubfield::kActionWords),
+    LineRow(kPublicLines, 'E', 45, pubfield::kActionComments),
+    LineRow(kPublicLines, 'F', 46, pubfield::kDeleteEmpty),
+    LineRow(kPublicLines, 'G', 47, pubfield::kTearbar),
+    LineRow(kPublicLines, 'H', 48, pubfield::kReviewMethod),
+    LineRow(kPublicLines, 'I', 49, pubfield::kExpressExit),
+    LineRow(kPublicLines, 'J', 50, pubfield::kAllowReplies),
+    LineRow(kPublicLines, 'K', 51, pubfield::kAllowWhisper),
+    LineRow(kPublicLines, 'L', 52, pubfield::kAllowInvite),
+    Row(53, pubfield::kColors, " Room Colors [...] "),
     {},
 };
+
+// Whether the row of field `field` shows the line of this name.
+constexpr bool FieldShows(uint8_t field, std::string_view name) {
+  for (const PromptRow& row : prompt12)
+    if (row.help != 0 && row.field == field) return row.label == LineNamed(kPublicLines, name).label;
+  return false;
+}
+static_assert(FieldShows(pubfield::kUseDefault, "use_default") && FieldShows(pubfield::kUseAction, "action_words") &&
+              FieldShows(pubfield::kActionWords, "action_word_file") &&
+              FieldShows(pubfield::kActionComments, "action_comments") &&
+              FieldShows(pubfield::kDeleteEmpty, "delete_empty") && FieldShows(pubfield::kTearbar, "tearbar") &&
+              FieldShows(pubfield::kReviewMethod, "review_method") &&
+              FieldShows(pubfield::kExpressExit, "express_exit") &&
+              FieldShows(pubfield::kAllowReplies, "allow_replies") &&
+              FieldShows(pubfield::kAllowWhisper, "allow_whisper") &&
+              FieldShows(pubfield::kAllowInvite, "allow_invite"));
 
 constexpr PromptRow pubcolor[kColorLineCount + 1] = {
     ColorRow('A', 54), ColorRow('B', 55), ColorRow('C', 56), ColorRow('D', 57),
@@ -186,7 +196,7 @@ static_assert(RowsOf(prompt5) == kSecurityLineCount + 1 && LinesOnTheirRows(prom
 static_assert(RowsOf(prompt8) == kPublicRecordsShown && RowsOf(prompt9) == kClubRecordsShown &&
               RowsOf(prompt6) == kSecurityRecordsShown);
 // The room colours open from the row the table names.
-static_assert(prompt12[kColorsRow - 'A'].field == 11);
+static_assert(prompt12[kColorsRow - 'A'].field == pubfield::kColors);
 
 namespace {
 
@@ -228,6 +238,17 @@ const char promptheader[7][70] = {
 const PromptRow* const promptlist[7] = {prompt1, prompt, prompt3, prompt12, prompt11, prompt5, pubcolor};
 
 const std::array<const char*, kColorCount + 1> colortext = ColorText();
+
+const ScreenPrompts* PromptsOf(char menu) {
+  static constexpr ScreenPrompts kPrompts[] = {
+      {'A', prompt, nullptr},   {'B', prompt3, nullptr}, {'C', prompt12, prompt8},
+      {'D', prompt11, prompt9}, {'E', prompt5, prompt6},
+  };
+  static_assert(std::size(kPrompts) == std::size(kScreens));
+  for (const ScreenPrompts& p : kPrompts)
+    if (p.menu == menu) return &p;
+  return nullptr;
+}
 
 int PromptRows(const PromptRow* table) {
   int n = 0;

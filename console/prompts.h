@@ -38,6 +38,35 @@ extern const std::array<const char*, kColorCount + 1> colortext;  // colours 0-1
 constexpr int kColors = kColorCount;     // the colours a colour cell steps through
 inline constexpr const auto& prompt7 = kSysopMethodWords;  // sysop available methods
 
+// Field numbers of prompt12, the public/private room preferences, by what
+// each row shows.
+namespace pubfield {
+enum : uint8_t {
+  kRecord = 0,
+  kUseDefault = 1,
+  kUseAction = 2,
+  kActionWords = 3,
+  kActionComments = 4,
+  kDeleteEmpty = 5,
+  kTearbar = 6,
+  kExpressExit = 7,
+  kAllowReplies = 8,
+  kAllowWhisper = 9,
+  kAllowInvite = 10,
+  kColors = 11,
+  kReviewMethod = 14,
+};
+}  // namespace pubfield
+
+// The prompt tables of the screen a main menu item opens.
+struct ScreenPrompts {
+  char menu;
+  const PromptRow* rows;
+  const PromptRow* records;  // the record chooser's texts; null on a screen without records
+};
+// The tables of the screen of menu item 'A' to 'E'; null for any other letter.
+const ScreenPrompts* PromptsOf(char menu);
+
 // Number of rows before the end row.
 int PromptRows(const PromptRow* table);
 // Length of a row's label.

@@ -20,7 +20,7 @@ namespace yako {
 
 namespace {
 
-constexpr int kPaths = 5;
+constexpr int kPaths = kPathLineCount;
 constexpr int kPathSlotText = kPathSlotSize - 1;  // characters a slot holds besides its zero
 
 // The paths as they were when the screen opened: what the restore keys bring back.

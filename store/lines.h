@@ -135,6 +135,27 @@ inline constexpr Line kSecurityLines[] = {
 
 }  // namespace lines
 
+// The line of a screen's table that row letter `row` names; a letter the
+// table does not have does not compile where a constant is asked for.
+template <size_t N>
+constexpr const Line& LineOf(const Line (&lines)[N], char row) {
+  for (const Line& line : lines)
+    if (line.row == row) return line;
+  throw "no line on this row";
+}
+// The line of this name (the last part of its keys).
+template <size_t N>
+constexpr const Line& LineNamed(const Line (&lines)[N], std::string_view name) {
+  for (const Line& line : lines)
+    if (line.name == name) return line;
+  throw "no line of this name";
+}
+// The screen row (0 for row A) of the line of this name.
+template <size_t N>
+constexpr int RowNamed(const Line (&lines)[N], std::string_view name) {
+  return LineNamed(lines, name).row - 'A';
+}
+
 // --- The records -----------------------------------------------------------------
 
 // The record choosers' texts, by record number, as the screens show them.

@@ -131,43 +131,31 @@ TEST_F(SettingsTable, RecordKeysFollowTheChooserTexts) {
 
 // --- Agreement with the screens' tables -------------------------------------------
 
-struct ScreenTables {
-  const char* screen;
-  const PromptRow* lines;     // the screen's prompt table
-  const PromptRow* records;   // its chooser texts, or null
-};
-const ScreenTables kScreens[] = {
-    {"paths", prompt, nullptr},       {"switches", prompt3, nullptr}, {"public", prompt12, prompt8},
-    {"colors", prompt12, prompt8},    {"club", prompt11, prompt9},    {"security", prompt5, prompt6},
-};
-
-const ScreenTables& TablesOf(const Setting& s) {
-  const std::string_view screen = s.key.substr(0, s.key.find('.'));
-  return *std::find_if(std::begin(kScreens), std::end(kScreens), [&](const ScreenTables& t) { return t.screen == screen; });
-}
-
-int RecordOf(const Setting& s) {
-  const PromptRow* records = TablesOf(s).records;
-  if (!records) return 0;
-  for (int r = 0; r < PromptRows(records); ++r)
-    if (Trimmed(records[r].label) == s.record) return r;
-  return -1;
-}
+// The first part of a setting's key: "paths", "colors", "security" ...
+std::string_view ScreenOf(const Setting& s) { return s.key.substr(0, s.key.find('.')); }
 
 TEST_F(SettingsTable, LinesTitlesAndRecordsAreThoseTheScreensShow) {
   for (const Setting& s : Settings()) {
     if (s.kind == Kind::kUnused) continue;
     SCOPED_TRACE(std::string(s.key));
-    const ScreenTables& t = TablesOf(s);
+    const ScreenPrompts* t = PromptsOf(s.menu);
+    ASSERT_NE(t, nullptr);
     EXPECT_EQ(ScreenTitle(s.menu), Trimmed(prompt1[s.menu - 'A'].label));
-    ASSERT_LT(s.row - 'A', PromptRows(t.lines));
+    ASSERT_LT(s.row - 'A', PromptRows(t->rows));
     if (s.subrow == 0) {
-      EXPECT_EQ(s.title, Trimmed(t.lines[s.row - 'A'].label));
+      EXPECT_EQ(s.title, Trimmed(t->rows[s.row - 'A'].label));
     } else {
-      EXPECT_EQ(Trimmed(t.lines[s.row - 'A'].label), "Room Colors [...]");
+      EXPECT_EQ(Trimmed(t->rows[s.row - 'A'].label), "Room Colors [...]");
       EXPECT_EQ(s.title, Trimmed(pubcolor[s.subrow - 'A'].label));
     }
-    EXPECT_GE(RecordOf(s), 0) << s.record;
+    if (t->records == nullptr) {
+      EXPECT_EQ(s.recordnumber, 0);
+      EXPECT_EQ(s.record, "");
+    } else {
+      ASSERT_GE(s.recordnumber, 0);
+      ASSERT_LT(s.recordnumber, PromptRows(t->records));
+      EXPECT_EQ(Trimmed(t->records[s.recordnumber].label), s.record);
+    }
   }
 }
 
@@ -234,10 +222,10 @@ void MarkAccess(accesslevels& a, std::string_view name) {
 // paths by line, switches by the field numbers of prompt3, colours by those
 // of pubcolor, record members by name.
 std::function<void()> MarkerOf(const Setting& s) {
-  const std::string_view screen = TablesOf(s).screen;
+  const std::string_view screen = ScreenOf(s);
   const std::string_view name = s.key.substr(s.key.rfind('.') + 1);
   const int row = s.row - 'A';
-  const int r = RecordOf(s);
+  const int r = s.recordnumber;
   if (screen == "paths") return [row] { Mark(pathnames[row]); };
   if (screen == "switches") return [row] { Mark(switches[prompt3[row].field]); };
   if (screen == "colors") return [r, s] { Mark(publicroomprefs[r].colors[pubcolor[s.subrow - 'A'].field]); };
@@ -300,7 +288,7 @@ TEST_F(SettingsTable, TheHelpOfEachLineNamesItsKey) {
   std::set<std::string> patterns;
   for (const Setting& s : Settings()) {
     if (s.kind == Kind::kUnused) continue;
-    const PromptRow& line = s.subrow ? pubcolor[s.subrow - 'A'] : TablesOf(s).lines[s.row - 'A'];
+    const PromptRow& line = s.subrow ? pubcolor[s.subrow - 'A'] : PromptsOf(s.menu)->rows[s.row - 'A'];
     ASSERT_EQ(help.count(line.help), 1u) << s.key;
     const std::string pattern = KeyPattern(s);
     EXPECT_NE(help.at(line.help).find(std::string(kKeyLine) + pattern + "\n"), std::string::npos)
