@@ -186,7 +186,7 @@ int DisplayAllYakoPrefs(int roomno, int selected) {
 int DoClubYAKOPrefs() { return DoClubYAKOPrefsAt(ScreenStart{}); }
 
 int DoClubYAKOPrefsAt(const ScreenStart& start) {
-  ClubYAKOPrefs oldprefs[12] = {};
+  ClubYAKOPrefs oldprefs[kRecords] = {};
   for (int r = 0; r < kRecords; ++r) oldprefs[r] = yakoroomprefs[r];
   RecordCursor c;
   c.roomno = std::clamp(start.record, 0, kRecords - 1);

@@ -51,7 +51,7 @@ using field::kFlagCount;
 
 constexpr long kFlagsetLength = 640;    // files shorter than this lack the switches
 constexpr long kTablesOffset = kAccessOffset;
-constexpr unsigned kTablesLength = 3 * 1024;
+constexpr unsigned kTablesLength = kAccessRecords * kAccessRecordSize + 2 * kPrefsRecords * kPrefsRecordSize;
 constexpr unsigned kPathsLength = kPathSlotsStored * kPathSlotSize;
 static_assert(kPathsOffset + kPathsLength <= kTotalNodesOffset);
 static_assert(kSwitchesOffset + sizeof switches <= kColorsOffset);
@@ -216,14 +216,14 @@ void put_default_tables(std::vector<uint8_t>& file, DefaultRecords d) {
   uint8_t rec[kPrefsRecordSize];
   set_default_access(d.access0);
   encode(d.access0, rec);
-  put_every(file, kAccessOffset, rec, kAccessRecordSize, 32);
+  put_every(file, kAccessOffset, rec, kAccessRecordSize, kAccessRecords);
 
   set_default_public(d.public0);
   encode(d.public0, rec);
-  put_every(file, kPublicOffset, rec, kPrefsRecordSize, 16);
+  put_every(file, kPublicOffset, rec, kPrefsRecordSize, kPrefsRecords);
 
   set_default_club(d.club0);
-  for (long k = 0; k < 16; ++k) {
+  for (long k = 0; k < kPrefsRecords; ++k) {
     d.club0.roomtype = static_cast<int8_t>(clubyakorooms[k] % 7);
     encode(d.club0, rec);
     put(file, kClubOffset + static_cast<long>(kPrefsRecordSize) * k, rec, kPrefsRecordSize);
@@ -265,17 +265,17 @@ struct RecordZeroCopies {
 
 void encode_tables(uint8_t* out) {
   for (int k = 0; k < kAccessRecords; ++k) encode(access[k], out + kAccessRecordSize * k);
-  out += 1024;
+  out += kPublicOffset - kAccessOffset;
   for (int k = 0; k < kPrefsRecords; ++k) encode(publicroomprefs[k], out + kPrefsRecordSize * k);
-  out += 1024;
+  out += kClubOffset - kPublicOffset;
   for (int k = 0; k < kPrefsRecords; ++k) encode(yakoroomprefs[k], out + kPrefsRecordSize * k);
 }
 
 void decode_tables(const uint8_t* in) {
   for (int k = 0; k < kAccessRecords; ++k) decode(in + kAccessRecordSize * k, access[k]);
-  in += 1024;
+  in += kPublicOffset - kAccessOffset;
   for (int k = 0; k < kPrefsRecords; ++k) decode(in + kPrefsRecordSize * k, publicroomprefs[k]);
-  in += 1024;
+  in += kClubOffset - kPublicOffset;
   for (int k = 0; k < kPrefsRecords; ++k) decode(in + kPrefsRecordSize * k, yakoroomprefs[k]);
 }
 
