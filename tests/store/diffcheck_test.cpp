@@ -64,7 +64,7 @@ TEST_F(DiffLines, OneLinePerSettingOrRangeThatDiffers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(yako::DiffLines(Edited(LengthenedFile({}), c.before), Edited(LengthenedFile({}), c.after)), c.lines);
+    EXPECT_EQ(yako::DiffLines(Edited(Lengthened({}), c.before), Edited(Lengthened({}), c.after)), c.lines);
   }
 }
 
@@ -82,7 +82,7 @@ class CheckTest : public StoreTest {
   }
   // A file whose paths all name C:\CHAT\ (the action words C:\CHAT\ACTION\).
   Bytes Board(const std::vector<Edit>& edits) const {
-    Bytes file = LengthenedFile({});
+    Bytes file = Lengthened({});
     for (const char* key : {"paths.program", "paths.language", "paths.help", "paths.chat"})
       file = Edited(file, {{FindSetting(key)->offset, Slot("C:\\CHAT\\")}});
     file = Edited(file, {{FindSetting("paths.action_words")->offset, Slot("C:\\CHAT\\ACTION\\")}});

@@ -16,7 +16,7 @@ namespace {
 
 // A new file, as the editor creates it, with `stored` at the setting's offset.
 Bytes FileWith(const Setting& s, const Bytes& stored) {
-  Bytes file = LengthenedFile({});
+  Bytes file = Lengthened({});
   std::copy(stored.begin(), stored.end(), file.begin() + s.offset);
   return file;
 }
