@@ -2,7 +2,8 @@
 // with its key, the screen, record and line that show it, its kind and the
 // words it is shown with, and the unused ranges between the settings. The
 // screens take their value words and ranges from here, and so does the text
-// form of the file (store/textform.h). How each kind is shown and given is in
+// form of the file (store/textform.h). The table is built from each screen's
+// lines and records (store/lines.h); how each kind is shown and given is in
 // store/values.h; the differences between two images in store/diff.h.
 #pragma once
 #include <cstddef>
