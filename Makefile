@@ -61,24 +61,23 @@ bench: all
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)
 
-# Installs the editor and its help file together, so the help is found beside
-# the real executable, with a link on the PATH and the manual page.
+# Installs what the Debian package holds, by the same install rules
+# (cmake/package.cmake): the editor and its help file together, so the help
+# is found beside the real executable, a link on the PATH, the manual page and
+# the package's documents. Uninstalling removes what the last install listed
+# in its manifest (under DESTDIR), then the directories that leaves empty.
 PREFIX ?= /usr/local
 DESTDIR ?=
-LIBDIR := $(DESTDIR)$(PREFIX)/lib/yakocfg
-BINDIR := $(DESTDIR)$(PREFIX)/bin
-MANDIR := $(DESTDIR)$(PREFIX)/share/man/man1
+MANIFEST := $(BUILD)/install_manifest.txt
 
 install: all
-	install -d $(LIBDIR) $(BINDIR) $(MANDIR)
-	install -m 755 $(BUILD)/yakocfg $(LIBDIR)/yakocfg
-	install -m 644 $(BUILD)/VOVEVID.ORE $(LIBDIR)/VOVEVID.ORE
-	ln -sf ../lib/yakocfg/yakocfg $(BINDIR)/yakocfg
-	install -m 644 man/yakocfg.1 $(MANDIR)/yakocfg.1
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
 
 uninstall:
-	rm -f $(BINDIR)/yakocfg $(MANDIR)/yakocfg.1 $(LIBDIR)/yakocfg $(LIBDIR)/VOVEVID.ORE
-	rmdir $(LIBDIR) 2>/dev/null || true
+	@[ -f $(MANIFEST) ] || { echo "nothing to uninstall: no $(MANIFEST)"; exit 1; }
+	sed 's|^|$(DESTDIR)|' $(MANIFEST) | xargs -d '\n' rm -f
+	@sed 's|^|$(DESTDIR)|' $(MANIFEST) | xargs -d '\n' -n1 dirname | sort -u | \
+	  xargs -d '\n' rmdir --ignore-fail-on-non-empty 2>/dev/null || true
 
 # The Debian package, from a tree of its own built with Debian's hardening
 # flags; it lands in $(DEB_BUILD)/deb/. Only the program, its help file and

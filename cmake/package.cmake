@@ -1,8 +1,9 @@
-# The Debian package (make deb): the editor and its help file together in
-# /usr/lib/yakocfg, so the help is found beside the real executable, a link
-# in /usr/bin, the manual page, and the copyright and changelog files.
-# CPack builds it from these install rules; dpkg-shlibdeps works out the
-# libraries it depends on.
+# The installed layout, for make install (cmake --install) and the Debian
+# package (make deb) alike: the editor and its help file together in
+# PREFIX/lib/yakocfg, so the help is found beside the real executable, a link
+# in PREFIX/bin, the manual page, and the copyright and changelog files.
+# CPack builds the package from these install rules; dpkg-shlibdeps works out
+# the libraries it depends on.
 
 set(YAKO_PACKAGE_MAINTAINER "yakocfg developers <yakocfg@example.org>"
   CACHE STRING "Maintainer field of the Debian package: Name <address>")

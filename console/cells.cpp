@@ -9,19 +9,22 @@
 #include "console/frame.h"
 #include "platform/console.h"
 #include "store/image.h"
+#include "store/lines.h"
 
 namespace yako {
 
 namespace {
 
-// Field numbers of the global switches screen with a form of their own.
-enum : int {
-  kFieldLite = 0,
-  kFieldLiteRoom = 1,
-  kFieldLiteClub = 2,
-  kFieldIconNames = 8,
-  kFieldSysopMethod = 9,
-};
+// Field numbers (switch numbers) of the global switches screen with a form
+// of their own.
+constexpr int SwitchNumber(std::string_view name) {
+  return static_cast<int>(LineNamed(lines::kSwitchLines, name).offset);
+}
+constexpr int kFieldLite = SwitchNumber("yako_lite");
+constexpr int kFieldLiteRoom = SwitchNumber("lite_room_letter");
+constexpr int kFieldLiteClub = SwitchNumber("lite_club_room");
+constexpr int kFieldIconNames = SwitchNumber("icon_names");
+constexpr int kFieldSysopMethod = SwitchNumber("sysop_available");
 
 constexpr int kBlackNameColor = 8;
 constexpr int kBlackName = kColorCount;  // colortext entry "(Black)"
@@ -54,7 +57,7 @@ int8_t SwitchOf(const PromptRow& row) {
 // as the number it would give (the club rooms are numbered from 1, so a club
 // value of 8 shows 9).
 void LiteCell(int8_t flag, const WordList& rooms, int numberFrom) {
-  if (switches[0] == 0)
+  if (switches[kFieldLite] == 0)
     NotApplicableCell();
   else if (const char* name = WordOf(rooms, flag))
     dos::cprintf(" %s  ", name);

@@ -3,157 +3,200 @@
 #include "console/prompts.h"
 
 #include <cstring>
+#include <iterator>
+#include <string_view>
 
 namespace yako {
 
-const PromptRow prompt1[6] = {
-    {1, 0, " File Pathnames Setup   "},
-    {20, 1, " Global Pref. Switches  "},
-    {40, 2, " Public/Private Prefs   "},
-    {70, 3, " Club YAKO Preferences  "},
-    {90, 5, " Security Attributes    "},
-    {0, 0, ""},
+namespace {
+
+using namespace lines;
+
+// A row as it stands: its help entry, its field number and its label.
+constexpr PromptRow Row(uint8_t help, uint8_t field, std::string_view label) {
+  PromptRow row{help, field, {}};
+  if (label.size() >= sizeof row.label) throw "a label longer than a prompt row holds";
+  for (size_t i = 0; i < label.size(); ++i) row.label[i] = label[i];
+  return row;
+}
+
+// The row of a line: its label from the table.
+template <size_t N>
+constexpr PromptRow LineRow(const Line (&lines)[N], char row, uint8_t help, uint8_t field) {
+  return Row(help, field, LineOf(lines, row).label);
+}
+
+// A switch's row: its field number is the switch's number.
+constexpr PromptRow SwitchRow(char row, uint8_t help) {
+  const Line& line = LineOf(kSwitchLines, row);
+  return Row(help, static_cast<uint8_t>(line.offset), line.label);
+}
+
+// A room colour's row: its field number is the colour's place in the record.
+constexpr PromptRow ColorRow(char row, uint8_t help) {
+  const Line& line = LineOf(kColorLines, row);
+  return Row(help, static_cast<uint8_t>(line.offset - field::pub::colors), line.label);
+}
+
+// A record chooser's row: its label from the record list.
+template <size_t N>
+constexpr PromptRow RecordRow(const std::string_view (&labels)[N], uint8_t help, uint8_t record) {
+  return Row(help, record, labels[record]);
+}
+
+constexpr PromptRow MenuRow(uint8_t help, uint8_t field, size_t item) { return Row(help, field, kScreens[item].label); }
+
+// Number of rows before the end row, at compile time.
+template <size_t N>
+constexpr int RowsOf(const PromptRow (&table)[N]) {
+  int n = 0;
+  while (n < static_cast<int>(N) && table[n].help != 0) ++n;
+  return n;
+}
+
+// Whether each line of a screen's table stands on the row its letter names.
+template <size_t N, size_t M>
+constexpr bool LinesOnTheirRows(const PromptRow (&table)[N], const Line (&lines)[M]) {
+  for (const Line& line : lines) {
+    const std::string_view label = table[line.row - 'A'].label;
+    if (label != line.label) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+constexpr PromptRow prompt1[std::size(kScreens) + 1] = {
+    MenuRow(1, 0, 0), MenuRow(20, 1, 1), MenuRow(40, 2, 2), MenuRow(70, 3, 3), MenuRow(90, 5, 4), {},
 };
 
-const PromptRow prompt[6] = {
-    {2, 1, " YAKO.EXE & .OVL File Path ......"},
-    {3, 2, " Y.A.K.O. Language File Path ...."},
-    {4, 3, " Action Word File Path..........."},
-    {5, 4, " Y.A.K.O. Help File Path ........"},
-    {6, 5, " Y.A.K.O. Chat File Path ........"},
-    {0, 0, ""},
+constexpr PromptRow prompt[kPathLineCount + 1] = {
+    LineRow(kPathLines, 'A', 2, 1), LineRow(kPathLines, 'B', 3, 2), LineRow(kPathLines, 'C', 4, 3),
+    LineRow(kPathLines, 'D', 5, 4), LineRow(kPathLines, 'E', 6, 5), {},
 };
 
-const PromptRow prompt3[13] = {
-    {21, 0, " Use YAKO Lite? ..................."},
-    {22, 1, " YAKO Lite public room letter ....."},
-    {23, 2, " YAKO Lite Club YAKO room number .."},
-    {24, 4, " Draw public room icons? .........."},
-    {25, 11, " Draw icons for closed rooms? ....."},
-    {26, 8, " Default or Custom Icon names? ...."},
-    {27, 7, " Enable Autojoin on YAKO entry? ..."},
-    {28, 13, " Emulate SL's Sysop chat? ........."},
-    {29, 14, " Override chat non-availability? .."},
-    {30, 9, " Sysop Available Method ..........."},
-    {31, 6, " Sysop invisible on remote login?.."},
-    {32, 5, " Enable DEBUG mode? ..............."},
-    {0, 0, ""},
+constexpr PromptRow prompt3[kSwitchLineCount + 1] = {
+    SwitchRow('A', 21), SwitchRow('B', 22), SwitchRow('C', 23), SwitchRow('D', 24), SwitchRow('E', 25),
+    SwitchRow('F', 26), SwitchRow('G', 27), SwitchRow('H', 28), SwitchRow('I', 29), SwitchRow('J', 30),
+    SwitchRow('K', 31), SwitchRow('L', 32), {},
 };
 
-const PromptRow prompt12[14] = {
-    {41, 0, " Preferences for ................"},
-    {42, 1, " Use default settings? .........."},
-    {43, 2, " Enable Action Words? ..........."},
-    {44, 3, " Action Word filename ..........."},
-    {45, 4, " Show Action Word comments? ....."},
-    {46, 5, " Delete empty rooms? ............"},
-    {47, 6, " Draw tearbar between comments? ."},
-    {48, 14, " Review Method .................."},
-    {49, 7, " Allow express exit from room? .."},
-    {50, 8, " Allow replies to invitations? .."},
-    {51, 9, " Allow whispering? .............."},
-    {52, 10, " Allow invitations to others? ..."},
-    {53, 11, " Room Colors [...] "},
-    {0, 0, ""},
+// The field numbers name what a row shows; the lines are matched to them by
+// name below.
+constexpr PromptRow prompt12[kPublicLineCount + 3] = {
+    Row(41, pubfield::kRecord, " Preferences for ................"),
+    LineRow(kPublicLines, 'B', 42, pubfield::kUseDefault),
+    LineRow(kPublicLines, 'C', 43, pubfield::kUseAction),
+    LineRow(kPublicLines, 'D', 44, pubfield::kActionWords),
+    LineRow(kPublicLines, 'E', 45, pubfield::kActionComments),
+    LineRow(kPublicLines, 'F', 46, pubfield::kDeleteEmpty),
+    LineRow(kPublicLines, 'G', 47, pubfield::kTearbar),
+    LineRow(kPublicLines, 'H', 48, pubfield::kReviewMethod),
+    LineRow(kPublicLines, 'I', 49, pubfield::kExpressExit),
+    LineRow(kPublicLines, 'J', 50, pubfield::kAllowReplies),
+    LineRow(kPublicLines, 'K', 51, pubfield::kAllowWhisper),
+    LineRow(kPublicLines, 'L', 52, pubfield::kAllowInvite),
+    Row(53, pubfield::kColors, " Room Colors [...] "),
+    {},
 };
 
-const PromptRow pubcolor[9] = {
-    {54, 0, " [** YAKO] text color ..........."},
-    {55, 1, " Action Word color .............."},
-    {56, 2, " Message color 1 ................"},
-    {57, 3, " Message color 2 ................"},
-    {58, 4, " Whisper text color ............."},
-    {59, 5, " Tearbar color .................."},
-    {60, 6, " Time remaining color ..........."},
-    {61, 7, " Border Color ..................."},
-    {0, 0, ""},
+// Whether the row of field `field` shows the line of this name.
+constexpr bool FieldShows(uint8_t field, std::string_view name) {
+  for (const PromptRow& row : prompt12)
+    if (row.help != 0 && row.field == field) return row.label == LineNamed(kPublicLines, name).label;
+  return false;
+}
+static_assert(FieldShows(pubfield::kUseDefault, "use_default") && FieldShows(pubfield::kUseAction, "action_words") &&
+              FieldShows(pubfield::kActionWords, "action_word_file") &&
+              FieldShows(pubfield::kActionComments, "action_comments") &&
+              FieldShows(pubfield::kDeleteEmpty, "delete_empty") && FieldShows(pubfield::kTearbar, "tearbar") &&
+              FieldShows(pubfield::kReviewMethod, "review_method") &&
+              FieldShows(pubfield::kExpressExit, "express_exit") &&
+              FieldShows(pubfield::kAllowReplies, "allow_replies") &&
+              FieldShows(pubfield::kAllowWhisper, "allow_whisper") &&
+              FieldShows(pubfield::kAllowInvite, "allow_invite"));
+
+constexpr PromptRow pubcolor[kColorLineCount + 1] = {
+    ColorRow('A', 54), ColorRow('B', 55), ColorRow('C', 56), ColorRow('D', 57),
+    ColorRow('E', 58), ColorRow('F', 59), ColorRow('G', 60), ColorRow('H', 61), {},
 };
 
-const PromptRow prompt11[15] = {
-    {71, 0, " Preferences for ..............."},
-    {72, 2, " Room Type ....................."},
-    {73, 1, " Use default settings? ........."},
-    {74, 3, " Allow express exit? ..........."},
-    {75, 4, " Allow replies to invitations? ."},
-    {76, 5, " Allow whispering? ............."},
-    {77, 6, " Allow Invitations? ............"},
-    {78, 7, " Window 1 color ................"},
-    {79, 8, " Window 2 color ................"},
-    {80, 9, " Window 3 color ................"},
-    {81, 10, " Window 4 color ................"},
-    {82, 11, " Window 5 color ................"},
-    {83, 12, " Window 6 color ................"},
-    {84, 13, " Time remaining color .........."},
-    {0, 0, ""},
+constexpr PromptRow prompt11[kClubLineCount + 2] = {
+    Row(71, 0, " Preferences for ..............."),
+    LineRow(kClubLines, 'B', 72, 2),
+    LineRow(kClubLines, 'C', 73, 1),
+    LineRow(kClubLines, 'D', 74, 3),
+    LineRow(kClubLines, 'E', 75, 4),
+    LineRow(kClubLines, 'F', 76, 5),
+    LineRow(kClubLines, 'G', 77, 6),
+    LineRow(kClubLines, 'H', 78, 7),
+    LineRow(kClubLines, 'I', 79, 8),
+    LineRow(kClubLines, 'J', 80, 9),
+    LineRow(kClubLines, 'K', 81, 10),
+    LineRow(kClubLines, 'L', 82, 11),
+    LineRow(kClubLines, 'M', 83, 12),
+    LineRow(kClubLines, 'N', 84, 13),
+    {},
 };
 
-const PromptRow prompt5[9] = {
-    {91, 0, " Attributes for: ................."},
-    {92, 1, " Use Default Settings? ..........."},
-    {93, 2, " Minimum Access Level ............"},
-    {94, 3, " Maximum Access Level ............"},
-    {95, 4, " Require Security Attrib ........."},
-    {96, 5, " Exclude Security Attrib ........."},
-    {97, 6, " Require Preference Attrib ......."},
-    {98, 7, " Exclude Preference Attrib ......."},
-    {0, 0, ""},
+constexpr PromptRow prompt5[kSecurityLineCount + 2] = {
+    Row(91, 0, " Attributes for: ................."),
+    LineRow(kSecurityLines, 'B', 92, 1),
+    LineRow(kSecurityLines, 'C', 93, 2),
+    LineRow(kSecurityLines, 'D', 94, 3),
+    LineRow(kSecurityLines, 'E', 95, 4),
+    LineRow(kSecurityLines, 'F', 96, 5),
+    LineRow(kSecurityLines, 'G', 97, 6),
+    LineRow(kSecurityLines, 'H', 98, 7),
+    {},
 };
 
-const PromptRow prompt8[13] = {
-    {41, 0, " Default Settings "},
-    {41, 1, " Public Room \"A\""},
-    {41, 2, " Public Room \"B\""},
-    {41, 3, " Public Room \"C\""},
-    {41, 4, " Public Room \"D\""},
-    {41, 5, " Public Room \"E\""},
-    {41, 6, " Public Room \"F\""},
-    {41, 7, " Public Room \"G\""},
-    {41, 8, " Public Room \"H\""},
-    {41, 9, " Public Room \"I\""},
-    {41, 10, " Public Room \"J\""},
-    {41, 11, " All Private Rooms"},
-    {0, 0, ""},
+constexpr PromptRow prompt8[kPublicRecordsShown + 1] = {
+    RecordRow(kPublicRecordLabels, 41, 0),  RecordRow(kPublicRecordLabels, 41, 1),
+    RecordRow(kPublicRecordLabels, 41, 2),  RecordRow(kPublicRecordLabels, 41, 3),
+    RecordRow(kPublicRecordLabels, 41, 4),  RecordRow(kPublicRecordLabels, 41, 5),
+    RecordRow(kPublicRecordLabels, 41, 6),  RecordRow(kPublicRecordLabels, 41, 7),
+    RecordRow(kPublicRecordLabels, 41, 8),  RecordRow(kPublicRecordLabels, 41, 9),
+    RecordRow(kPublicRecordLabels, 41, 10), RecordRow(kPublicRecordLabels, 41, 11),
+    {},
 };
 
-const PromptRow prompt9[10] = {
-    {71, 0, " Default Settings "},
-    {71, 1, " Club YAKO Room \"1\""},
-    {71, 2, " Club YAKO Room \"2\""},
-    {71, 3, " Club YAKO Room \"3\""},
-    {71, 4, " Club YAKO Room \"4\""},
-    {71, 5, " Club YAKO Room \"5\""},
-    {71, 6, " Club YAKO Room \"6\""},
-    {71, 7, " Club YAKO Room \"7\""},
-    {71, 8, " Club YAKO Room \"8\""},
-    {0, 0, ""},
+constexpr PromptRow prompt9[kClubRecordsShown + 1] = {
+    RecordRow(kClubRecordLabels, 71, 0), RecordRow(kClubRecordLabels, 71, 1), RecordRow(kClubRecordLabels, 71, 2),
+    RecordRow(kClubRecordLabels, 71, 3), RecordRow(kClubRecordLabels, 71, 4), RecordRow(kClubRecordLabels, 71, 5),
+    RecordRow(kClubRecordLabels, 71, 6), RecordRow(kClubRecordLabels, 71, 7), RecordRow(kClubRecordLabels, 71, 8),
+    {},
 };
 
-const PromptRow prompt6[24] = {
-    {32, 0, " Default Settings "},
-    {33, 1, " Public Room \"A\""},
-    {33, 2, " Public Room \"B\""},
-    {33, 3, " Public Room \"C\""},
-    {33, 4, " Public Room \"D\""},
-    {33, 5, " Public Room \"E\""},
-    {33, 6, " Public Room \"F\""},
-    {33, 7, " Public Room \"G\""},
-    {33, 8, " Public Room \"H\""},
-    {33, 9, " Public Room \"I\""},
-    {33, 10, " Public Room \"J\""},
-    {35, 11, " Club YAKO Room \"1\""},
-    {35, 12, " Club YAKO Room \"2\""},
-    {35, 13, " Club YAKO Room \"3\""},
-    {35, 14, " Club YAKO Room \"4\""},
-    {35, 15, " Club YAKO Room \"5\""},
-    {35, 16, " Club YAKO Room \"6\""},
-    {35, 17, " Club YAKO Room \"7\""},
-    {35, 18, " Club YAKO Room \"8\""},
-    {38, 19, " Send Instant Message"},
-    {36, 20, " Create Private Room"},
-    {37, 21, " Enter Private Room"},
-    {39, 22, " Page Sysop"},
-    {0, 0, ""},
+// The security records' help: the default record, public rooms, club rooms,
+// then each feature its own.
+constexpr PromptRow prompt6[kSecurityRecordsShown + 1] = {
+    RecordRow(kSecurityRecordLabels, 32, 0),  RecordRow(kSecurityRecordLabels, 33, 1),
+    RecordRow(kSecurityRecordLabels, 33, 2),  RecordRow(kSecurityRecordLabels, 33, 3),
+    RecordRow(kSecurityRecordLabels, 33, 4),  RecordRow(kSecurityRecordLabels, 33, 5),
+    RecordRow(kSecurityRecordLabels, 33, 6),  RecordRow(kSecurityRecordLabels, 33, 7),
+    RecordRow(kSecurityRecordLabels, 33, 8),  RecordRow(kSecurityRecordLabels, 33, 9),
+    RecordRow(kSecurityRecordLabels, 33, 10), RecordRow(kSecurityRecordLabels, 35, 11),
+    RecordRow(kSecurityRecordLabels, 35, 12), RecordRow(kSecurityRecordLabels, 35, 13),
+    RecordRow(kSecurityRecordLabels, 35, 14), RecordRow(kSecurityRecordLabels, 35, 15),
+    RecordRow(kSecurityRecordLabels, 35, 16), RecordRow(kSecurityRecordLabels, 35, 17),
+    RecordRow(kSecurityRecordLabels, 35, 18), RecordRow(kSecurityRecordLabels, 38, 19),
+    RecordRow(kSecurityRecordLabels, 36, 20), RecordRow(kSecurityRecordLabels, 37, 21),
+    RecordRow(kSecurityRecordLabels, 39, 22), {},
 };
+
+// Every row filled up to the end row, and each line where its letter says.
+static_assert(RowsOf(prompt1) == static_cast<int>(std::size(kScreens)));
+static_assert(RowsOf(prompt) == kPathLineCount && LinesOnTheirRows(prompt, kPathLines));
+static_assert(RowsOf(prompt3) == kSwitchLineCount && LinesOnTheirRows(prompt3, kSwitchLines));
+static_assert(RowsOf(prompt12) == kPublicLineCount + 2 && LinesOnTheirRows(prompt12, kPublicLines));
+static_assert(RowsOf(pubcolor) == kColorLineCount && LinesOnTheirRows(pubcolor, kColorLines));
+static_assert(RowsOf(prompt11) == kClubLineCount + 1 && LinesOnTheirRows(prompt11, kClubLines));
+static_assert(RowsOf(prompt5) == kSecurityLineCount + 1 && LinesOnTheirRows(prompt5, kSecurityLines));
+static_assert(RowsOf(prompt8) == kPublicRecordsShown && RowsOf(prompt9) == kClubRecordsShown &&
+              RowsOf(prompt6) == kSecurityRecordsShown);
+// The room colours open from the row the table names.
+static_assert(prompt12[kColorsRow - 'A'].field == pubfield::kColors);
 
 namespace {
 
@@ -195,6 +238,17 @@ const char promptheader[7][70] = {
 const PromptRow* const promptlist[7] = {prompt1, prompt, prompt3, prompt12, prompt11, prompt5, pubcolor};
 
 const std::array<const char*, kColorCount + 1> colortext = ColorText();
+
+const ScreenPrompts* PromptsOf(char menu) {
+  static constexpr ScreenPrompts kPrompts[] = {
+      {'A', prompt, nullptr},   {'B', prompt3, nullptr}, {'C', prompt12, prompt8},
+      {'D', prompt11, prompt9}, {'E', prompt5, prompt6},
+  };
+  static_assert(std::size(kPrompts) == std::size(kScreens));
+  for (const ScreenPrompts& p : kPrompts)
+    if (p.menu == menu) return &p;
+  return nullptr;
+}
 
 int PromptRows(const PromptRow* table) {
   int n = 0;

@@ -4,7 +4,9 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <iterator>
 
+#include "store/lines.h"
 #include "store/settings.h"
 
 namespace yako {
@@ -16,16 +18,18 @@ struct PromptRow {
 };
 static_assert(sizeof(PromptRow) == 50);
 
-extern const PromptRow prompt1[6];    // main menu items
-extern const PromptRow prompt[6];     // file paths
-extern const PromptRow prompt3[13];   // global switches
-extern const PromptRow prompt12[14];  // public/private room preferences
-extern const PromptRow pubcolor[9];   // room colours
-extern const PromptRow prompt11[15];  // club room preferences
-extern const PromptRow prompt5[9];    // security attributes
-extern const PromptRow prompt8[13];   // public/private record names
-extern const PromptRow prompt9[10];   // club record names
-extern const PromptRow prompt6[24];   // security record names
+// The labels come from the table of settings (store/lines.h); each table
+// has an end row after its rows.
+extern const PromptRow prompt1[std::size(kScreens) + 1];          // main menu items
+extern const PromptRow prompt[kPathLineCount + 1];                // file paths
+extern const PromptRow prompt3[kSwitchLineCount + 1];             // global switches; fields are switch numbers
+extern const PromptRow prompt12[kPublicLineCount + 3];            // public/private room preferences
+extern const PromptRow pubcolor[kColorLineCount + 1];             // room colours; fields are colour places
+extern const PromptRow prompt11[kClubLineCount + 2];              // club room preferences
+extern const PromptRow prompt5[kSecurityLineCount + 2];           // security attributes
+extern const PromptRow prompt8[kPublicRecordsShown + 1];          // public/private record names
+extern const PromptRow prompt9[kClubRecordsShown + 1];            // club record names
+extern const PromptRow prompt6[kSecurityRecordsShown + 1];        // security record names
 extern const std::array<PromptRow, kRoomTypeCount + 1> roomtypestr;  // club room types, from the settings
 
 extern const char promptheader[7][70];
@@ -33,6 +37,35 @@ extern const PromptRow* const promptlist[7];
 extern const std::array<const char*, kColorCount + 1> colortext;  // colours 0-15, then "(Black)"
 constexpr int kColors = kColorCount;     // the colours a colour cell steps through
 inline constexpr const auto& prompt7 = kSysopMethodWords;  // sysop available methods
+
+// Field numbers of prompt12, the public/private room preferences, by what
+// each row shows.
+namespace pubfield {
+enum : uint8_t {
+  kRecord = 0,
+  kUseDefault = 1,
+  kUseAction = 2,
+  kActionWords = 3,
+  kActionComments = 4,
+  kDeleteEmpty = 5,
+  kTearbar = 6,
+  kExpressExit = 7,
+  kAllowReplies = 8,
+  kAllowWhisper = 9,
+  kAllowInvite = 10,
+  kColors = 11,
+  kReviewMethod = 14,
+};
+}  // namespace pubfield
+
+// The prompt tables of the screen a main menu item opens.
+struct ScreenPrompts {
+  char menu;
+  const PromptRow* rows;
+  const PromptRow* records;  // the record chooser's texts; null on a screen without records
+};
+// The tables of the screen of menu item 'A' to 'E'; null for any other letter.
+const ScreenPrompts* PromptsOf(char menu);
 
 // Number of rows before the end row.
 int PromptRows(const PromptRow* table);

@@ -13,26 +13,30 @@
 #include "screens/pattern.h"
 #include "screens/screens.h"
 #include "store/image.h"
+#include "store/lines.h"
 
 namespace yako {
 namespace {
 
-constexpr int kRows = 14;        // rows of prompt11
-constexpr int kRecords = 9;      // default record and club rooms 1 to 8
-constexpr int kLastShownRow = 2;  // rows below this one hide with use-default
+using lines::kClubLines;
 
-// Row positions of prompt11.
-enum : int {
-  kRowRecord = 0,
-  kRowRoomType = 1,
-  kRowUseDefault = 2,
-  kRowExpressExit = 3,
-  kRowAllowReplies = 4,
-  kRowAllowWhisper = 5,
-  kRowAllowInvite = 6,
-  kRowFirstColor = 7,
-  kRowLastColor = 13,
-};
+constexpr int kRows = kClubLineCount + 1;  // the chooser, then the table's lines
+constexpr int kRecords = kClubRecordsShown;
+
+// Row positions of prompt11, from the table's lines.
+constexpr int kRowRecord = 0;
+constexpr int kRowRoomType = RowNamed(kClubLines, "room_type");
+constexpr int kRowUseDefault = RowNamed(kClubLines, "use_default");
+constexpr int kRowExpressExit = RowNamed(kClubLines, "express_exit");
+constexpr int kRowAllowReplies = RowNamed(kClubLines, "allow_replies");
+constexpr int kRowAllowWhisper = RowNamed(kClubLines, "allow_whisper");
+constexpr int kRowAllowInvite = RowNamed(kClubLines, "allow_invite");
+constexpr int kRowFirstColor = RowNamed(kClubLines, "window_1_color");
+constexpr int kRowLastColor = RowNamed(kClubLines, "time_remaining_color");
+constexpr int kLastShownRow = kRowUseDefault;  // rows below this one hide with use-default
+// The colour rows stand for the record's colours in order.
+static_assert(LineOf(kClubLines, 'A' + kRowLastColor).offset - LineOf(kClubLines, 'A' + kRowFirstColor).offset ==
+              static_cast<size_t>(kRowLastColor - kRowFirstColor));
 
 // The yes/no member a row of positions 3 to 6 shows and toggles.
 int8_t* FlagOfRow(ClubYAKOPrefs& prefs, int row) {
@@ -182,7 +186,7 @@ int DisplayAllYakoPrefs(int roomno, int selected) {
 int DoClubYAKOPrefs() { return DoClubYAKOPrefsAt(ScreenStart{}); }
 
 int DoClubYAKOPrefsAt(const ScreenStart& start) {
-  ClubYAKOPrefs oldprefs[12] = {};
+  ClubYAKOPrefs oldprefs[kRecords] = {};
   for (int r = 0; r < kRecords; ++r) oldprefs[r] = yakoroomprefs[r];
   RecordCursor c;
   c.roomno = std::clamp(start.record, 0, kRecords - 1);

@@ -14,12 +14,13 @@
 #include "screens/pattern.h"
 #include "screens/screens.h"
 #include "store/image.h"
+#include "store/values.h"
 
 namespace yako {
 
 namespace {
 
-constexpr int kPaths = 5;
+constexpr int kPaths = kPathLineCount;
 constexpr int kPathSlotText = kPathSlotSize - 1;  // characters a slot holds besides its zero
 
 // The paths as they were when the screen opened: what the restore keys bring back.

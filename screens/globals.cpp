@@ -21,7 +21,7 @@ namespace {
 // How many values a switch steps through: the words its setting has.
 int switchmax(int sw) { return SettingAt(kSwitchesOffset + sw)->words->count; }
 
-constexpr int kRows = 12;
+constexpr int kRows = kSwitchLineCount;
 
 // What the screen holds for one visit: the highlighted row, the row the
 // last action applied to, and the rows' switch values when it opened.

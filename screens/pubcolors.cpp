@@ -11,11 +11,12 @@
 #include "screens/pattern.h"
 #include "screens/screens.h"
 #include "store/image.h"
+#include "store/lines.h"
 
 namespace yako {
 namespace {
 
-constexpr int kRows = 8;  // rows of pubcolor
+constexpr int kRows = kColorLineCount;  // rows of pubcolor
 
 // The row selected, kept from visit to visit for the whole run, whichever
 // record is edited.

@@ -17,35 +17,37 @@
 #include "screens/pubcolors.h"
 #include "screens/screens.h"
 #include "store/image.h"
+#include "store/lines.h"
+#include "store/values.h"
 
 namespace yako {
 namespace {
 
-constexpr int kRows = 13;     // rows of prompt12
-constexpr int kRecords = 12;  // default record, rooms A to J, private rooms
-constexpr int kNameRow = 3;   // the file-name row, edited on arrival
-constexpr int kLastShownRow = 1;  // rows below this one hide with use-default
+using lines::kPublicLines;
+
+constexpr int kRows = kPublicLineCount + 2;  // the chooser, the table's lines, the colours row
+constexpr int kRecords = kPublicRecordsShown;
+constexpr int kNameRow = RowNamed(kPublicLines, "action_word_file");  // edited on arrival
+constexpr int kLastShownRow = RowNamed(kPublicLines, "use_default");  // rows below this one hide with use-default
 
 // Field numbers of prompt12.
-enum : int {
-  kFieldRecord = 0,
-  kFieldUseDefault = 1,
-  kFieldUseAction = 2,
-  kFieldActionWords = 3,
-  kFieldActionComments = 4,
-  kFieldColors = 11,
-  kFieldReviewMethod = 14,
-};
+constexpr int kFieldRecord = pubfield::kRecord;
+constexpr int kFieldUseDefault = pubfield::kUseDefault;
+constexpr int kFieldUseAction = pubfield::kUseAction;
+constexpr int kFieldActionWords = pubfield::kActionWords;
+constexpr int kFieldActionComments = pubfield::kActionComments;
+constexpr int kFieldColors = pubfield::kColors;
+constexpr int kFieldReviewMethod = pubfield::kReviewMethod;
 
-// The yes/no member fields 5 to 10 show and toggle.
+// The yes/no member the fields from delete-empty to allow-invite show and toggle.
 int8_t* FlagOfField(PublicPrefs& prefs, int field) {
   switch (field) {
-    case 5: return &prefs.delete_empty;
-    case 6: return &prefs.tearbar;
-    case 7: return &prefs.express_exit;
-    case 8: return &prefs.allow_replies;
-    case 9: return &prefs.allow_whisper;
-    case 10: return &prefs.allow_invite;
+    case pubfield::kDeleteEmpty: return &prefs.delete_empty;
+    case pubfield::kTearbar: return &prefs.tearbar;
+    case pubfield::kExpressExit: return &prefs.express_exit;
+    case pubfield::kAllowReplies: return &prefs.allow_replies;
+    case pubfield::kAllowWhisper: return &prefs.allow_whisper;
+    case pubfield::kAllowInvite: return &prefs.allow_invite;
     default: return nullptr;
   }
 }
@@ -88,7 +90,7 @@ bool EditFileName(RecordCursor& c, const PublicPrefs* oldprefs) {
 }
 
 // The yes/no byte a row toggles in place: the comments (only while action
-// words are on), the review method and fields 5 to 10; null for other rows.
+// words are on), the review method and the flags of FlagOfField; null for other rows.
 int8_t* ToggledByRow(PublicPrefs& prefs, int field) {
   if (field == kFieldActionComments) return prefs.useaction ? &prefs.actioncomments : nullptr;
   if (field == kFieldReviewMethod) return &prefs.review_method;

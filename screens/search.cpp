@@ -58,14 +58,6 @@ std::string Upper(std::string_view text) {
   return out;
 }
 
-// The number of the record whose chooser text this is: 0 when none is.
-int RecordNumber(const PromptRow* records, std::string_view text) {
-  if (records == nullptr) return 0;
-  for (int k = 0; k < PromptRows(records); ++k)
-    if (Trimmed(records[k].label) == text) return k;
-  return 0;
-}
-
 // "K. Allow whispering?": a row's letter and trimmed label.
 std::string RowPart(const PromptRow* rows, int row) {
   return std::string(1, static_cast<char>('A' + row)) + ". " + Trimmed(rows[row].label);
@@ -128,7 +120,7 @@ Candidate CandidateOf(const Setting& s, const HelpTitles& titles) {
   if (subrow >= 0) parts.push_back(RowPart(pubcolor, subrow));
   const PromptRow& shown = subrow >= 0 ? pubcolor[subrow] : t.rows[row];
   const std::string words = Trimmed(shown.label) + "\n" + titles[shown.help] + "\n" + std::string(s.key);
-  return {{s.menu, {RecordNumber(t.records, s.record), row, subrow}, JoinLine(s.menu, parts)}, Upper(words)};
+  return {{s.menu, {s.recordnumber, row, subrow}, JoinLine(s.menu, parts)}, Upper(words)};
 }
 
 // Upper-case text with one spelling of the words written two ways.

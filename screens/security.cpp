@@ -27,16 +27,23 @@ namespace {
 
 constexpr int kSecurityMenu = 6;
 constexpr int8_t kSecurityPrompt = 5;
+using lines::kSecurityLines;
+
 constexpr int kRowChooser = 0;
-constexpr int kRowUseDefault = 1;
-constexpr int kFirstLevelRow = 2;
-constexpr int kFirstLetterRow = 4;
+constexpr int kRowUseDefault = RowNamed(kSecurityLines, "use_default");
+constexpr int kFirstLevelRow = RowNamed(kSecurityLines, "min_level");
+constexpr int kFirstLetterRow = RowNamed(kSecurityLines, "required_attr");
 constexpr int kTextSize = 47;
 
+// The members the level rows and the letter rows edit, in row order.
 int16_t accesslevels::* const kLevelFields[2] = {&accesslevels::minlevel, &accesslevels::maxlevel};
 uint32_t accesslevels::* const kLetterFields[4] = {
     &accesslevels::required_attr, &accesslevels::exclude_attr,
     &accesslevels::required_pref, &accesslevels::exclude_pref};
+static_assert(RowNamed(kSecurityLines, "max_level") == kFirstLevelRow + 1);
+static_assert(RowNamed(kSecurityLines, "exclude_attr") == kFirstLetterRow + 1 &&
+              RowNamed(kSecurityLines, "required_pref") == kFirstLetterRow + 2 &&
+              RowNamed(kSecurityLines, "exclude_pref") == kFirstLetterRow + 3);
 
 // What DoSecurity holds for one visit of the screen.
 struct SecurityState {

@@ -5,11 +5,12 @@
 
 #include "console/lineedit.h"
 #include "console/prompts.h"
+#include "store/lines.h"
 
 namespace yako {
 
-constexpr int kSecurityRecords = 23;  // records 0 to 22; 23 to 31 are left alone
-constexpr int kSecurityRows = 8;
+constexpr int kSecurityRecords = kSecurityRecordsShown;  // records 0 to 22; 23 to 31 are left alone
+constexpr int kSecurityRows = kSecurityLineCount + 1;    // the chooser, then the table's lines
 
 // Draws every row of prompt5, the selected one last. Returns roomno.
 int DisplayAllSecurity(int roomno, int selected);

@@ -25,12 +25,12 @@ char pathnames[10][46];
 int16_t totalnodes;
 int8_t switches[20];
 int8_t colors[14];
-accesslevels access[32];
-PublicPrefs publicroomprefs[16];
-ClubYAKOPrefs yakoroomprefs[16];
+accesslevels access[kAccessRecords];
+PublicPrefs publicroomprefs[kPrefsRecords];
+ClubYAKOPrefs yakoroomprefs[kPrefsRecords];
 
 const int8_t flagset[20] = {0, 1, 1, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0};
-const int8_t clubyakorooms[16] = {0, 0, 1, 2, 3, 4, 5, 6, 6, 0, 0, 0, 0, 0, 0, 0};
+const int8_t clubyakorooms[kPrefsRecords] = {0, 0, 1, 2, 3, 4, 5, 6, 6, 0, 0, 0, 0, 0, 0, 0};
 
 bool imageloaded = false;
 std::vector<uint8_t> loadedbytes;
@@ -52,7 +52,7 @@ using field::kFlagCount;
 
 constexpr long kFlagsetLength = 640;    // files shorter than this lack the switches
 constexpr long kTablesOffset = kAccessOffset;
-constexpr unsigned kTablesLength = 3 * 1024;
+constexpr unsigned kTablesLength = kAccessRecords * kAccessRecordSize + 2 * kPrefsRecords * kPrefsRecordSize;
 constexpr unsigned kPathsLength = kPathSlotsStored * kPathSlotSize;
 static_assert(kPathsOffset + kPathsLength <= kTotalNodesOffset);
 static_assert(kSwitchesOffset + sizeof switches <= kColorsOffset);
@@ -217,14 +217,14 @@ void put_default_tables(std::vector<uint8_t>& file, DefaultRecords d) {
   uint8_t rec[kPrefsRecordSize];
   set_default_access(d.access0);
   encode(d.access0, rec);
-  put_every(file, kAccessOffset, rec, kAccessRecordSize, 32);
+  put_every(file, kAccessOffset, rec, kAccessRecordSize, kAccessRecords);
 
   set_default_public(d.public0);
   encode(d.public0, rec);
-  put_every(file, kPublicOffset, rec, kPrefsRecordSize, 16);
+  put_every(file, kPublicOffset, rec, kPrefsRecordSize, kPrefsRecords);
 
   set_default_club(d.club0);
-  for (long k = 0; k < 16; ++k) {
+  for (long k = 0; k < kPrefsRecords; ++k) {
     d.club0.roomtype = static_cast<int8_t>(clubyakorooms[k] % 7);
     encode(d.club0, rec);
     put(file, kClubOffset + static_cast<long>(kPrefsRecordSize) * k, rec, kPrefsRecordSize);
@@ -251,7 +251,7 @@ void lengthen_with_image(std::vector<uint8_t>& file) {
 }
 
 // Record 0 of each table, to put back when a lengthening is not written.
-struct RecordZeros {
+struct RecordZeroCopies {
   accesslevels access0 = access[0];
   PublicPrefs public0 = publicroomprefs[0];
   ClubYAKOPrefs club0 = yakoroomprefs[0];
@@ -265,19 +265,19 @@ struct RecordZeros {
 // --- The image in file form --------------------------------------------------------
 
 void encode_tables(uint8_t* out) {
-  for (size_t k = 0; k < 32; ++k) encode(access[k], out + kAccessRecordSize * k);
-  out += 1024;
-  for (size_t k = 0; k < 16; ++k) encode(publicroomprefs[k], out + kPrefsRecordSize * k);
-  out += 1024;
-  for (size_t k = 0; k < 16; ++k) encode(yakoroomprefs[k], out + kPrefsRecordSize * k);
+  for (int k = 0; k < kAccessRecords; ++k) encode(access[k], out + kAccessRecordSize * k);
+  out += kPublicOffset - kAccessOffset;
+  for (int k = 0; k < kPrefsRecords; ++k) encode(publicroomprefs[k], out + kPrefsRecordSize * k);
+  out += kClubOffset - kPublicOffset;
+  for (int k = 0; k < kPrefsRecords; ++k) encode(yakoroomprefs[k], out + kPrefsRecordSize * k);
 }
 
 void decode_tables(const uint8_t* in) {
-  for (size_t k = 0; k < 32; ++k) decode(in + kAccessRecordSize * k, access[k]);
-  in += 1024;
-  for (size_t k = 0; k < 16; ++k) decode(in + kPrefsRecordSize * k, publicroomprefs[k]);
-  in += 1024;
-  for (size_t k = 0; k < 16; ++k) decode(in + kPrefsRecordSize * k, yakoroomprefs[k]);
+  for (int k = 0; k < kAccessRecords; ++k) decode(in + kAccessRecordSize * k, access[k]);
+  in += kPublicOffset - kAccessOffset;
+  for (int k = 0; k < kPrefsRecords; ++k) decode(in + kPrefsRecordSize * k, publicroomprefs[k]);
+  in += kClubOffset - kPublicOffset;
+  for (int k = 0; k < kPrefsRecords; ++k) decode(in + kPrefsRecordSize * k, yakoroomprefs[k]);
 }
 
 // The ranges of the file the image is read from and written to, in file order.
@@ -349,7 +349,7 @@ bool read_file_in(const std::string& name) {
     ReportCfgFailure(name);
     return false;
   }
-  const RecordZeros zeros;
+  const RecordZeroCopies zeros;
   std::vector<uint8_t> file = disk.bytes;
   lengthen_with_image(file);
   if (!disk.there || file != disk.bytes) {
@@ -390,7 +390,7 @@ bool write_file_out(const std::string& name) {
     leavesave.why = "it could not be read at start-up";
     return false;
   }
-  const RecordZeros zeros;
+  const RecordZeroCopies zeros;
   SaveJob job{name, {}, {}};
   if (!bytes_to_save(name, job)) {
     ReportCfgFailure(name);
@@ -450,7 +450,7 @@ std::string CfgFileName() {
 }
 
 std::vector<uint8_t> LengthenedFile(std::vector<uint8_t> file) {
-  RecordZeros copies;  // the defaults are composed in copies: the image stays
+  RecordZeroCopies copies;  // the defaults are composed in copies: the image stays
   lengthen(file, {copies.access0, copies.public0, copies.club0});
   return file;
 }

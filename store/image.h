@@ -54,6 +54,10 @@ struct ClubYAKOPrefs {
 
 constexpr size_t kAccessRecordSize = 32;
 constexpr size_t kPrefsRecordSize = 64;
+// The records each table of the file holds: access rules, public/private room
+// preferences, club room preferences (the screens offer the first few).
+constexpr int kAccessRecords = 32;
+constexpr int kPrefsRecords = 16;
 constexpr long kCfgFileSize = 4096;
 
 // The record layouts, by byte offset within the record.
@@ -129,13 +133,13 @@ extern char pathnames[10][46];
 extern int16_t totalnodes;
 extern int8_t switches[20];
 extern int8_t colors[14];
-extern accesslevels access[32];
-extern PublicPrefs publicroomprefs[16];
-extern ClubYAKOPrefs yakoroomprefs[16];
+extern accesslevels access[kAccessRecords];
+extern PublicPrefs publicroomprefs[kPrefsRecords];
+extern ClubYAKOPrefs yakoroomprefs[kPrefsRecords];
 
 // Defaults that differ from slot to slot.
 extern const int8_t flagset[20];
-extern const int8_t clubyakorooms[16];
+extern const int8_t clubyakorooms[kPrefsRecords];
 
 // Whether the read at start-up filled the image from the file.
 extern bool imageloaded;

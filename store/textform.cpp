@@ -5,15 +5,16 @@
 #include "store/textform.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
-#include <cstdio>
 #include <map>
 #include <set>
 #include <unordered_map>
 
+#include "platform/letters.h"
 #include "store/image.h"
+#include "store/quoting.h"
 #include "store/settings.h"
+#include "store/values.h"
 
 namespace yako {
 
@@ -39,12 +40,6 @@ std::string WhereShown(const Setting& s) {
   return text + ": " + std::string(s.title);
 }
 
-std::string OffsetText(long offset) {
-  char digits[16];
-  std::snprintf(digits, sizeof digits, "%04ld", offset);
-  return digits;
-}
-
 // The hex lines of bytes [from, to): one line when they are all alike,
 // otherwise 16 bytes a line.
 std::string HexLines(const std::vector<uint8_t>& file, long from, long to) {
@@ -54,7 +49,7 @@ std::string HexLines(const std::vector<uint8_t>& file, long from, long to) {
   std::string out;
   for (long at = from; at < to; at += step) {
     const long end = std::min(to, at + step);
-    out += OffsetText(at) + " = " + HexText(bytes + at, static_cast<size_t>(end - at)) + "\n";
+    out += OffsetDigits(at) + " = " + HexText(bytes + at, static_cast<size_t>(end - at)) + "\n";
   }
   return out;
 }
@@ -91,11 +86,6 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 // Every section a key may stand in: each dotted beginning of a key.
 const std::set<std::string, std::less<>>& Sections() {
@@ -130,13 +120,13 @@ std::string ReadLine(std::string_view line, int number, const std::string& where
   if (line[0] == '[') {
     known = false;
     if (line.back() != ']') return "a section line is \"[name]\"";
-    section = Lower(Trimmed(line.substr(1, line.size() - 2)));
+    section = LowerCase(Trimmed(line.substr(1, line.size() - 2)));
     known = Sections().count(section) != 0;
     return known ? "" : "unknown section [" + section + "]";
   }
   const size_t equals = line.find('=');
   if (equals == std::string_view::npos) return "not a [section] line nor a \"key = value\" line";
-  const std::string key = Lower(Trimmed(line.substr(0, equals)));
+  const std::string key = LowerCase(Trimmed(line.substr(0, equals)));
   if (key.empty()) return "no key before \"=\"";
   if (known) list.push_back({where, section.empty() ? key : section + "." + key, std::string(Trimmed(line.substr(equals + 1)))});
   return "";
@@ -281,7 +271,7 @@ std::vector<Assignment> ReadSetArguments(const std::vector<std::string>& args, s
       errors.push_back(where + ": not KEY=VALUE");
       continue;
     }
-    list.push_back({where, Lower(Trimmed(std::string_view(arg).substr(0, equals))),
+    list.push_back({where, LowerCase(Trimmed(std::string_view(arg).substr(0, equals))),
                     std::string(Trimmed(std::string_view(arg).substr(equals + 1)))});
   }
   return list;

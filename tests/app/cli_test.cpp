@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "store/image.h"
-#include "store/settings.h"
 #include "store/textform.h"
 #include "tests/store/storefix.h"
+#include "tests/support/freshstore.h"
 
 namespace yako::test {
 namespace {
@@ -19,37 +19,34 @@ namespace {
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
-std::string Shell(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
 Bytes Str(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
-struct Outcome {
-  int code = -1;
-  std::string out, err;
-};
+// Where the bytes the cases change lie in "YAKO.CFG", written out, so that
+// an expected file is made without the editor's rules.
+constexpr long kDebugSwitch = 523 + 5;
+constexpr long kRoomCWhisper = 2048 + 3 * 64 + 16 + 4;  // public record 3, its fifth colour
+constexpr long kNodeCount = 512;
+constexpr long kProgramPath = 0, kLanguagePath = 46, kActionWordsPath = 92, kHelpPath = 138, kChatPath = 184;
 
-class CliTest : public ::testing::Test {
+// The file with these bytes put at `offset`.
+Bytes Poked(Bytes file, long offset, const Bytes& bytes) {
+  std::copy(bytes.begin(), bytes.end(), file.begin() + offset);
+  return file;
+}
+// A text slot's bytes: the text and its zero.
+Bytes Slot(const std::string& text) { return Bytes(text.begin(), text.end() + 1); }
+
+class CliTest : public StoreTest {
  protected:
   void SetUp() override {
+    StoreTest::SetUp();
     MakeBoard(board, 4);
   }
 
-  // yakocfg in `cwd` with these arguments, `input` on standard input and
-  // its output in files.
-  Outcome Yako(const std::vector<std::string>& args, const std::string& input = "", const fs::path& cwd = {}) {
-    WriteBytes(scratch / "in", Bytes(input.begin(), input.end()));
-    std::string cmd = "cd " + Shell((cwd.empty() ? board : cwd).string()) + " && " + Shell(YAKO_BUILD_DIR "/yakocfg");
-    for (const std::string& a : args) cmd += " " + Shell(a);
-    cmd += " <" + Shell((scratch / "in").string()) + " >" + Shell((scratch / "out").string()) + " 2>" +
-           Shell((scratch / "err").string());
-    const int status = std::system(cmd.c_str());
-    Outcome r{-1, ReadText(scratch / "out"), ReadText(scratch / "err")};
-    if (WIFEXITED(status)) r.code = WEXITSTATUS(status);
-    return r;
+  // yakocfg in `cwd` (the board when empty) with these arguments, `input`
+  // on standard input and its output in files.
+  ProgramRun Yako(const std::vector<std::string>& args, const std::string& input = "", const fs::path& cwd = {}) {
+    return RunYakoWith(cwd.empty() ? board : cwd, args, scratch.path, {.limits = "", .wrapper = "", .input = input});
   }
 
   fs::path Cfg() const { return board / "DATA" / "YAKO.CFG"; }
@@ -61,10 +58,6 @@ class CliTest : public ::testing::Test {
   void ExpectUntouched(const Bytes& bytes) {
     EXPECT_EQ(FirstDifference(ReadBytes(Cfg()), bytes), "");
     EXPECT_EQ(fs::last_write_time(Cfg()), kLongAgo);
-  }
-  Bytes With(Bytes file, const std::string& key, const std::string& value) {
-    EXPECT_EQ(PutValue(*FindSetting(key), value, file), "");
-    return file;
   }
 
   const fs::file_time_type kLongAgo = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
@@ -79,14 +72,14 @@ class CliTest : public ::testing::Test {
 
 TEST_F(CliTest, HelpAndVersionAnswerWithoutTouchingAFile) {
   fs::create_directory(dir / "empty");
-  const Outcome help = Yako({"--export", "--help", "--bogus"}, "", dir / "empty");
+  const ProgramRun help = Yako({"--export", "--help", "--bogus"}, "", dir / "empty");
   EXPECT_EQ(help.code, 0);
   EXPECT_EQ(help.err, "");
   for (const char* line : {"  --export [FILE]", "  --import FILE", "  --diff A B", "  --check", "  --get KEY",
                            "  --set KEY=VALUE...", "  --cfg PATH", "  --quiet", "  --backups N", "  --no-mouse",
                            "  --mono", "  --ascii", "  --version", "Exit codes:", "  --diff            0 the same"})
     EXPECT_NE(help.out.find(std::string("\n") + line), std::string::npos) << line;
-  const Outcome version = Yako({"--version"}, "", dir / "empty");
+  const ProgramRun version = Yako({"--version"}, "", dir / "empty");
   EXPECT_EQ(version.code, 0);
   EXPECT_EQ(version.out, "yakocfg 1.0.0 (configuration 2.1a, May 1995, text form 1)\n");
   EXPECT_TRUE(fs::is_empty(dir / "empty"));
@@ -111,7 +104,7 @@ TEST_F(CliTest, AWrongCommandLineEndsWithTwoAndTheUsageHint) {
   };
   for (const auto& [args, message] : cases) {
     SCOPED_TRACE(message);
-    const Outcome r = Yako(args);
+    const ProgramRun r = Yako(args);
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, std::string("yakocfg: ") + message + "\nTry yakocfg --help.\n");
@@ -122,7 +115,7 @@ TEST_F(CliTest, AWrongCommandLineEndsWithTwoAndTheUsageHint) {
 // The write path's --backups and the editor's terminal switches are options
 // of the table; they leave -U as it was.
 TEST_F(CliTest, OptionsOfTheEditorGoWithMinusU) {
-  const Outcome r = Yako({"-U", "--backups=3", "--no-mouse", "--mono", "--ascii", "--backups", "0"});
+  const ProgramRun r = Yako({"-U", "--backups=3", "--no-mouse", "--mono", "--ascii", "--backups", "0"});
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.out, "Y.A.K.O. configuration updated\n\r");
   EXPECT_EQ(fs::file_size(Cfg()), 4096u);
@@ -137,7 +130,7 @@ TEST_F(CliTest, EveryModeSaysWhereCONFIGSL2WasLookedFor) {
   for (std::vector<std::string> args : modes) {
     SCOPED_TRACE(args[0]);
     args.push_back("-DC:\\NOWHERE");
-    const Outcome r = Yako(args, "", dir / "empty");
+    const ProgramRun r = Yako(args, "", dir / "empty");
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "yakocfg: CONFIG.SL2 was not found; looked for C:\\NOWHERE\\CONFIG.SL2 (" +
@@ -153,65 +146,65 @@ TEST_F(CliTest, EveryModeSaysWhereCONFIGSL2WasLookedFor) {
 // --- Export, import, set, get ----------------------------------------------------
 
 TEST_F(CliTest, ExportReadsTheFileWithoutChangingIt) {
-  const Outcome missing = Yako({"--export"});
+  const ProgramRun missing = Yako({"--export"});
   EXPECT_EQ(missing.code, 0);
-  EXPECT_EQ(missing.out, ExportText(LengthenedFile({}), {"YAKO.CFG does not exist yet: these are the values the "
+  EXPECT_EQ(missing.out, ExportText(Lengthened({}), {"YAKO.CFG does not exist yet: these are the values the "
                                                           "editor gives a new one"}));
   EXPECT_FALSE(fs::exists(Cfg()));
 
   PutCfg(Pattern(700));
-  const Outcome shorter = Yako({"--export", "-"});
+  const ProgramRun shorter = Yako({"--export", "-"});
   EXPECT_EQ(shorter.code, 0);
-  EXPECT_EQ(shorter.out, ExportText(LengthenedFile(Pattern(700)),
+  EXPECT_EQ(shorter.out, ExportText(Lengthened(Pattern(700)),
                                     {"YAKO.CFG is 700 bytes long: shown as the editor brings it up to 4096 bytes"}));
   ExpectUntouched(Pattern(700));
 
-  const Outcome tofile = Yako({"--export", "out.txt"});
+  const ProgramRun tofile = Yako({"--export", "out.txt"});
   EXPECT_EQ(tofile.code, 0);
   EXPECT_EQ(tofile.out, "");
   EXPECT_EQ(ReadText(board / "out.txt"), shorter.out);
   EXPECT_EQ(Yako({"--export", "NODIR/out.txt"}).code, 2);
-  const Outcome over = Yako({"--export", "data/yako.cfg"});
+  const ProgramRun over = Yako({"--export", "data/yako.cfg"});
   EXPECT_EQ(over.code, 2);
   EXPECT_EQ(over.err, "yakocfg: the text is not written over DATA\\YAKO.CFG itself\n");
   ExpectUntouched(Pattern(700));
 }
 
 TEST_F(CliTest, ImportWritesOnlyWhenABytesChangesAndSaysWhat) {
-  const Bytes start = LengthenedFile({});
+  const Bytes start = Lengthened({});
   PutCfg(start);
   WriteBytes(board / "t.txt", Str("[switches]\ndebug = Yes\n[colors.room_c]\nwhisper = 13\n"));
-  const Outcome r = Yako({"--import", "t.txt"});
+  const ProgramRun r = Yako({"--import", "t.txt"});
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out, "switches.debug: No -> Yes\ncolors.room_c.whisper: Lt Gray -> Lt Magenta\n");
-  const Bytes after = With(With(start, "switches.debug", "Yes"), "colors.room_c.whisper", "13");
+  const Bytes after = Poked(Poked(start, kDebugSwitch, {1}), kRoomCWhisper, {13});
   EXPECT_EQ(FirstDifference(ReadBytes(Cfg()), after), "");
 
   fs::last_write_time(Cfg(), kLongAgo);
-  const Outcome again = Yako({"--import", "-"}, "[switches]\ndebug = yes\n");
+  const ProgramRun again = Yako({"--import", "-"}, "[switches]\ndebug = yes\n");
   EXPECT_EQ(again.code, 0);
   EXPECT_EQ(again.out, "");
   ExpectUntouched(after);
 }
 
 TEST_F(CliTest, ImportBringsAMissingOrShortFileUpToDate) {
-  const Outcome created = Yako({"--import", "-"}, "[switches]\ndebug = Yes\n");
+  const ProgramRun created = Yako({"--import", "-"}, "[switches]\ndebug = Yes\n");
   EXPECT_EQ(created.code, 0);
   EXPECT_EQ(created.out, "DATA\\YAKO.CFG: created\nswitches.debug: No -> Yes\n");
-  EXPECT_EQ(FirstDifference(ReadBytes(Cfg()), With(LengthenedFile({}), "switches.debug", "Yes")), "");
+  EXPECT_EQ(FirstDifference(ReadBytes(Cfg()), Poked(Lengthened({}), kDebugSwitch, {1})), "");
 
   PutCfg(Pattern(700));
-  const Outcome lengthened = Yako({"--import", "-"}, "");
+  const ProgramRun lengthened = Yako({"--import", "-"}, "");
   EXPECT_EQ(lengthened.code, 0);
   EXPECT_EQ(lengthened.out, "DATA\\YAKO.CFG: brought from 700 to 4096 bytes\n");
-  EXPECT_EQ(FirstDifference(ReadBytes(Cfg()), LengthenedFile(Pattern(700))), "");
+  EXPECT_EQ(FirstDifference(ReadBytes(Cfg()), Lengthened(Pattern(700))), "");
 }
 
 TEST_F(CliTest, ImportWithErrorsWritesNothing) {
-  const Bytes start = LengthenedFile(Pattern(5000));
+  const Bytes start = Lengthened(Pattern(5000));
   PutCfg(start);
   WriteBytes(board / "t.txt", Str("[switches]\ndebug = Yes\nyako_lite = perhaps\n[nowhere]\n"));
-  const Outcome r = Yako({"--import", "t.txt"});
+  const ProgramRun r = Yako({"--import", "t.txt"});
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err,
@@ -223,39 +216,39 @@ TEST_F(CliTest, ImportWithErrorsWritesNothing) {
 }
 
 TEST_F(CliTest, SetAndGetWorkOnSingleSettings) {
-  const Bytes start = LengthenedFile({});
+  const Bytes start = Lengthened({});
   PutCfg(start);
-  const Outcome bad = Yako({"--set", "switches.debug=yes", "switches.yako_lite=maybe"});
+  const ProgramRun bad = Yako({"--set", "switches.debug=yes", "switches.yako_lite=maybe"});
   EXPECT_EQ(bad.code, 1);
   EXPECT_EQ(bad.err,
             "--set switches.yako_lite=maybe: switches.yako_lite: maybe is not one of No, Yes (or 0 to 1)\n"
             "yakocfg: nothing was written to DATA\\YAKO.CFG\n");
   ExpectUntouched(start);
 
-  const Outcome set = Yako({"--set", "switches.debug=yes", "security.page_sysop.required_attr=zyx"});
+  const ProgramRun set = Yako({"--set", "switches.debug=yes", "security.page_sysop.required_attr=zyx"});
   EXPECT_EQ(set.code, 1);
-  const Outcome quiet = Yako({"--quiet", "--set=switches.debug=yes", "security.page_sysop.required_attr=cab"});
+  const ProgramRun quiet = Yako({"--quiet", "--set=switches.debug=yes", "security.page_sysop.required_attr=cab"});
   EXPECT_EQ(quiet.code, 0);
   EXPECT_EQ(quiet.out, "");
   const std::pair<const char*, const char*> values[] = {
       {"switches.debug", "Yes\n"}, {"SECURITY.PAGE_SYSOP.REQUIRED_ATTR", "ABC\n"}, {"paths.chat", ".\\\n"},
       {"unused.0512", "00 00\n"}};
   for (const auto& [key, value] : values) {
-    const Outcome get = Yako({"--get", key});
+    const ProgramRun get = Yako({"--get", key});
     EXPECT_EQ(get.code, 0) << key;
     EXPECT_EQ(get.out, value) << key;
   }
-  const Outcome unknown = Yako({"--get", "switches.nothing"});
+  const ProgramRun unknown = Yako({"--get", "switches.nothing"});
   EXPECT_EQ(unknown.code, 1);
   EXPECT_EQ(unknown.err, "yakocfg: unknown key switches.nothing (yakocfg --export lists them all)\n");
 }
 
 TEST_F(CliTest, AnExportImportedBackChangesNothing) {
   ASSERT_EQ(Yako({"-U"}).code, 1);  // the demo board as -U leaves it
-  for (const Bytes& file : {ReadBytes(Cfg()), LengthenedFile(Pattern(5000)), Pattern(4500)}) {
+  for (const Bytes& file : {ReadBytes(Cfg()), Lengthened(Pattern(5000)), Pattern(4500)}) {
     PutCfg(file);
     ASSERT_EQ(Yako({"--export", "board.txt"}).code, 0);
-    const Outcome r = Yako({"--import", "board.txt"});
+    const ProgramRun r = Yako({"--import", "board.txt"});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out + r.err, "");
     ExpectUntouched(file);
@@ -264,7 +257,7 @@ TEST_F(CliTest, AnExportImportedBackChangesNothing) {
 
 TEST_F(CliTest, CfgNamesTheFileWithoutABoard) {
   fs::create_directories(dir / "repo");
-  const Bytes file = With(LengthenedFile({}), "switches.debug", "Yes");
+  const Bytes file = Poked(Lengthened({}), kDebugSwitch, {1});
   WriteBytes(dir / "repo" / "YAKO.CFG", file);
   const fs::path cwd = dir / "repo";
   EXPECT_EQ(Yako({"--get", "switches.debug", "--cfg", "yako.cfg"}, "", cwd).out, "Yes\n");
@@ -272,18 +265,18 @@ TEST_F(CliTest, CfgNamesTheFileWithoutABoard) {
   EXPECT_EQ(Yako({"--set", "switches.debug=No", "--cfg=YAKO.CFG"}, "", cwd).out, "switches.debug: Yes -> No\n");
   EXPECT_EQ(Yako({"--check", "--quiet", "--cfg", "YAKO.CFG"}, "", cwd).code, 1);  // the paths are not there
   ASSERT_EQ(Yako({"--export", "board.txt", "--cfg", "YAKO.CFG"}, "", cwd).code, 0);
-  const Outcome text = Yako({"--set", "switches.debug=Yes", "--cfg", "board.txt"}, "", cwd);
+  const ProgramRun text = Yako({"--set", "switches.debug=Yes", "--cfg", "board.txt"}, "", cwd);
   EXPECT_EQ(text.code, 2);
   EXPECT_EQ(text.err, "yakocfg: board.txt holds the text form, not the binary YAKO.CFG (--import reads the text)\n");
-  EXPECT_EQ(ReadBytes(cwd / "board.txt"), Str(ExportText(With(file, "switches.debug", "No"), {})));
+  EXPECT_EQ(ReadBytes(cwd / "board.txt"), Str(ExportText(Poked(file, kDebugSwitch, {0}), {})));
   EXPECT_FALSE(fs::exists(cwd / "CONFIG.SL2"));
 }
 
 // --- Diff and check -------------------------------------------------------------------
 
 TEST_F(CliTest, DiffComparesFilesAndTextsInAnyMix) {
-  const Bytes a = LengthenedFile({});
-  const Bytes b = With(With(a, "switches.debug", "Yes"), "unused.0512", "04 00");
+  const Bytes a = Lengthened({});
+  const Bytes b = Poked(Poked(a, kDebugSwitch, {1}), kNodeCount, {4, 0});
   WriteBytes(dir / "a.cfg", a);
   WriteBytes(dir / "b.cfg", b);
   WriteBytes(dir / "a.txt", Str(ExportText(a, {})));
@@ -310,7 +303,7 @@ TEST_F(CliTest, DiffComparesFilesAndTextsInAnyMix) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.a) + " " + c.b);
-    const Outcome r = Yako({"--diff", c.a, c.b}, "", dir.path);
+    const ProgramRun r = Yako({"--diff", c.a, c.b}, "", dir.path);
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.code, c.code);
   }
@@ -325,23 +318,23 @@ TEST_F(CliTest, CheckReportsAndEndsWithItsStatus) {
   fs::create_directories(dir / "board" / "chat");
   fs::create_directories(dir / "board" / "words");
   WriteBytes(dir / "board" / "words" / "Yakoact.Sys", Str("x"));
-  Bytes clean = LengthenedFile({});
-  for (const char* key : {"paths.program", "paths.language", "paths.help", "paths.chat"})
-    clean = With(clean, key, "C:\\BOARD\\CHAT\\");
-  clean = With(clean, "paths.action_words", "c:\\board\\words");
+  Bytes clean = Lengthened({});
+  for (long slot : {kProgramPath, kLanguagePath, kHelpPath, kChatPath})
+    clean = Poked(clean, slot, Slot("C:\\BOARD\\CHAT\\"));
+  clean = Poked(clean, kActionWordsPath, Slot("C:\\BOARD\\WORDS\\"));
   PutCfg(clean);
   EXPECT_EQ(Yako({"--check"}).out, "DATA\\YAKO.CFG: nothing found\n");
-  const Outcome quiet = Yako({"--check", "--quiet"});
+  const ProgramRun quiet = Yako({"--check", "--quiet"});
   EXPECT_EQ(quiet.code, 0);
   EXPECT_EQ(quiet.out + quiet.err, "");
 
-  PutCfg(With(clean, "paths.chat", "C:\\BOARD\\GONE\\"));
-  const Outcome found = Yako({"--check", "--quiet"});
+  PutCfg(Poked(clean, kChatPath, Slot("C:\\BOARD\\GONE\\")));
+  const ProgramRun found = Yako({"--check", "--quiet"});
   EXPECT_EQ(found.code, 1);
   EXPECT_EQ(found.out, "paths.chat: the directory C:\\BOARD\\GONE\\ does not exist\n");
 
   PutCfg(Pattern(700));
-  const Outcome shorter = Yako({"--check"});
+  const ProgramRun shorter = Yako({"--check"});
   EXPECT_EQ(shorter.code, 1);
   EXPECT_EQ(shorter.out.rfind("DATA\\YAKO.CFG: 700 bytes, shorter than 4096 (yakocfg -U brings it up to date)\n", 0),
             0u);
@@ -355,15 +348,15 @@ TEST_F(CliTest, GitDiffShowsTheChangedSettingsThroughTextconv) {
   if (std::system("git --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no git";
   const fs::path repo = dir / "repo";
   fs::create_directories(repo);
-  WriteBytes(repo / "YAKO.CFG", LengthenedFile({}));
+  WriteBytes(repo / "YAKO.CFG", Lengthened({}));
   WriteBytes(repo / ".gitattributes", Str("YAKO.CFG diff=yakocfg\n"));
-  const std::string git = "cd " + Shell(repo.string()) + " && PATH=" + Shell(YAKO_BUILD_DIR) +
-                          ":\"$PATH\" HOME=" + Shell(dir.path.string()) +
+  const std::string git = "cd " + ShellQuoted(repo.string()) + " && PATH=" + ShellQuoted(YAKO_BUILD_DIR) +
+                          ":\"$PATH\" HOME=" + ShellQuoted(dir.path.string()) +
                           " GIT_CONFIG_NOSYSTEM=1 git -c user.name=t -c user.email=t@t -c init.defaultBranch=main ";
   ASSERT_EQ(std::system((git + "init -q && " + git + "add -A && " + git + "commit -qm start").c_str()), 0);
   ASSERT_EQ(std::system((git + "config diff.yakocfg.textconv \"yakocfg --export - --cfg\"").c_str()), 0);
   ASSERT_EQ(Yako({"--quiet", "--set", "public.room_c.allow_whisper=No", "--cfg", "YAKO.CFG"}, "", repo).code, 0);
-  ASSERT_EQ(std::system((git + "diff >" + Shell((scratch / "diff").string())).c_str()), 0);
+  ASSERT_EQ(std::system((git + "diff >" + ShellQuoted((scratch / "diff").string())).c_str()), 0);
   const std::string diff = ReadText(scratch / "diff");
   EXPECT_NE(diff.find("-allow_whisper = Yes\n+allow_whisper = No\n"), std::string::npos) << diff;
   EXPECT_NE(diff.find("Public Room \"C\", line K: Allow whispering?"), std::string::npos) << diff;
@@ -389,10 +382,10 @@ TEST_F(CliTest, TheManualNamesEveryOptionAndItsExampleReads) {
   std::string example = manual.substr(from + 4, manual.find(".RE\n", from) - from - 4);
   for (size_t at = example.find("\\-"); at != std::string::npos; at = example.find("\\-")) example.erase(at, 1);
   std::vector<std::string> errors;
-  Bytes file = LengthenedFile({});
+  Bytes file = Lengthened({});
   ApplyAssignments(ReadTextForm(example, "example", errors), file, Beyond::kKept, errors);
   EXPECT_EQ(errors, Lines{});
-  EXPECT_EQ(FirstDifference(file, With(LengthenedFile({}), "unused.0512", "04 00")), "") << example;
+  EXPECT_EQ(FirstDifference(file, Poked(Lengthened({}), kNodeCount, {4, 0})), "") << example;
 }
 
 }  // namespace

@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "app/entry.h"
+#include "store/diff.h"
 #include "store/hostcfg.h"
 #include "store/image.h"
 #include "store/settings.h"
 #include "tests/store/storefix.h"
+#include "tests/support/freshstore.h"
 
 namespace yako::test {
 namespace {
@@ -55,7 +57,7 @@ Bytes OldFile() {
   return f;
 }
 
-class EntryTest : public ::testing::Test {
+class EntryTest : public StoreTest {
  protected:
   // A board in dir/board whose data path is `datapath`.
   fs::path MakeBoard(const std::string& datapath, int maxnode = 6) {

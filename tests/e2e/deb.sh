@@ -73,7 +73,7 @@ zcat "$ROOT/usr/share/doc/yakocfg/changelog.gz" | head -1 | grep -q "^yakocfg ($
 
 # Run through the link: F1 on the main menu shows the packaged help.
 "$BUILD/tools/mkdemo" "$WORK/board" >/dev/null || fail "mkdemo failed"
-start 80 25 sh -c "cd '$WORK/board' && '$ROOT/usr/bin/yakocfg' -D.; echo exit=\$?; sleep 30"
+EDITOR_PROGRAM="$ROOT/usr/bin/yakocfg" run_editor
 wait_for "Parlorama Configuration Menu"
 keys F1
 wait_for "Opens the screen of the five directories"

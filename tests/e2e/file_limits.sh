@@ -15,7 +15,7 @@ BOARD="$WORK/board"
 mkdir "$WORK/bin"
 cp "$BUILD/yakocfg" "$WORK/bin/yakocfg"
 mkfifo "$WORK/bin/VOVEVID.ORE"
-start 80 25 sh -c 'cd "$0" && "$1" -D.; echo "exit=$?"; sleep 60' "$BOARD" "$WORK/bin/yakocfg"
+EDITOR_PROGRAM="$WORK/bin/yakocfg" run_editor
 wait_for "Parlorama Configuration Menu"
 keys F1
 sleep 0.3
@@ -29,7 +29,7 @@ wait_for "exit=1" 5
 # empty first path slot is written back as ".\", so leaving has to write.
 dd if=/dev/zero of="$BOARD/DATA/YAKO.CFG" bs=46 count=1 conv=notrunc status=none
 cp "$BOARD/DATA/YAKO.CFG" "$WORK/before.cfg"
-start 80 25 sh -c 'ulimit -f 2; cd "$0" && "$1" -D.; echo "exit=$?"; sleep 60' "$BOARD" "$BUILD/yakocfg"
+EDITOR_LIMITS="ulimit -f 2" run_editor
 wait_for "Parlorama Configuration Menu"
 keys Escape
 wait_for "Filespec = DATA\\YAKO.CFG"

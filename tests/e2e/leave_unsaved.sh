@@ -5,18 +5,18 @@
 # YAKO.BK1 and reports the change.
 source "$(dirname "$0")/lib.bash"
 
-"$BUILD/tools/mkdemo" "$WORK/board" >/dev/null || fail "mkdemo"
-DATA="$WORK/board/DATA"
-CFG="$DATA/YAKO.CFG"
-(cd "$WORK/board" && "$BUILD/yakocfg" -D. -U >/dev/null)
+make_board
+DATA="$BOARD/DATA"
+(cd "$BOARD" && "$BUILD/yakocfg" -D. -U >/dev/null)
 rm -f "$DATA"/YAKO.BK*
 cp "$CFG" "$WORK/before.cfg"
 OLD=946684800  # 1 January 2000
 touch -d "@$OLD" "$CFG"
 
 QUESTION="Leave without saving your changes? (Y/N)"
-run_editor() {
-  start 80 25 sh -c 'cd "$0" && "$1" -D.; echo "exit=$?"; sleep 60' "$WORK/board" "$BUILD/yakocfg"
+# The editor on the board, on its main menu.
+open_menu() {
+  run_editor
   wait_for "Press ESC or Right Button to Exit"
 }
 untouched() {
@@ -33,7 +33,7 @@ flip_switch() {
 }
 
 # Nothing changed: F10 leaves at once.
-run_editor
+open_menu
 keys F10
 wait_for "exit=1"
 screen | grep -qF "$QUESTION" && fail "asked without changes"
@@ -42,7 +42,7 @@ untouched "F10 without changes"
 
 # A change: F10 asks in a box, the change listed under the question; N goes
 # back to the menu.
-run_editor
+open_menu
 flip_switch
 keys F10
 wait_line 13 "$QUESTION"
@@ -69,7 +69,7 @@ screen | grep -qxF "YAKO.CFG not saved: left without saving" || fail "no report 
 untouched "F10 and Y"
 
 # Esc after the change saves it.
-run_editor
+open_menu
 flip_switch
 keys Escape
 wait_for "exit=1"

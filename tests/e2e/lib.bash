@@ -25,10 +25,18 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# fail MESSAGE: the run fails, with what there is to show: the pane's screen
+# while a pane is open, the report of a run without one ($WORK/report).
 fail() {
   echo "FAIL: $*"
-  echo "--- screen:"
-  tm capture-pane -p -t t 2>/dev/null
+  if tm has-session -t t 2>/dev/null; then
+    echo "--- screen:"
+    tm capture-pane -p -t t 2>/dev/null
+  fi
+  if [ -s "$WORK/report" ]; then
+    echo "--- report:"
+    cat "$WORK/report"
+  fi
   exit 1
 }
 
@@ -196,12 +204,18 @@ upgraded_board() {
   cp "$CFG" "$WORK/expected.cfg"
 }
 
-# run_editor [COLS ROWS] [ENV...]: the editor on the board, 80 x 25 unless
-# given, under run_in.
+# run_editor [COLS ROWS] [ENV...] [-- ARG...]: the editor on the board with
+# -D. and these arguments, 80 x 25 unless given, with these settings for env
+# (NAME=VALUE, -u NAME), under a shell that shows "exit=N" when it has ended
+# and keeps the pane a minute. EDITOR_PROGRAM is the program (the build's
+# yakocfg unless set), EDITOR_LIMITS shell commands run first (ulimit -f 2).
 run_editor() {
-  local cols=80 rows=25
+  local cols=80 rows=25 env=()
   if [ $# -ge 2 ] && [ "$1" -gt 0 ] 2>/dev/null; then cols=$1 rows=$2; shift 2; fi
-  run_in "$BOARD" "$cols" "$rows" env "$@" "$BUILD/yakocfg" -D.
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do env+=("$1"); shift; done
+  [ $# -gt 0 ] && shift
+  start "$cols" "$rows" sh -c "${EDITOR_LIMITS:-:}"'; cd "$0" && "$@"; echo "exit=$?"; sleep 60' "$BOARD" \
+    env "${env[@]}" "${EDITOR_PROGRAM:-$BUILD/yakocfg}" -D. "$@"
 }
 
 # before_byte OFFSET: the byte there in the file before the run, in decimal.

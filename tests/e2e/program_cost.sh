@@ -2,8 +2,6 @@
 # own (tools/ptyrec): the first frame and a highlight move send little, an
 # idle menu sends nothing and takes no processor time.
 source "$(dirname "$0")/lib.bash"
-# No pane here: a failure shows ptyrec's report.
-fail() { echo "FAIL: $*"; cat "$WORK/report" 2>/dev/null; exit 1; }
 
 make_board
 cd "$BOARD" || fail "no board"

@@ -30,7 +30,7 @@ BOARD="$WORK/board"
 "$BUILD/tools/mkdemo" "$BOARD" >/dev/null || fail "mkdemo failed"
 printf '\016\011' | dd of="$BOARD/CONFIG.SL2" bs=1 seek=2148 conv=notrunc 2>/dev/null
 light_blue_on() { screen_colours | sed -n "$1p" | grep -qF $'\033[104m'; }
-start 80 25 sh -c 'cd "$0" && TERM=xterm-16color "$1" -D.; echo "exit=$?"; sleep 60' "$BOARD" "$BUILD/yakocfg"
+run_editor TERM=xterm-16color
 wait_for "Parlorama Configuration Menu"
 light_blue_on 6 || fail "highlighted menu item not on light blue: $(screen_colours | sed -n 6p | od -c | head -3)"
 screen_colours | sed -n 6p | grep -qF $'\033[44m' && fail "highlighted menu item on dark blue"

@@ -13,7 +13,7 @@ open_editor() {
   rm -rf "$BOARD"
   "$BUILD/tools/mkdemo" "$BOARD" >/dev/null || fail "mkdemo failed"
   (cd "$BOARD" && "$BUILD/yakocfg" -D. -U >/dev/null)
-  start 80 25 sh -c 'cd "$0" && "$1" -D. "$2"; echo "exit=$?"; sleep 60' "$BOARD" "$BUILD/yakocfg" "$@"
+  run_editor -- "$@"
   wait_for "Y.A.K.O. Parlorama Configuration Menu"
   [ "$(pane '#{cursor_flag}')" = 1 ] || fail "the cursor is hidden"
 }

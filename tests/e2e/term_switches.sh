@@ -3,15 +3,9 @@
 # sends no mouse request, --mono and NO_COLOR no colour sequence (the
 # highlight in reverse video, bright text bold), --ascii only ASCII bytes
 # even in a UTF-8 locale. -U never starts the terminal, whatever the switches.
-set -u
-BUILD=$(cd "$1" && pwd)
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-fail() { echo "FAIL: $*"; cat "$WORK/report" 2>/dev/null; exit 1; }
+source "$(dirname "$0")/lib.bash"
 
-BOARD="$WORK/board"
-CFG="$BOARD/DATA/YAKO.CFG"
-"$BUILD/tools/mkdemo" "$BOARD" >/dev/null || fail "mkdemo failed"
+make_board
 (cd "$BOARD" && "$BUILD/yakocfg" -D. -U >/dev/null)
 # The first path holds code page 437 bytes beyond ASCII (a hand-edited file):
 # C:\, light shade, e acute, a double corner, backslash.

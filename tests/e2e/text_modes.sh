@@ -3,11 +3,11 @@
 # the editor and -U.
 source "$(dirname "$0")/lib.bash"
 
-"$BUILD/tools/mkdemo" "$WORK/board" >/dev/null || fail "mkdemo failed"
+make_board
 # run ARGS...: yakocfg on the board in a pane (a terminal on standard input
 # and output); prints its exit status once it has ended by itself.
 run() {
-  start 80 25 sh -c 'cd "$0" && "$@"; echo "exit=$?"; sleep 60' "$WORK/board" "$BUILD/yakocfg" "$@"
+  run_editor -- "$@"
   wait_for "exit=" 5
   [ "$(pane '#{alternate_on}')" = 0 ] || fail "a full screen was opened by $*"
   screen | grep -o 'exit=[0-9]*'

@@ -12,6 +12,7 @@
 
 #include "tests/fuzz/targets.h"
 #include "tests/fuzz/textform_target.h"
+#include "tests/support/freshstore.h"
 
 namespace yako::fuzz {
 namespace {
@@ -45,10 +46,13 @@ void Replay(const std::string& target, int (*fn)(const uint8_t*, size_t)) {
   }
 }
 
-TEST(FuzzReplay, HostConfig) { Replay("hostcfg", HostConfig); }
-TEST(FuzzReplay, CfgFile) { Replay("cfgfile", CfgFile); }
-TEST(FuzzReplay, HelpFile) { Replay("helpfile", HelpFile); }
-TEST(FuzzReplay, TextForm) { Replay("textform", TextForm); }
+// Each case starts from a fresh store.
+class FuzzReplay : public test::StoreTest {};
+
+TEST_F(FuzzReplay, HostConfig) { Replay("hostcfg", HostConfig); }
+TEST_F(FuzzReplay, CfgFile) { Replay("cfgfile", CfgFile); }
+TEST_F(FuzzReplay, HelpFile) { Replay("helpfile", HelpFile); }
+TEST_F(FuzzReplay, TextForm) { Replay("textform", TextForm); }
 
 }  // namespace
 }  // namespace yako::fuzz

@@ -29,28 +29,21 @@ struct UpdateRun {
   long ms;
 };
 
-std::string ShellQuoted(const fs::path& p) { return "'" + p.string() + "'"; }
-
 // Runs yakocfg -U in `board` with no terminal, killed after 10 seconds, the
 // shell's `limits` (ulimit commands) set first. SIGXFSZ is at its default,
 // as a shell gives it, whatever this test run inherited.
 UpdateRun RunUpdate(const fs::path& board, const fs::path& scratch,
                     const std::string& limits = "") {
-  const std::string cmd = limits + " cd " + ShellQuoted(board) + " && exec timeout -s KILL 10 " +
-                          ShellQuoted(YAKO_BUILD_DIR "/yakocfg") + " -U -D. </dev/null >" +
-                          ShellQuoted(scratch / "out") + " 2>" + ShellQuoted(scratch / "err");
   struct sigaction before {}, plain {};
   plain.sa_handler = SIG_DFL;
   sigaction(SIGXFSZ, &plain, &before);
   const auto t0 = std::chrono::steady_clock::now();
-  const int status = std::system(cmd.c_str());
+  const ProgramRun run = RunYakoWith(board, {"-U", "-D."}, scratch,
+                                     {.limits = limits, .wrapper = "exec timeout -s KILL 10", .input = std::nullopt});
   const auto took = std::chrono::steady_clock::now() - t0;
   sigaction(SIGXFSZ, &before, nullptr);
   using std::chrono::milliseconds;
-  UpdateRun r{-1, ReadText(scratch / "out"), ReadText(scratch / "err"),
-              static_cast<long>(std::chrono::duration_cast<milliseconds>(took).count())};
-  if (WIFEXITED(status)) r.code = WEXITSTATUS(status);
-  return r;
+  return {run.code, run.out, run.err, static_cast<long>(std::chrono::duration_cast<milliseconds>(took).count())};
 }
 
 class FileLimits : public ::testing::Test {

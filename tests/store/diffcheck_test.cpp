@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "store/check.h"
+#include "store/diff.h"
 #include "store/image.h"
 #include "store/settings.h"
 #include "tests/store/storefix.h"
+#include "tests/support/freshstore.h"
 
 namespace yako::test {
 namespace {
@@ -34,7 +36,10 @@ Bytes Slot(const std::string& text) { return Str(text + std::string(1, '\0')); }
 
 constexpr long kRoomA = 2048 + 64, kSecurityA = 1024 + 32;
 
-TEST(DiffLines, OneLinePerSettingOrRangeThatDiffers) {
+// Each case starts from a fresh store.
+class DiffLines : public StoreTest {};
+
+TEST_F(DiffLines, OneLinePerSettingOrRangeThatDiffers) {
   struct Case {
     const char* name;
     std::vector<Edit> before, after;  // edits of a new file
@@ -59,7 +64,7 @@ TEST(DiffLines, OneLinePerSettingOrRangeThatDiffers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(DiffLines(Edited(LengthenedFile({}), c.before), Edited(LengthenedFile({}), c.after)), c.lines);
+    EXPECT_EQ(yako::DiffLines(Edited(Lengthened({}), c.before), Edited(Lengthened({}), c.after)), c.lines);
   }
 }
 
@@ -68,15 +73,16 @@ TEST(DiffLines, OneLinePerSettingOrRangeThatDiffers) {
 // A board on drive C: with its directories in lower case, where the host
 // writes them in upper case, and the action word file in the action word
 // directory.
-class CheckTest : public ::testing::Test {
+class CheckTest : public StoreTest {
  protected:
   void SetUp() override {
+    StoreTest::SetUp();
     fs::create_directories(drive / "chat" / "action");
     WriteBytes(drive / "chat" / "action" / "yakoact.sys", Str("words"));
   }
   // A file whose paths all name C:\CHAT\ (the action words C:\CHAT\ACTION\).
   Bytes Board(const std::vector<Edit>& edits) const {
-    Bytes file = LengthenedFile({});
+    Bytes file = Lengthened({});
     for (const char* key : {"paths.program", "paths.language", "paths.help", "paths.chat"})
       file = Edited(file, {{FindSetting(key)->offset, Slot("C:\\CHAT\\")}});
     file = Edited(file, {{FindSetting("paths.action_words")->offset, Slot("C:\\CHAT\\ACTION\\")}});

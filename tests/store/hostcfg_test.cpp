@@ -9,6 +9,7 @@
 
 #include "store/hostcfg.h"
 #include "tests/store/storefix.h"
+#include "tests/support/freshstore.h"
 
 namespace yako::test {
 namespace {
@@ -17,14 +18,14 @@ namespace fs = std::filesystem;
 
 // Drive C: is a scratch directory; the current directory is an empty one
 // inside it, so a name built wrongly finds nothing.
-class HostConfigTest : public ::testing::Test {
+class HostConfigTest : public StoreTest {
  protected:
   void SetUp() override {
+    StoreTest::SetUp();
     fs::create_directory(root / "cwd");
     saved_cwd = fs::current_path();
     fs::current_path(root / "cwd");
     environment.clear();
-    std::memset(&config, 0, sizeof config);
   }
   void TearDown() override { fs::current_path(saved_cwd); }
 

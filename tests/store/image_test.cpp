@@ -12,6 +12,7 @@
 #include "store/hostcfg.h"
 #include "store/image.h"
 #include "tests/store/storefix.h"
+#include "tests/support/freshstore.h"
 
 namespace yako::test {
 namespace {
@@ -47,11 +48,10 @@ Bytes ImageSnapshot() {
   return b;
 }
 
-class ImageTest : public ::testing::Test {
+class ImageTest : public StoreTest {
  protected:
   void SetUp() override {
-    ResetImage();
-    std::memset(&config, 0, sizeof config);
+    StoreTest::SetUp();
     SetDataPath("D:\\");
     config.maxnode = 4;
   }

@@ -11,13 +11,15 @@
 #include <set>
 
 #include "tests/store/savefix.h"
+#include "tests/support/freshstore.h"
 
 namespace yako::test {
 namespace {
 
-class SaveProcessTest : public ::testing::Test {
+class SaveProcessTest : public StoreTest {
  protected:
   void SetUp() override {
+    StoreTest::SetUp();
     MakeBoard(board);
   }
 

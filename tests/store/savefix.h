@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "store/hostcfg.h"
+#include "store/diff.h"
 #include "store/image.h"
 #include "store/save.h"
 #include "store/settings.h"
 #include "tests/store/storefix.h"
+#include "tests/support/freshstore.h"
 
 namespace yako::test {
 
@@ -35,11 +37,10 @@ inline Bytes SavedFile() {
 }
 
 // The board: its data directory is drive D:, "YAKO.CFG" in it.
-class SaveTest : public ::testing::Test {
+class SaveTest : public StoreTest {
  protected:
   void SetUp() override {
-    ResetImage();
-    std::memset(&config, 0, sizeof config);
+    StoreTest::SetUp();
     std::strcpy(config.datapath, "D:\\");
     config.maxnode = 4;
     backupcount = 5;

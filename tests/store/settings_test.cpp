@@ -14,6 +14,7 @@
 #include "store/image.h"
 #include "store/settings.h"
 #include "tests/store/storefix.h"
+#include "tests/support/freshstore.h"
 
 namespace yako::test {
 namespace {
@@ -31,7 +32,10 @@ std::string Trimmed(const char* label) {
   return text;
 }
 
-TEST(SettingsTable, HoldsEveryByteOfTheFileOnce) {
+// Each case starts from a fresh store.
+class SettingsTable : public StoreTest {};
+
+TEST_F(SettingsTable, HoldsEveryByteOfTheFileOnce) {
   std::vector<int> holders(kCfgFileSize, 0);
   bool unused_seen = false;
   long last_unused = -1;
@@ -57,7 +61,7 @@ TEST(SettingsTable, HoldsEveryByteOfTheFileOnce) {
   EXPECT_EQ(SettingAt(kCfgFileSize), nullptr);
 }
 
-TEST(SettingsTable, KeysAreLowerCaseUniqueAndFoundInAnyCase) {
+TEST_F(SettingsTable, KeysAreLowerCaseUniqueAndFoundInAnyCase) {
   std::set<std::string_view> keys;
   for (const Setting& s : Settings()) {
     EXPECT_TRUE(keys.insert(s.key).second) << s.key;
@@ -70,7 +74,7 @@ TEST(SettingsTable, KeysAreLowerCaseUniqueAndFoundInAnyCase) {
   EXPECT_EQ(FindSetting(""), nullptr);
 }
 
-TEST(SettingsTable, FixedKeysStandWhereTheFileHoldsThem) {
+TEST_F(SettingsTable, FixedKeysStandWhereTheFileHoldsThem) {
   struct Case {
     const char* key;
     long offset;
@@ -101,7 +105,7 @@ TEST(SettingsTable, FixedKeysStandWhereTheFileHoldsThem) {
 // What no screen edits is an unused range: the use-default byte of each
 // record 0, club record 0's room type, the switches without a line, the node
 // count, the door's colours, the records no chooser offers.
-TEST(SettingsTable, BytesNoScreenEditsAreUnused) {
+TEST_F(SettingsTable, BytesNoScreenEditsAreUnused) {
   const long unused[] = {1024, 2048, 3072, 3072 + 26, 523 + 3, 523 + 10, 523 + 12, 523 + 15, 512, 575,
                          1024 + 32 * 23, 2048 + 64 * 12, 3072 + 64 * 9, 2048 + 64 + 6, 2048 + 64 + 24};
   for (long offset : unused) {
@@ -113,7 +117,7 @@ TEST(SettingsTable, BytesNoScreenEditsAreUnused) {
   EXPECT_NE(FindSetting("unused.0512"), nullptr);
 }
 
-TEST(SettingsTable, RecordKeysFollowTheChooserTexts) {
+TEST_F(SettingsTable, RecordKeysFollowTheChooserTexts) {
   const std::pair<const char*, const char*> cases[] = {
       {"Default Settings", "default"},       {"Public Room \"C\"", "room_c"},
       {"All Private Rooms", "private"},      {"Club YAKO Room \"3\"", "room_3"},
@@ -127,43 +131,31 @@ TEST(SettingsTable, RecordKeysFollowTheChooserTexts) {
 
 // --- Agreement with the screens' tables -------------------------------------------
 
-struct ScreenTables {
-  const char* screen;
-  const PromptRow* lines;     // the screen's prompt table
-  const PromptRow* records;   // its chooser texts, or null
-};
-const ScreenTables kScreens[] = {
-    {"paths", prompt, nullptr},       {"switches", prompt3, nullptr}, {"public", prompt12, prompt8},
-    {"colors", prompt12, prompt8},    {"club", prompt11, prompt9},    {"security", prompt5, prompt6},
-};
+// The first part of a setting's key: "paths", "colors", "security" ...
+std::string_view ScreenOf(const Setting& s) { return s.key.substr(0, s.key.find('.')); }
 
-const ScreenTables& TablesOf(const Setting& s) {
-  const std::string_view screen = s.key.substr(0, s.key.find('.'));
-  return *std::find_if(std::begin(kScreens), std::end(kScreens), [&](const ScreenTables& t) { return t.screen == screen; });
-}
-
-int RecordOf(const Setting& s) {
-  const PromptRow* records = TablesOf(s).records;
-  if (!records) return 0;
-  for (int r = 0; r < PromptRows(records); ++r)
-    if (Trimmed(records[r].label) == s.record) return r;
-  return -1;
-}
-
-TEST(SettingsTable, LinesTitlesAndRecordsAreThoseTheScreensShow) {
+TEST_F(SettingsTable, LinesTitlesAndRecordsAreThoseTheScreensShow) {
   for (const Setting& s : Settings()) {
     if (s.kind == Kind::kUnused) continue;
     SCOPED_TRACE(std::string(s.key));
-    const ScreenTables& t = TablesOf(s);
+    const ScreenPrompts* t = PromptsOf(s.menu);
+    ASSERT_NE(t, nullptr);
     EXPECT_EQ(ScreenTitle(s.menu), Trimmed(prompt1[s.menu - 'A'].label));
-    ASSERT_LT(s.row - 'A', PromptRows(t.lines));
+    ASSERT_LT(s.row - 'A', PromptRows(t->rows));
     if (s.subrow == 0) {
-      EXPECT_EQ(s.title, Trimmed(t.lines[s.row - 'A'].label));
+      EXPECT_EQ(s.title, Trimmed(t->rows[s.row - 'A'].label));
     } else {
-      EXPECT_EQ(Trimmed(t.lines[s.row - 'A'].label), "Room Colors [...]");
+      EXPECT_EQ(Trimmed(t->rows[s.row - 'A'].label), "Room Colors [...]");
       EXPECT_EQ(s.title, Trimmed(pubcolor[s.subrow - 'A'].label));
     }
-    EXPECT_GE(RecordOf(s), 0) << s.record;
+    if (t->records == nullptr) {
+      EXPECT_EQ(s.recordnumber, 0);
+      EXPECT_EQ(s.record, "");
+    } else {
+      ASSERT_GE(s.recordnumber, 0);
+      ASSERT_LT(s.recordnumber, PromptRows(t->records));
+      EXPECT_EQ(Trimmed(t->records[s.recordnumber].label), s.record);
+    }
   }
 }
 
@@ -230,10 +222,10 @@ void MarkAccess(accesslevels& a, std::string_view name) {
 // paths by line, switches by the field numbers of prompt3, colours by those
 // of pubcolor, record members by name.
 std::function<void()> MarkerOf(const Setting& s) {
-  const std::string_view screen = TablesOf(s).screen;
+  const std::string_view screen = ScreenOf(s);
   const std::string_view name = s.key.substr(s.key.rfind('.') + 1);
   const int row = s.row - 'A';
-  const int r = RecordOf(s);
+  const int r = s.recordnumber;
   if (screen == "paths") return [row] { Mark(pathnames[row]); };
   if (screen == "switches") return [row] { Mark(switches[prompt3[row].field]); };
   if (screen == "colors") return [r, s] { Mark(publicroomprefs[r].colors[pubcolor[s.subrow - 'A'].field]); };
@@ -242,7 +234,7 @@ std::function<void()> MarkerOf(const Setting& s) {
   return [r, name] { MarkAccess(access[r], name); };
 }
 
-TEST(SettingsTable, EachSettingHoldsTheBytesOfItsMemberOfTheImage) {
+TEST_F(SettingsTable, EachSettingHoldsTheBytesOfItsMemberOfTheImage) {
   for (const Setting& s : Settings()) {
     if (s.kind == Kind::kUnused) continue;
     SCOPED_TRACE(std::string(s.key));
@@ -254,7 +246,7 @@ TEST(SettingsTable, EachSettingHoldsTheBytesOfItsMemberOfTheImage) {
 }
 
 // The words the screens step through, with their counts.
-TEST(SettingsTable, ValueCountsAreThoseTheScreensStepThrough) {
+TEST_F(SettingsTable, ValueCountsAreThoseTheScreensStepThrough) {
   const std::pair<const char*, int> cases[] = {
       {"switches.yako_lite", 2}, {"switches.lite_room_letter", 10}, {"switches.lite_club_room", 8},
       {"switches.icon_names", 2}, {"switches.sysop_available", 4}, {"public.room_a.review_method", 2},
@@ -291,12 +283,12 @@ std::string KeyPattern(const Setting& s) {
 
 constexpr std::string_view kKeyLine = "Key in yakocfg's text form: ";
 
-TEST(SettingsTable, TheHelpOfEachLineNamesItsKey) {
+TEST_F(SettingsTable, TheHelpOfEachLineNamesItsKey) {
   const std::map<int, std::string> help = HelpTexts();
   std::set<std::string> patterns;
   for (const Setting& s : Settings()) {
     if (s.kind == Kind::kUnused) continue;
-    const PromptRow& line = s.subrow ? pubcolor[s.subrow - 'A'] : TablesOf(s).lines[s.row - 'A'];
+    const PromptRow& line = s.subrow ? pubcolor[s.subrow - 'A'] : PromptsOf(s.menu)->rows[s.row - 'A'];
     ASSERT_EQ(help.count(line.help), 1u) << s.key;
     const std::string pattern = KeyPattern(s);
     EXPECT_NE(help.at(line.help).find(std::string(kKeyLine) + pattern + "\n"), std::string::npos)

@@ -96,23 +96,40 @@ inline std::string ShellQuoted(const std::string& s) {
 }
 
 struct ProgramRun {
-  int code;
+  int code;  // the exit code; -1 when a signal ended the program
   std::string out, err;
 };
 
-// Runs the editor in `cwd` with no terminal: input from /dev/null, output
-// to files in `scratch`; under `wrapper` (a command line that runs the
-// program it is given) when there is one.
-inline ProgramRun RunYako(const std::filesystem::path& cwd, const std::vector<std::string>& args,
-                          const std::filesystem::path& scratch, const std::string& wrapper = "") {
-  std::string cmd = "cd " + ShellQuoted(cwd.string()) + " && " + wrapper + " " + ShellQuoted(YAKO_BUILD_DIR "/yakocfg");
+// How a run is set up besides its directory and arguments.
+struct RunSetup {
+  std::string limits;                // shell commands run first (ulimit -f ...)
+  std::string wrapper;               // a command line that runs the program it is given
+  std::optional<std::string> input;  // standard input; none: /dev/null
+};
+
+// Runs the editor in `cwd` with no terminal, its output to files in `scratch`.
+inline ProgramRun RunYakoWith(const std::filesystem::path& cwd, const std::vector<std::string>& args,
+                              const std::filesystem::path& scratch, const RunSetup& setup) {
+  std::string in = "/dev/null";
+  if (setup.input) {
+    in = (scratch / "in").string();
+    WriteBytes(in, Bytes(setup.input->begin(), setup.input->end()));
+  }
+  std::string cmd = setup.limits + " cd " + ShellQuoted(cwd.string()) + " && " + setup.wrapper + " " +
+                    ShellQuoted(YAKO_BUILD_DIR "/yakocfg");
   for (const auto& a : args) cmd += " " + ShellQuoted(a);
-  cmd += " </dev/null >" + ShellQuoted((scratch / "out").string()) + " 2>" +
+  cmd += " <" + ShellQuoted(in) + " >" + ShellQuoted((scratch / "out").string()) + " 2>" +
          ShellQuoted((scratch / "err").string());
   const int status = std::system(cmd.c_str());
   ProgramRun r{-1, ReadText(scratch / "out"), ReadText(scratch / "err")};
   if (WIFEXITED(status)) r.code = WEXITSTATUS(status);
   return r;
+}
+
+// The same with input from /dev/null, under `wrapper` when there is one.
+inline ProgramRun RunYako(const std::filesystem::path& cwd, const std::vector<std::string>& args,
+                          const std::filesystem::path& scratch, const std::string& wrapper = "") {
+  return RunYakoWith(cwd, args, scratch, {.limits = "", .wrapper = wrapper, .input = std::nullopt});
 }
 
 // --- "YAKO.CFG" as the lengthening leaves it --------------------------------

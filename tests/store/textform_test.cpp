@@ -11,6 +11,7 @@
 #include "store/settings.h"
 #include "store/textform.h"
 #include "tests/store/storefix.h"
+#include "tests/support/freshstore.h"
 
 namespace yako::test {
 namespace {
@@ -22,7 +23,7 @@ Bytes DemoBoardFile() {
   ResetImage();
   std::memset(&config, 0, sizeof config);
   config.maxnode = 4;
-  Bytes file = LengthenedFile({});
+  Bytes file = Lengthened({});
   GetImage(file);
   PutImage(file);
   ResetImage();
@@ -31,7 +32,7 @@ Bytes DemoBoardFile() {
 
 // A file in which every setting holds a value its screen does not offer.
 Bytes OutOfRangeFile() {
-  Bytes file = LengthenedFile({});
+  Bytes file = Lengthened({});
   for (const Setting& s : Settings()) {
     uint8_t* at = file.data() + s.offset;
     switch (s.kind) {
@@ -60,9 +61,13 @@ Bytes Applied(const std::string& text, Bytes file, Beyond beyond, std::vector<st
   return file;
 }
 
+// Each case starts from a fresh store.
+class TextRoundTrip : public StoreTest {};
+class TextImport : public StoreTest {};
+
 // Export, then import of that text onto the same bytes, gives them back;
 // a file the screens could have written comes back from the text alone.
-TEST(TextRoundTrip, EveryFileTheEditorAcceptsComesBackByteForByte) {
+TEST_F(TextRoundTrip, EveryFileTheEditorAcceptsComesBackByteForByte) {
   struct Case {
     std::string name;
     Bytes file;
@@ -70,7 +75,7 @@ TEST(TextRoundTrip, EveryFileTheEditorAcceptsComesBackByteForByte) {
   };
   std::vector<Case> cases = {
       {"demo board", DemoBoardFile(), true},
-      {"new file", LengthenedFile({}), false},  // empty paths, where the screens store ".\"
+      {"new file", Lengthened({}), false},  // empty paths, where the screens store ".\"
       {"old short file", Pattern(700), false},
       {"every value out of range", OutOfRangeFile(), false},
       {"longer than 4096", Pattern(5000), false},
@@ -79,7 +84,7 @@ TEST(TextRoundTrip, EveryFileTheEditorAcceptsComesBackByteForByte) {
   for (auto& [name, bytes] : CorpusFiles()) cases.push_back({name, bytes, false});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Bytes image = LengthenedFile(c.file);
+    const Bytes image = Lengthened(c.file);
     const std::string text = ExportText(image, {"a note"});
     EXPECT_EQ(text.rfind("; YAKO.CFG text form 1\n; a note\n", 0), 0u);
     for (const Beyond beyond : {Beyond::kKept, Beyond::kTaken}) {
@@ -98,7 +103,7 @@ TEST(TextRoundTrip, EveryFileTheEditorAcceptsComesBackByteForByte) {
   }
 }
 
-TEST(TextRoundTrip, EachSettingIsOneKeyLineUnderItsScreenAndLine) {
+TEST_F(TextRoundTrip, EachSettingIsOneKeyLineUnderItsScreenAndLine) {
   const std::string text = ExportText(DemoBoardFile(), {});
   const char* lines[] = {
       "\n[paths]\n; A File Pathnames Setup, line A: YAKO.EXE & .OVL File Path\nprogram = .\\\n",
@@ -139,7 +144,7 @@ Bytes Str(const std::string& text) { return Bytes(text.begin(), text.end()); }
 constexpr long kRoomA = 2048 + 64, kRoomC = 2048 + 3 * 64, kPrivate = 2048 + 11 * 64;
 constexpr long kSecurityA = 1024 + 32, kClub1 = 3072 + 64;
 
-TEST(TextImport, TextsChangeOnlyWhatTheyName) {
+TEST_F(TextImport, TextsChangeOnlyWhatTheyName) {
   struct Case {
     const char* name;
     std::string text;
@@ -191,14 +196,14 @@ TEST(TextImport, TextsChangeOnlyWhatTheyName) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Bytes start = Edited(LengthenedFile({}), c.start);
+    const Bytes start = Edited(Lengthened({}), c.start);
     std::vector<std::string> errors;
     EXPECT_EQ(FirstDifference(Applied(c.text, start, Beyond::kKept, errors), Edited(start, c.result)), "");
     EXPECT_EQ(errors, std::vector<std::string>{});
   }
 }
 
-TEST(TextImport, EveryErrorIsReportedAtOnceAndNothingChanges) {
+TEST_F(TextImport, EveryErrorIsReportedAtOnceAndNothingChanges) {
   struct Case {
     const char* name;
     std::string text;
@@ -256,19 +261,19 @@ TEST(TextImport, EveryErrorIsReportedAtOnceAndNothingChanges) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Bytes start = LengthenedFile({});
+    const Bytes start = Lengthened({});
     std::vector<std::string> errors;
     EXPECT_EQ(FirstDifference(Applied(c.text, start, Beyond::kKept, errors), start), "");
     EXPECT_EQ(errors, c.errors);
   }
 }
 
-TEST(TextImport, SetArgumentsFollowTheSameRules) {
+TEST_F(TextImport, SetArgumentsFollowTheSameRules) {
   std::vector<std::string> errors;
   const std::vector<Assignment> list =
       ReadSetArguments({"switches.debug=Yes", " COLORS.room_c.whisper = 13 ", "nothing", "switches.debug=No"}, errors);
   EXPECT_EQ(errors, std::vector<std::string>{"--set nothing: not KEY=VALUE"});
-  const Bytes start = LengthenedFile({});
+  const Bytes start = Lengthened({});
   Bytes file = start;
   errors.clear();
   ApplyAssignments(list, file, Beyond::kKept, errors);
@@ -283,10 +288,10 @@ TEST(TextImport, SetArgumentsFollowTheSameRules) {
 }
 
 // For a comparison a text gives the length and the bytes past 4095.
-TEST(TextImport, AComparisonTakesTheLengthAndTheBytesPast4095) {
+TEST_F(TextImport, AComparisonTakesTheLengthAndTheBytesPast4095) {
   std::vector<std::string> errors;
-  Bytes got = Applied("[unused]\nlength = 5000\n4096 = ff*4\n", LengthenedFile({}), Beyond::kTaken, errors);
-  Bytes want = LengthenedFile({});
+  Bytes got = Applied("[unused]\nlength = 5000\n4096 = ff*4\n", Lengthened({}), Beyond::kTaken, errors);
+  Bytes want = Lengthened({});
   want.resize(5000, 0);
   std::fill_n(want.begin() + 4096, 4, 0xFF);
   EXPECT_EQ(FirstDifference(got, want), "");
@@ -295,7 +300,7 @@ TEST(TextImport, AComparisonTakesTheLengthAndTheBytesPast4095) {
   got = Applied("[switches]\n", Pattern(5000), Beyond::kTaken, errors);
   EXPECT_EQ(got.size(), 4096u);
   errors.clear();
-  Applied("[unused]\n4999 = 00 00\n", LengthenedFile({}), Beyond::kTaken, errors);
+  Applied("[unused]\n4999 = 00 00\n", Lengthened({}), Beyond::kTaken, errors);
   EXPECT_EQ(errors, std::vector<std::string>{"t.ini:2: these bytes lie past the length, 4096"});
 }
 

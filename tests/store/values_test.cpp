@@ -5,15 +5,18 @@
 #include <string>
 
 #include "store/image.h"
+#include "store/quoting.h"
 #include "store/settings.h"
+#include "store/values.h"
 #include "tests/store/storefix.h"
+#include "tests/support/freshstore.h"
 
 namespace yako::test {
 namespace {
 
 // A new file, as the editor creates it, with `stored` at the setting's offset.
 Bytes FileWith(const Setting& s, const Bytes& stored) {
-  Bytes file = LengthenedFile({});
+  Bytes file = Lengthened({});
   std::copy(stored.begin(), stored.end(), file.begin() + s.offset);
   return file;
 }
@@ -26,7 +29,10 @@ const Setting& Key(const char* key) {
   return s ? *s : Settings().front();
 }
 
-TEST(SettingValues, StoredBytesShowAsTheScreensShowThem) {
+// Each case starts from a fresh store.
+class SettingValues : public StoreTest {};
+
+TEST_F(SettingValues, StoredBytesShowAsTheScreensShowThem) {
   struct Case {
     const char* key;
     Bytes stored;
@@ -65,7 +71,7 @@ TEST(SettingValues, StoredBytesShowAsTheScreensShowThem) {
   }
 }
 
-TEST(SettingValues, GivenValuesAreStoredByTheScreensRules) {
+TEST_F(SettingValues, GivenValuesAreStoredByTheScreensRules) {
   struct Case {
     const char* key;
     const char* text;
@@ -136,7 +142,7 @@ TEST(SettingValues, GivenValuesAreStoredByTheScreensRules) {
   }
 }
 
-TEST(SettingValues, StoredBytesNoScreenWouldLeaveAreFaults) {
+TEST_F(SettingValues, StoredBytesNoScreenWouldLeaveAreFaults) {
   struct Case {
     const char* key;
     Bytes stored;
@@ -164,7 +170,7 @@ TEST(SettingValues, StoredBytesNoScreenWouldLeaveAreFaults) {
   }
 }
 
-TEST(SettingValues, QuotingKeepsEveryByteOfAValue) {
+TEST_F(SettingValues, QuotingKeepsEveryByteOfAValue) {
   const std::pair<std::string, std::string> cases[] = {
       {"plain", "plain"},
       {"", "\"\""},
@@ -186,7 +192,7 @@ TEST(SettingValues, QuotingKeepsEveryByteOfAValue) {
     EXPECT_FALSE(Unquoted(bad, ignored)) << bad;
 }
 
-TEST(SettingValues, HexRunsAndPairs) {
+TEST_F(SettingValues, HexRunsAndPairs) {
   const std::pair<Bytes, std::string> cases[] = {
       {{0, 0, 0}, "00 00 00"},
       {{0, 0, 0, 0}, "00*4"},

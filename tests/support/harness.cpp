@@ -16,6 +16,7 @@
 #include "screens/pattern.h"
 #include "store/hostcfg.h"
 #include "store/image.h"
+#include "tests/support/freshstore.h"
 
 namespace yako::test {
 
@@ -115,9 +116,8 @@ void ScreenTest::SetUp() {
   dos::reset_keyboard();
   dos::reset_mouse_driver();
   dos::set_backend(&input);
-  ResetImage();
+  ResetStore();
   ForgetCopiedRecords();
-  std::memset(&config, 0, sizeof config);
   std::memcpy(config.Colorchart, kTestChart, sizeof kTestChart);
   dos::textbackground(0);
   button = curx = cury = 0;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/store/storefix.h"
 #include "tools/lib/helpfile.h"
 
 namespace yako {
@@ -143,10 +144,11 @@ class HelpcToolTest : public ::testing::Test {
     std::ifstream in(p, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
-  // Runs helpc; its messages land in err.txt.
-  int Run(const std::string& args) {
-    const std::string cmd = std::string("'") + YAKO_BUILD_DIR + "/tools/helpc' " + args + " 2> '" +
-                            (dir_ / "err.txt").string() + "'";
+  // Runs helpc with these arguments; its messages land in err.txt.
+  int Run(const std::vector<std::string>& args) {
+    std::string cmd = test::ShellQuoted(YAKO_BUILD_DIR "/tools/helpc");
+    for (const std::string& a : args) cmd += " " + test::ShellQuoted(a);
+    cmd += " 2> " + test::ShellQuoted((dir_ / "err.txt").string());
     return std::system(cmd.c_str());
   }
   fs::path dir_;
@@ -156,7 +158,7 @@ TEST_F(HelpcToolTest, CompilesSourcesAndFailsOnAFaultWithoutLeavingAFile) {
   const std::string a = Put("a.txt", "entry: 40\nRooms\nThe rooms.\n");
   const std::string b = Put("b.txt", "entry: 2\nPath\nA path.\n");
   const fs::path out = dir_ / "VOVEVID.ORE";
-  ASSERT_EQ(Run("-o '" + out.string() + "' '" + a + "' '" + b + "'"), 0) << Read(dir_ / "err.txt");
+  ASSERT_EQ(Run({"-o", out.string(), a, b}), 0) << Read(dir_ / "err.txt");
 
   std::vector<HelpEntry> entries(2);
   std::string error, image;
@@ -166,13 +168,13 @@ TEST_F(HelpcToolTest, CompilesSourcesAndFailsOnAFaultWithoutLeavingAFile) {
   EXPECT_EQ(Read(out), image);
 
   const std::string bad = Put("bad.txt", "entry: 5\nTitle\nok\n" + std::string(80, 'x') + "\n");
-  EXPECT_NE(Run("-o '" + out.string() + "' '" + a + "' '" + bad + "'"), 0);
+  EXPECT_NE(Run({"-o", out.string(), a, bad}), 0);
   EXPECT_NE(Read(dir_ / "err.txt").find(bad + ":4: "), std::string::npos) << Read(dir_ / "err.txt");
   EXPECT_FALSE(fs::exists(out)) << "a failed run leaves no help file behind";
 
-  EXPECT_NE(Run("-o '" + out.string() + "' '" + a + "' '" + a + "'"), 0);
+  EXPECT_NE(Run({"-o", out.string(), a, a}), 0);
   EXPECT_NE(Read(dir_ / "err.txt").find("already given"), std::string::npos);
-  EXPECT_NE(Run("'" + a + "'"), 0) << "no output named";
+  EXPECT_NE(Run({a}), 0) << "no output named";
 }
 
 }  // namespace
