@@ -20,6 +20,7 @@
 #include "platform/letters.h"
 #include "store/image.h"
 #include "store/settings.h"
+#include "store/values.h"
 
 namespace yako {
 namespace {

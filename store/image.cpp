@@ -17,6 +17,7 @@
 #include "platform/term.h"
 #include "store/hostcfg.h"
 #include "store/save.h"
+#include "store/diff.h"
 #include "store/settings.h"
 
 namespace yako {

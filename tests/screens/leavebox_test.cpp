@@ -11,6 +11,7 @@
 #include "store/image.h"
 #include "store/save.h"
 #include "store/settings.h"
+#include "store/values.h"
 #include "tests/support/harness.h"
 
 namespace yako::test {
