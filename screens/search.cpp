@@ -25,23 +25,6 @@
 namespace yako {
 namespace {
 
-// The rows and record names of each screen a setting can be on.
-struct ScreenTables {
-  char menu;
-  const PromptRow* rows;
-  const PromptRow* records;  // null: the screen has no records
-};
-const ScreenTables kScreenTables[] = {
-    {'A', prompt, nullptr},   {'B', prompt3, nullptr}, {'C', prompt12, prompt8},
-    {'D', prompt11, prompt9}, {'E', prompt5, prompt6},
-};
-
-const ScreenTables& TablesOf(char menu) {
-  for (const ScreenTables& t : kScreenTables)
-    if (t.menu == menu) return t;
-  return kScreenTables[0];
-}
-
 // A label as a result line names it: without its leading blank, its dot
 // leader, trailing blanks and the "[...]" of a row that opens a screen.
 std::string Trimmed(const char* label) {
@@ -112,7 +95,7 @@ struct Candidate {
 };
 
 Candidate CandidateOf(const Setting& s, const HelpTitles& titles) {
-  const ScreenTables& t = TablesOf(s.menu);
+  const ScreenPrompts& t = *PromptsOf(s.menu);
   const int row = s.row - 'A';
   const int subrow = s.subrow ? s.subrow - 'A' : -1;
   std::vector<std::string> parts;
