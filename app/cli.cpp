@@ -13,10 +13,12 @@
 #include "platform/files.h"
 #include "platform/term.h"
 #include "store/check.h"
+#include "store/diff.h"
 #include "store/hostcfg.h"
 #include "store/image.h"
 #include "store/save.h"
 #include "store/settings.h"
+#include "store/values.h"
 #include "store/textform.h"
 #include "store/version.h"
 

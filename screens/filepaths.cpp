@@ -14,6 +14,7 @@
 #include "screens/pattern.h"
 #include "screens/screens.h"
 #include "store/image.h"
+#include "store/values.h"
 
 namespace yako {
 

@@ -17,6 +17,7 @@
 #include "screens/pubcolors.h"
 #include "screens/screens.h"
 #include "store/image.h"
+#include "store/values.h"
 
 namespace yako {
 namespace {

@@ -6,7 +6,9 @@
 #include "platform/bytes.h"
 #include "platform/files.h"
 #include "store/image.h"
+#include "store/quoting.h"
 #include "store/settings.h"
+#include "store/values.h"
 
 namespace yako {
 

@@ -8,6 +8,7 @@
 
 #include "platform/files.h"
 #include "platform/replace.h"
+#include "store/diff.h"
 #include "store/image.h"
 #include "store/settings.h"
 

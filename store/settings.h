@@ -2,7 +2,8 @@
 // with its key, the screen, record and line that show it, its kind and the
 // words it is shown with, and the unused ranges between the settings. The
 // screens take their value words and ranges from here, and so does the text
-// form of the file (store/textform.h).
+// form of the file (store/textform.h). How each kind is shown and given is in
+// store/values.h; the differences between two images in store/diff.h.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -71,16 +72,6 @@ constexpr int kPathWidth = 40;     // characters typed for a path, before its ba
 constexpr int kFileNameWidth = 12; // characters of the action word file name
 constexpr int kLetterWidth = kAttributeLetters;
 
-// Keeps a text as a directory name in a path slot of 46 bytes: ".\" for an
-// empty text, one trailing backslash, letters a to z upper-cased. A text that
-// would not fit with its backslash is cut so that both still fit. Bytes behind
-// the terminator stay as they are.
-void StoreDirectory(char* slot, const char* text);
-// Keeps a text as the action word file name in its 13 bytes: cut to 12
-// characters, a to z upper-cased (a byte of the upper half is a DOS character,
-// not a letter). Bytes behind the terminator stay as they are.
-void StoreFileName(char* name, const char* text);
-
 // --- The table ---------------------------------------------------------------
 
 enum class Kind : uint8_t {
@@ -125,45 +116,5 @@ std::string_view ScreenTitle(char menu);
 // "all", "settings" and "rooms" ("default", "private", "page_sysop").
 std::string RecordKey(std::string_view chooser);
 std::string SettingKey(std::string_view screen, std::string_view record, std::string_view line);
-
-// --- Values ------------------------------------------------------------------
-
-// The value a setting's bytes hold, as its screen shows it ("Yes", "Lt Magenta",
-// "C:\CHAT\", "ABC"); a value without a word is its number. An unused range
-// gives its bytes in hex. `file` is at least 4096 bytes long.
-std::string ValueText(const Setting& s, const std::vector<uint8_t>& file);
-// Puts a value given as text into the setting's bytes, by the screens' rules;
-// numbers are taken for words, words and letters in any case. Returns "" when
-// the value was taken, otherwise what is wrong with it. The bytes change only
-// when the value shows differently from what they held, so a value as
-// ValueText gives it changes nothing.
-std::string PutValue(const Setting& s, std::string_view text, std::vector<uint8_t>& file);
-// Puts bytes into an unused range from any offset in it; they must all lie
-// within that one range. Returns "" or what is wrong.
-std::string PutUnusedBytes(long offset, const std::vector<uint8_t>& bytes, std::vector<uint8_t>& file);
-// What is out of place in a setting's stored bytes, as no screen would leave
-// them (a damaged file): "" when nothing is.
-std::string StoredFault(const Setting& s, const std::vector<uint8_t>& file);
-// After a level of an access record changed: a maximum below the minimum is
-// exchanged with it, as the security screen does.
-void KeepLevelOrder(const Setting& level, std::vector<uint8_t>& file);
-
-// A value as one line of text holds it: as it is, or in double quotes with \",
-// \\ and \xNN when it is empty, has blanks at an end, begins with a quote or
-// holds a byte outside printable ASCII.
-std::string Quoted(const std::string& value);
-// The value of a line: the text, or what a quoted text stands for. False for
-// a quoted text that does not end in a quote or holds a bad escape.
-bool Unquoted(std::string_view text, std::string& value);
-
-// Bytes in hex, two digits each, separated by blanks; four or more equal bytes
-// in a row as "00*282".
-std::string HexText(const uint8_t* bytes, size_t n);
-// Bytes from HexText's form (blanks between the bytes may be left out).
-bool HexBytes(std::string_view text, std::vector<uint8_t>& bytes);
-
-// The --diff lines between two file images ("key: old -> new" in the screens' words; unused bytes
-// that differ as one line per range; bytes past 4095 that differ or a length that differs, one line).
-std::vector<std::string> DiffLines(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after);
 
 }  // namespace yako

@@ -13,7 +13,9 @@
 #include <unordered_map>
 
 #include "store/image.h"
+#include "store/quoting.h"
 #include "store/settings.h"
+#include "store/values.h"
 
 namespace yako {
 

@@ -10,6 +10,7 @@
 
 #include "store/image.h"
 #include "store/settings.h"
+#include "store/values.h"
 #include "store/textform.h"
 #include "tests/store/storefix.h"
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/entry.h"
+#include "store/diff.h"
 #include "store/hostcfg.h"
 #include "store/image.h"
 #include "store/settings.h"

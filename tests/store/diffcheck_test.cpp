@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "store/check.h"
+#include "store/diff.h"
 #include "store/image.h"
 #include "store/settings.h"
 #include "tests/store/storefix.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "store/hostcfg.h"
+#include "store/diff.h"
 #include "store/image.h"
 #include "store/save.h"
 #include "store/settings.h"

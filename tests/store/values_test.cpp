@@ -5,7 +5,9 @@
 #include <string>
 
 #include "store/image.h"
+#include "store/quoting.h"
 #include "store/settings.h"
+#include "store/values.h"
 #include "tests/store/storefix.h"
 
 namespace yako::test {

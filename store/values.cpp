@@ -1,0 +1,278 @@
+// The rules by which each kind of setting is shown, given a new value and
+// found damaged.
+#include "store/values.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/bytes.h"
+#include "platform/letters.h"
+#include "store/image.h"
+#include "store/quoting.h"
+
+namespace yako {
+
+namespace {
+
+namespace acc = field::acc;
+
+// A whole number: an optional sign, then one to six digits and nothing else.
+bool NumberOf(std::string_view text, long& value) {
+  const bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && (negative || text[0] == '+')) text.remove_prefix(1);
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (text.empty() || text.size() > 6 || !std::all_of(text.begin(), text.end(), digit)) return false;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  if (negative) value = -value;
+  return true;
+}
+
+std::string Printed(std::string_view text) { return Quoted(std::string(text)); }
+
+// --- The kinds -----------------------------------------------------------------------------
+
+int8_t ByteAt(const uint8_t* at) { return static_cast<int8_t>(at[0]); }
+int16_t LevelAt(const uint8_t* at) { return static_cast<int16_t>(GetLE16(at)); }
+
+// The number a value is given by: the shown one for words numbered from 1.
+long NumberFor(const WordList& words, int value) { return words.numbered ? value + 1L : value; }
+
+std::string OfferedWords(const WordList& words) {
+  const std::string numbers = std::to_string(NumberFor(words, 0)) + " to " +
+                              std::to_string(NumberFor(words, words.count - 1));
+  if (words.numbered) return numbers;
+  std::string list;
+  if (words.count <= 4) {
+    for (int k = 0; k < words.count; ++k) list += (k ? ", " : "") + std::string(words.word[k]);
+  } else {
+    list = std::string(words.word[0]) + " to " + words.word[words.count - 1];
+  }
+  return list + " (or " + numbers + ")";
+}
+
+std::string ShownPath(const Setting&, const uint8_t* at) {
+  const std::string text = SlotText(at, kPathSlotSize - 1);
+  return text.empty() ? ".\\" : text;
+}
+
+std::string ShownFileName(const Setting&, const uint8_t* at) { return SlotText(at, kFileNameWidth); }
+
+std::string ShownFlag(const Setting& s, const uint8_t* at) { return s.words->word[ByteAt(at) != 0 ? 1 : 0]; }
+
+std::string ShownWord(const Setting& s, const uint8_t* at) {
+  const char* word = WordOf(*s.words, ByteAt(at));
+  return word ? word : std::to_string(NumberFor(*s.words, ByteAt(at)));
+}
+
+std::string ShownLevel(const Setting&, const uint8_t* at) { return std::to_string(LevelAt(at)); }
+
+std::string ShownLetters(const Setting&, const uint8_t* at) {
+  char letters[kAttributeLetters + 1];
+  return decodeaccess(GetLE32(at), letters);
+}
+
+std::string ShownBytes(const Setting& s, const uint8_t* at) { return HexText(at, static_cast<size_t>(s.length)); }
+
+// A text that a slot cannot hold.
+std::string TextTrouble(std::string_view text) {
+  if (text.find('\0') != std::string_view::npos) return "a text cannot hold a zero byte (\\x00)";
+  return "";
+}
+
+std::string PutPath(const Setting&, std::string_view text, uint8_t* at) {
+  if (std::string trouble = TextTrouble(text); !trouble.empty()) return trouble;
+  if (text.size() > static_cast<size_t>(kPathWidth))
+    return "a path has at most " + std::to_string(kPathWidth) + " characters";
+  StoreDirectory(reinterpret_cast<char*>(at), std::string(text).c_str());
+  return "";
+}
+
+std::string PutFileName(const Setting&, std::string_view text, uint8_t* at) {
+  if (std::string trouble = TextTrouble(text); !trouble.empty()) return trouble;
+  StoreFileName(reinterpret_cast<char*>(at), std::string(text).c_str());
+  return "";
+}
+
+// The value a word or a number for it stands for; -1 when none.
+int WordIndex(const WordList& words, std::string_view text) {
+  for (int k = 0; k < words.count; ++k)
+    if (EqualNoCase(text, words.word[k])) return k;
+  long number = 0;
+  if (!NumberOf(text, number)) return -1;
+  const long value = words.numbered ? number - 1 : number;
+  return value >= 0 && value < words.count ? static_cast<int>(value) : -1;
+}
+
+std::string PutWord(const Setting& s, std::string_view text, uint8_t* at) {
+  const int value = WordIndex(*s.words, text);
+  if (value < 0) return Printed(text) + " is not one of " + OfferedWords(*s.words);
+  at[0] = static_cast<uint8_t>(value);
+  return "";
+}
+
+std::string LevelRange() { return std::to_string(kLowestLevel) + " to " + std::to_string(kHighestLevel); }
+
+std::string PutLevel(const Setting&, std::string_view text, uint8_t* at) {
+  long level = 0;
+  if (!NumberOf(text, level) || level < kLowestLevel || level > kHighestLevel)
+    return Printed(text) + " is no access level: a number from " + LevelRange();
+  PutLE16(at, static_cast<uint16_t>(level));
+  return "";
+}
+
+std::string PutLetters(const Setting&, std::string_view text, uint8_t* at) {
+  std::string letters(text);
+  if (!EqualNoCase(letters, "ALL"))
+    for (char c : letters)
+      if (std::toupper(static_cast<unsigned char>(c)) < 'A' ||
+          std::toupper(static_cast<unsigned char>(c)) >= 'A' + kAttributeLetters)
+        return Printed(text) + " is no set of attribute letters: letters A to X, or ALL";
+  PutLE32(at, encodeaccess(letters.data()));
+  return "";
+}
+
+std::string PutBytes(const Setting& s, std::string_view text, uint8_t* at) {
+  std::vector<uint8_t> bytes;
+  if (!HexBytes(text, bytes)) return Printed(text) + " is no run of hex bytes";
+  if (bytes.size() > static_cast<size_t>(s.length))
+    return std::to_string(bytes.size()) + " bytes given for a range of " + std::to_string(s.length);
+  std::copy(bytes.begin(), bytes.end(), at);
+  return "";
+}
+
+std::string NoFault(const Setting&, const uint8_t*) { return ""; }
+
+std::string PathFault(const Setting&, const uint8_t* at) {
+  const std::string text = SlotText(at, kPathSlotSize);
+  if (text.size() == static_cast<size_t>(kPathSlotSize))
+    return "the path has no terminating zero in its " + std::to_string(kPathSlotSize) + " bytes";
+  if (!text.empty() && text.back() != '\\') return "the path " + Printed(text) + " does not end with a backslash";
+  return "";
+}
+
+std::string FileNameFault(const Setting&, const uint8_t* at) {
+  if (SlotText(at, kFileNameWidth + 1).size() > static_cast<size_t>(kFileNameWidth))
+    return "the file name is longer than " + std::to_string(kFileNameWidth) + " characters";
+  return "";
+}
+
+std::string ShownAt(const Setting& s, const uint8_t* at);
+
+// "holds 5 (shown as Yes), not one of No, Yes (or 0 to 1)"
+std::string Holds(const Setting& s, long stored, const std::string& offered, const uint8_t* at) {
+  const std::string shown = ShownAt(s, at);
+  std::string text = "holds " + std::to_string(stored);
+  if (shown != std::to_string(stored)) text += " (shown as " + shown + ")";
+  return text + ", not one of " + offered;
+}
+
+std::string FlagFault(const Setting& s, const uint8_t* at) {
+  return ByteAt(at) == 0 || ByteAt(at) == 1 ? "" : Holds(s, ByteAt(at), OfferedWords(*s.words), at);
+}
+
+std::string WordFault(const Setting& s, const uint8_t* at) {
+  return WordOf(*s.words, ByteAt(at)) ? "" : Holds(s, ByteAt(at), OfferedWords(*s.words), at);
+}
+
+std::string LevelFault(const Setting& s, const uint8_t* at) {
+  const int level = LevelAt(at);
+  return level >= kLowestLevel && level <= kHighestLevel ? "" : Holds(s, level, LevelRange(), at);
+}
+
+std::string LettersFault(const Setting&, const uint8_t* at) {
+  const uint32_t set = GetLE32(at);
+  if ((set & ~kAllAttributes) == 0) return "";
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "0x%08X", static_cast<unsigned>(set));
+  return std::string("holds ") + hex + ", with bits that are no letter A to X";
+}
+
+struct KindRules {
+  std::string (*shown)(const Setting&, const uint8_t*);
+  std::string (*put)(const Setting&, std::string_view, uint8_t*);
+  std::string (*fault)(const Setting&, const uint8_t*);
+};
+
+// By Kind.
+constexpr KindRules kRules[] = {
+    {ShownBytes, PutBytes, NoFault},           {ShownPath, PutPath, PathFault},
+    {ShownFileName, PutFileName, FileNameFault}, {ShownFlag, PutWord, FlagFault},
+    {ShownFlag, PutWord, FlagFault},           {ShownWord, PutWord, WordFault},
+    {ShownWord, PutWord, WordFault},           {ShownLevel, PutLevel, LevelFault},
+    {ShownLetters, PutLetters, LettersFault},
+};
+static_assert(std::size(kRules) == static_cast<size_t>(Kind::kLetters) + 1);
+
+const KindRules& RulesOf(const Setting& s) { return kRules[static_cast<size_t>(s.kind)]; }
+std::string ShownAt(const Setting& s, const uint8_t* at) { return RulesOf(s).shown(s, at); }
+
+}  // namespace
+
+// --- Interface ---------------------------------------------------------------------------------
+
+std::string SlotText(const uint8_t* at, int most) {
+  const char* text = reinterpret_cast<const char*>(at);
+  return std::string(text, strnlen(text, static_cast<size_t>(most)));
+}
+
+std::string RangeText(long first, long end) {
+  return "bytes " + std::to_string(first) + "-" + std::to_string(end - 1);
+}
+
+void StoreDirectory(char* slot, const char* text) {
+  constexpr int kSlotText = kPathSlotSize - 1;  // characters a slot holds besides its zero
+  int length = static_cast<int>(strnlen(text, kSlotText));
+  std::memcpy(slot, text, length);
+  if (length == 0) slot[length++] = '.';
+  if (slot[length - 1] != '\\') {
+    if (length > kSlotText - 1) length = kSlotText - 1;
+    slot[length++] = '\\';
+  }
+  slot[length] = 0;
+  UpperCaseAtoZ(slot, static_cast<size_t>(length));
+}
+
+void StoreFileName(char* name, const char* text) {
+  const size_t length = strnlen(text, kFileNameWidth);
+  std::memcpy(name, text, length);
+  name[length] = 0;
+  UpperCaseAtoZ(name, length);
+}
+
+std::string ValueText(const Setting& s, const std::vector<uint8_t>& file) {
+  return RulesOf(s).shown(s, file.data() + s.offset);
+}
+
+std::string PutValue(const Setting& s, std::string_view text, std::vector<uint8_t>& file) {
+  const std::string now = ValueText(s, file);
+  if (EqualNoCase(text, now)) return "";
+  std::vector<uint8_t> trial(file.begin() + s.offset, file.begin() + s.offset + s.length);
+  if (std::string error = RulesOf(s).put(s, text, trial.data()); !error.empty()) return error;
+  if (RulesOf(s).shown(s, trial.data()) != now) std::copy(trial.begin(), trial.end(), file.begin() + s.offset);
+  return "";
+}
+
+std::string PutUnusedBytes(long offset, const std::vector<uint8_t>& bytes, std::vector<uint8_t>& file) {
+  const Setting* s = SettingAt(offset);
+  const long end = offset + static_cast<long>(bytes.size());
+  if (!s || s->kind != Kind::kUnused || end > s->offset + s->length)
+    return RangeText(offset, end) + " do not lie in one unused range";
+  std::copy(bytes.begin(), bytes.end(), file.begin() + offset);
+  return "";
+}
+
+std::string StoredFault(const Setting& s, const std::vector<uint8_t>& file) {
+  return RulesOf(s).fault(s, file.data() + s.offset);
+}
+
+void KeepLevelOrder(const Setting& level, std::vector<uint8_t>& file) {
+  const long record = level.offset - (level.offset - kAccessOffset) % static_cast<long>(kAccessRecordSize);
+  uint8_t* low = file.data() + record + acc::minlevel;
+  uint8_t* high = file.data() + record + acc::maxlevel;
+  if (LevelAt(high) < LevelAt(low)) std::swap_ranges(low, low + 2, high);
+}
+
+}  // namespace yako
