@@ -54,6 +54,8 @@ class CliTest : public ::testing::Test {
   }
 
   fs::path Cfg() const { return board / "DATA" / "YAKO.CFG"; }
+  // The board's YAKO.CFG as messages name it: the host form and the file here.
+  std::string CfgNamed() const { return "DATA\\YAKO.CFG (" + Cfg().string() + ")"; }
   // Puts YAKO.CFG in place with a time long past, so that a write shows.
   void PutCfg(const Bytes& bytes) {
     WriteBytes(Cfg(), bytes);
@@ -80,7 +82,7 @@ class CliTest : public ::testing::Test {
 
 TEST_F(CliTest, HelpAndVersionAnswerWithoutTouchingAFile) {
   fs::create_directory(dir / "empty");
-  const Outcome help = Yako({"--export", "--help", "--bogus"}, "", dir / "empty");
+  const Outcome help = Yako({"--export", "--help"}, "", dir / "empty");
   EXPECT_EQ(help.code, 0);
   EXPECT_EQ(help.err, "");
   for (const char* line : {"  --export [FILE]", "  --import FILE", "  --diff A B", "  --check", "  --get KEY",
@@ -90,6 +92,7 @@ TEST_F(CliTest, HelpAndVersionAnswerWithoutTouchingAFile) {
   const Outcome version = Yako({"--version"}, "", dir / "empty");
   EXPECT_EQ(version.code, 0);
   EXPECT_EQ(version.out, "yakocfg 1.0.0 (configuration 2.1a, May 1995, text form 1)\n");
+  EXPECT_EQ(Yako({"--version", "--bogus"}, "", dir / "empty").code, 2);  // an unknown option is never passed over
   EXPECT_TRUE(fs::is_empty(dir / "empty"));
 }
 
@@ -105,9 +108,13 @@ TEST_F(CliTest, AWrongCommandLineEndsWithTwoAndTheUsageHint) {
       {{"--check=1"}, "--check takes no \"=\""},
       {{"--backups=10", "-U"}, "--backups takes a number from 0 to 9"},
       {{"--backups", "x"}, "--backups takes a number from 0 to 9"},
-      {{"--quiet", "--export"}, "--quiet goes with --check, --import and --set"},
-      {{"--cfg", "X.CFG"}, "--cfg goes with --export, --import, --check, --get and --set"},
-      {{"--diff", "a", "b", "--cfg", "c"}, "--cfg goes with --export, --import, --check, --get and --set"},
+      {{"--quiet", "--export"}, "--quiet goes with --check, --import, --set and --restore"},
+      {{"--cfg", "X.CFG"}, "--cfg goes with --export, --import, --check, --get, --set, --list-backups and --restore"},
+      {{"--diff", "a", "b", "--cfg", "c"},
+       "--cfg goes with --export, --import, --check, --get, --set, --list-backups and --restore"},
+      {{"--check", "extra"}, "--check does not take extra"},
+      {{"--dry-run", "--export"}, "--dry-run goes with --import and --set"},
+      {{"--json", "--set", "a=b"}, "--json goes with --export, --get, --diff and --check"},
       {{"-U", "--export"}, "-U cannot be combined with --export: run yakocfg -U on its own first"},
   };
   for (const auto& [args, message] : cases) {
@@ -174,7 +181,7 @@ TEST_F(CliTest, ExportReadsTheFileWithoutChangingIt) {
   EXPECT_EQ(Yako({"--export", "NODIR/out.txt"}).code, 2);
   const Outcome over = Yako({"--export", "data/yako.cfg"});
   EXPECT_EQ(over.code, 2);
-  EXPECT_EQ(over.err, "yakocfg: the text is not written over DATA\\YAKO.CFG itself\n");
+  EXPECT_EQ(over.err, "yakocfg: the text is not written over " + CfgNamed() + " itself\n");
   ExpectUntouched(Pattern(700));
 }
 
@@ -184,27 +191,29 @@ TEST_F(CliTest, ImportWritesOnlyWhenABytesChangesAndSaysWhat) {
   WriteBytes(board / "t.txt", Str("[switches]\ndebug = Yes\n[colors.room_c]\nwhisper = 13\n"));
   const Outcome r = Yako({"--import", "t.txt"});
   EXPECT_EQ(r.code, 0);
-  EXPECT_EQ(r.out, "switches.debug: No -> Yes\ncolors.room_c.whisper: Lt Gray -> Lt Magenta\n");
+  EXPECT_EQ(r.out,
+            "YAKO.CFG saved: 2 settings changed, previous version kept as YAKO.BK1\n"
+            "switches.debug: No -> Yes\ncolors.room_c.whisper: Lt Gray -> Lt Magenta\n");
   const Bytes after = With(With(start, "switches.debug", "Yes"), "colors.room_c.whisper", "13");
   EXPECT_EQ(FirstDifference(ReadBytes(Cfg()), after), "");
 
   fs::last_write_time(Cfg(), kLongAgo);
   const Outcome again = Yako({"--import", "-"}, "[switches]\ndebug = yes\n");
   EXPECT_EQ(again.code, 0);
-  EXPECT_EQ(again.out, "");
+  EXPECT_EQ(again.out, "YAKO.CFG unchanged\n");
   ExpectUntouched(after);
 }
 
 TEST_F(CliTest, ImportBringsAMissingOrShortFileUpToDate) {
   const Outcome created = Yako({"--import", "-"}, "[switches]\ndebug = Yes\n");
   EXPECT_EQ(created.code, 0);
-  EXPECT_EQ(created.out, "DATA\\YAKO.CFG: created\nswitches.debug: No -> Yes\n");
+  EXPECT_EQ(created.out, "YAKO.CFG created with the default settings\nswitches.debug: No -> Yes\n");
   EXPECT_EQ(FirstDifference(ReadBytes(Cfg()), With(LengthenedFile({}), "switches.debug", "Yes")), "");
 
   PutCfg(Pattern(700));
   const Outcome lengthened = Yako({"--import", "-"}, "");
   EXPECT_EQ(lengthened.code, 0);
-  EXPECT_EQ(lengthened.out, "DATA\\YAKO.CFG: brought from 700 to 4096 bytes\n");
+  EXPECT_EQ(lengthened.out.rfind("YAKO.CFG saved: ", 0), 0u) << lengthened.out;
   EXPECT_EQ(FirstDifference(ReadBytes(Cfg()), LengthenedFile(Pattern(700))), "");
 }
 
@@ -218,7 +227,7 @@ TEST_F(CliTest, ImportWithErrorsWritesNothing) {
   EXPECT_EQ(r.err,
             "t.txt:4: unknown section [nowhere]\n"
             "t.txt:3: switches.yako_lite: perhaps is not one of No, Yes (or 0 to 1)\n"
-            "yakocfg: nothing was written to DATA\\YAKO.CFG\n");
+            "yakocfg: nothing was written to " + CfgNamed() + "\n");
   ExpectUntouched(start);
   EXPECT_EQ(Yako({"--import", "nothere.txt"}).err, "yakocfg: cannot read nothere.txt: No such file or directory\n");
 }
@@ -230,7 +239,7 @@ TEST_F(CliTest, SetAndGetWorkOnSingleSettings) {
   EXPECT_EQ(bad.code, 1);
   EXPECT_EQ(bad.err,
             "--set switches.yako_lite=maybe: switches.yako_lite: maybe is not one of No, Yes (or 0 to 1)\n"
-            "yakocfg: nothing was written to DATA\\YAKO.CFG\n");
+            "yakocfg: nothing was written to " + CfgNamed() + "\n");
   ExpectUntouched(start);
 
   const Outcome set = Yako({"--set", "switches.debug=yes", "security.page_sysop.required_attr=zyx"});
@@ -239,8 +248,8 @@ TEST_F(CliTest, SetAndGetWorkOnSingleSettings) {
   EXPECT_EQ(quiet.code, 0);
   EXPECT_EQ(quiet.out, "");
   const std::pair<const char*, const char*> values[] = {
-      {"switches.debug", "Yes\n"}, {"SECURITY.PAGE_SYSOP.REQUIRED_ATTR", "ABC\n"}, {"paths.chat", ".\\\n"},
-      {"unused.0512", "00 00\n"}};
+      {"switches.debug", "Yes\n"}, {"SECURITY.PAGE_SYSOP.REQUIRED_ATTR", "ABC\n"}, {"paths.chat", "\"\"\n"},
+      {"board.total_nodes", "0\n"}, {"unused.0230", "00*282\n"}};
   for (const auto& [key, value] : values) {
     const Outcome get = Yako({"--get", key});
     EXPECT_EQ(get.code, 0) << key;
@@ -248,7 +257,7 @@ TEST_F(CliTest, SetAndGetWorkOnSingleSettings) {
   }
   const Outcome unknown = Yako({"--get", "switches.nothing"});
   EXPECT_EQ(unknown.code, 1);
-  EXPECT_EQ(unknown.err, "yakocfg: unknown key switches.nothing (yakocfg --export lists them all)\n");
+  EXPECT_EQ(unknown.err, "yakocfg: unknown key switches.nothing (yakocfg --keys lists them all)\n");
 }
 
 TEST_F(CliTest, AnExportImportedBackChangesNothing) {
@@ -258,7 +267,7 @@ TEST_F(CliTest, AnExportImportedBackChangesNothing) {
     ASSERT_EQ(Yako({"--export", "board.txt"}).code, 0);
     const Outcome r = Yako({"--import", "board.txt"});
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.out + r.err, "");
+    EXPECT_EQ(r.out + r.err, "YAKO.CFG unchanged\n");
     ExpectUntouched(file);
   }
 }
@@ -270,12 +279,14 @@ TEST_F(CliTest, CfgNamesTheFileWithoutABoard) {
   const fs::path cwd = dir / "repo";
   EXPECT_EQ(Yako({"--get", "switches.debug", "--cfg", "yako.cfg"}, "", cwd).out, "Yes\n");
   EXPECT_EQ(Yako({"--export", "-", "--cfg", (cwd / "YAKO.CFG").string()}, "", cwd).out, ExportText(file, {}));
-  EXPECT_EQ(Yako({"--set", "switches.debug=No", "--cfg=YAKO.CFG"}, "", cwd).out, "switches.debug: Yes -> No\n");
+  EXPECT_EQ(Yako({"--set", "switches.debug=No", "--cfg=YAKO.CFG"}, "", cwd).out,
+            "YAKO.CFG saved: 1 setting changed, previous version kept as YAKO.BK1\nswitches.debug: Yes -> No\n");
   EXPECT_EQ(Yako({"--check", "--quiet", "--cfg", "YAKO.CFG"}, "", cwd).code, 1);  // the paths are not there
   ASSERT_EQ(Yako({"--export", "board.txt", "--cfg", "YAKO.CFG"}, "", cwd).code, 0);
   const Outcome text = Yako({"--set", "switches.debug=Yes", "--cfg", "board.txt"}, "", cwd);
   EXPECT_EQ(text.code, 2);
-  EXPECT_EQ(text.err, "yakocfg: board.txt holds the text form, not the binary YAKO.CFG (--import reads the text)\n");
+  EXPECT_EQ(text.err, "yakocfg: board.txt (" + (cwd / "board.txt").string() +
+                          ") holds the text form, not the binary YAKO.CFG (--import reads the text)\n");
   EXPECT_EQ(ReadBytes(cwd / "board.txt"), Str(ExportText(With(file, "switches.debug", "No"), {})));
   EXPECT_FALSE(fs::exists(cwd / "CONFIG.SL2"));
 }
@@ -284,14 +295,14 @@ TEST_F(CliTest, CfgNamesTheFileWithoutABoard) {
 
 TEST_F(CliTest, DiffComparesFilesAndTextsInAnyMix) {
   const Bytes a = LengthenedFile({});
-  const Bytes b = With(With(a, "switches.debug", "Yes"), "unused.0512", "04 00");
+  const Bytes b = With(With(a, "switches.debug", "Yes"), "board.total_nodes", "4");
   WriteBytes(dir / "a.cfg", a);
   WriteBytes(dir / "b.cfg", b);
   WriteBytes(dir / "a.txt", Str(ExportText(a, {})));
   WriteBytes(dir / "b.txt", Str(ExportText(b, {})));
   WriteBytes(dir / "part.txt", Str("[switches]\nyako_lite = Yes\n"));
   WriteBytes(dir / "bad.txt", Str("[switches]\nyako_lite = Perhaps\n"));
-  const std::string changed = "switches.debug: No -> Yes\nunused.0512 (bytes 512-513): 00 00 -> 04 00\n";
+  const std::string changed = "switches.debug: No -> Yes\nboard.total_nodes: 0 -> 4\n";
   struct Case {
     const char* a;
     const char* b;
@@ -331,7 +342,7 @@ TEST_F(CliTest, CheckReportsAndEndsWithItsStatus) {
     clean = With(clean, key, "C:\\BOARD\\CHAT\\");
   clean = With(clean, "paths.action_words", "c:\\board\\words");
   PutCfg(clean);
-  EXPECT_EQ(Yako({"--check"}).out, "DATA\\YAKO.CFG: nothing found\n");
+  EXPECT_EQ(Yako({"--check"}).out, CfgNamed() + ": nothing found\n");
   const Outcome quiet = Yako({"--check", "--quiet"});
   EXPECT_EQ(quiet.code, 0);
   EXPECT_EQ(quiet.out + quiet.err, "");
@@ -391,9 +402,9 @@ TEST_F(CliTest, TheManualNamesEveryOptionAndItsExampleReads) {
   for (size_t at = example.find("\\-"); at != std::string::npos; at = example.find("\\-")) example.erase(at, 1);
   std::vector<std::string> errors;
   Bytes file = LengthenedFile({});
-  ApplyAssignments(ReadTextForm(example, "example", errors), file, Beyond::kKept, errors);
+  ApplyAssignments(ReadTextForm(example, "example", errors), file, errors);
   EXPECT_EQ(errors, Lines{});
-  EXPECT_EQ(FirstDifference(file, With(LengthenedFile({}), "unused.0512", "04 00")), "") << example;
+  EXPECT_EQ(FirstDifference(file, With(LengthenedFile({}), "board.total_nodes", "4")), "") << example;
 }
 
 }  // namespace

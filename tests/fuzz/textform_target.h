@@ -27,7 +27,7 @@ inline void TextCheck(bool ok, const char* what) {
 inline std::vector<uint8_t> TextApplied(std::string_view text, std::vector<uint8_t> file,
                                         std::vector<std::string>& errors) {
   const std::vector<Assignment> list = ReadTextForm(text, "fuzz", errors);
-  ApplyAssignments(list, file, Beyond::kTaken, errors);
+  ApplyAssignments(list, file, errors);
   return file;
 }
 

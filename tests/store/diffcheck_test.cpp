@@ -122,7 +122,7 @@ TEST_F(CheckTest, FindsWhatTheDoorWouldStumbleOn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(CheckFindings(Board(c.edits)), c.findings);
+    EXPECT_EQ(CheckFindings(Board(c.edits), 0), c.findings);
   }
 }
 
@@ -130,7 +130,7 @@ TEST_F(CheckTest, RelativePathsAreLookedUpFromTheCurrentDirectory) {
   const fs::path here = fs::current_path();
   fs::current_path(drive.path);
   const Lines found = CheckFindings(Board({{FindSetting("paths.chat")->offset, Slot(".\\")},
-                                           {FindSetting("paths.help")->offset, Slot("CHAT\\NONE\\")}}));
+                                           {FindSetting("paths.help")->offset, Slot("CHAT\\NONE\\")}}), 0);
   fs::current_path(here);
   EXPECT_EQ(found, Lines{"paths.help: the directory CHAT\\NONE\\ does not exist"});
 }

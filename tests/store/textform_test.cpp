@@ -10,6 +10,7 @@
 #include "store/image.h"
 #include "store/settings.h"
 #include "store/textform.h"
+#include "store/values.h"
 #include "tests/store/storefix.h"
 
 namespace yako::test {
@@ -41,6 +42,7 @@ Bytes OutOfRangeFile() {
       case Kind::kStep: case Kind::kColor: at[0] = 0x80; break;      // -128
       case Kind::kLevel: at[0] = 0x2C, at[1] = 0x01; break;          // 300
       case Kind::kLetters: std::memset(at, 0xFF, 4); break;          // bits beyond X
+      case Kind::kCount: at[0] = 0x00, at[1] = 0x80; break;          // -32768
       case Kind::kUnused: break;
     }
   }
@@ -54,45 +56,57 @@ std::vector<std::pair<std::string, Bytes>> CorpusFiles() {
   return files;
 }
 
-Bytes Applied(const std::string& text, Bytes file, Beyond beyond, std::vector<std::string>& errors) {
+Bytes Applied(const std::string& text, Bytes file, std::vector<std::string>& errors) {
   const std::vector<Assignment> list = ReadTextForm(text, "t.ini", errors);
-  ApplyAssignments(list, file, beyond, errors);
+  ApplyAssignments(list, file, errors);
   return file;
 }
 
-// Export, then import of that text onto the same bytes, gives them back;
-// a file the screens could have written comes back from the text alone.
-TEST(TextRoundTrip, EveryFileTheEditorAcceptsComesBackByteForByte) {
-  struct Case {
-    std::string name;
-    Bytes file;
-    bool screens_could_write;
+// Export, then import of that text onto any file (the same, a new one,
+// another board's) gives the same bytes back, sound or damaged.
+TEST(TextRoundTrip, EveryFileComesBackByteForByteOntoAnyFile) {
+  Bytes forty = DemoBoardFile();  // a path of 40 characters and the backslash the editor adds
+  StoreDirectory(reinterpret_cast<char*>(forty.data() + FindSetting("paths.chat")->offset),
+                 "C:\\ABCDEFGHIJ\\ABCDEFGHIJ\\ABCDEFGHIJ\\ABCDEFG");
+  Bytes leftover = DemoBoardFile();  // a shorter path typed over a longer one
+  {
+    static const char kLeft[] = "C:\\X\\\0LONGER\\";
+    std::memcpy(leftover.data() + FindSetting("paths.help")->offset, kLeft, sizeof kLeft);
+  }
+  Bytes upside = DemoBoardFile();
+  upside[1024 + 32 + 1] = 200;  // security.room_a: minimum 200, maximum 100
+  upside[1024 + 32 + 3] = 100;
+  Bytes nodes = DemoBoardFile();
+  nodes[512] = 0xF6;  // -10 nodes
+  nodes[513] = 0xFF;
+  Bytes megabyte = Pattern(1 << 20);
+  const std::pair<std::string, Bytes> cases[] = {
+      {"demo board", DemoBoardFile()},
+      {"new file", LengthenedFile({})},
+      {"old short file", Pattern(700)},
+      {"every value out of range", OutOfRangeFile()},
+      {"longer than 4096", Pattern(5000)},
+      {"longer, with zeros", Bytes(6000, 0)},
+      {"a 40-character path", forty},
+      {"bytes left behind a path's end", leftover},
+      {"a level range upside down", upside},
+      {"a node count below 0", nodes},
+      {"1 MiB", megabyte},
   };
-  std::vector<Case> cases = {
-      {"demo board", DemoBoardFile(), true},
-      {"new file", LengthenedFile({}), false},  // empty paths, where the screens store ".\"
-      {"old short file", Pattern(700), false},
-      {"every value out of range", OutOfRangeFile(), false},
-      {"longer than 4096", Pattern(5000), false},
-      {"longer, with zeros", Bytes(6000, 0), false},
-  };
-  for (auto& [name, bytes] : CorpusFiles()) cases.push_back({name, bytes, false});
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const Bytes image = LengthenedFile(c.file);
+  std::vector<std::pair<std::string, Bytes>> all(std::begin(cases), std::end(cases));
+  for (auto& [name, bytes] : CorpusFiles()) all.emplace_back(name, bytes);
+  Bytes other = DemoBoardFile();
+  other.resize(4500, 0x55);
+  other[600] = 0x77;
+  for (int i = 0; i < 20; ++i) other[523 + i] ^= 1;
+  for (const auto& [name, file] : all) {
+    SCOPED_TRACE(name);
+    const Bytes image = LengthenedFile(file);
     const std::string text = ExportText(image, {"a note"});
     EXPECT_EQ(text.rfind("; YAKO.CFG text form 1\n; a note\n", 0), 0u);
-    for (const Beyond beyond : {Beyond::kKept, Beyond::kTaken}) {
+    for (const Bytes& onto : {image, LengthenedFile({}), other}) {
       std::vector<std::string> errors;
-      EXPECT_EQ(FirstDifference(Applied(text, image, beyond, errors), image), "");
-      EXPECT_EQ(errors, std::vector<std::string>{});
-    }
-    if (c.screens_could_write) {
-      std::vector<std::string> errors;
-      Bytes other = DemoBoardFile();
-      other[600] = 0x77;
-      for (int i = 0; i < 20; ++i) other[523 + i] ^= 1;
-      EXPECT_EQ(FirstDifference(Applied(text, other, Beyond::kTaken, errors), image), "");
+      EXPECT_EQ(FirstDifference(Applied(text, onto, errors), image), "");
       EXPECT_EQ(errors, std::vector<std::string>{});
     }
   }
@@ -193,7 +207,7 @@ TEST(TextImport, TextsChangeOnlyWhatTheyName) {
     SCOPED_TRACE(c.name);
     const Bytes start = Edited(LengthenedFile({}), c.start);
     std::vector<std::string> errors;
-    EXPECT_EQ(FirstDifference(Applied(c.text, start, Beyond::kKept, errors), Edited(start, c.result)), "");
+    EXPECT_EQ(FirstDifference(Applied(c.text, start, errors), Edited(start, c.result)), "");
     EXPECT_EQ(errors, std::vector<std::string>{});
   }
 }
@@ -258,7 +272,7 @@ TEST(TextImport, EveryErrorIsReportedAtOnceAndNothingChanges) {
     SCOPED_TRACE(c.name);
     const Bytes start = LengthenedFile({});
     std::vector<std::string> errors;
-    EXPECT_EQ(FirstDifference(Applied(c.text, start, Beyond::kKept, errors), start), "");
+    EXPECT_EQ(FirstDifference(Applied(c.text, start, errors), start), "");
     EXPECT_EQ(errors, c.errors);
   }
 }
@@ -271,31 +285,31 @@ TEST(TextImport, SetArgumentsFollowTheSameRules) {
   const Bytes start = LengthenedFile({});
   Bytes file = start;
   errors.clear();
-  ApplyAssignments(list, file, Beyond::kKept, errors);
+  ApplyAssignments(list, file, errors);
   EXPECT_EQ(errors, std::vector<std::string>{"--set switches.debug=No: switches.debug is given twice (first at "
                                              "--set switches.debug=Yes)"});
   EXPECT_EQ(FirstDifference(file, start), "");
 
   file = start;
   errors.clear();
-  ApplyAssignments({list[0], list[1]}, file, Beyond::kKept, errors);
+  ApplyAssignments({list[0], list[1]}, file, errors);
   EXPECT_EQ(FirstDifference(file, Edited(start, {{528, {1}}, {kRoomC + 20, {13}}})), "");
 }
 
 // For a comparison a text gives the length and the bytes past 4095.
 TEST(TextImport, AComparisonTakesTheLengthAndTheBytesPast4095) {
   std::vector<std::string> errors;
-  Bytes got = Applied("[unused]\nlength = 5000\n4096 = ff*4\n", LengthenedFile({}), Beyond::kTaken, errors);
+  Bytes got = Applied("[unused]\nlength = 5000\n4096 = ff*4\n", LengthenedFile({}), errors);
   Bytes want = LengthenedFile({});
   want.resize(5000, 0);
   std::fill_n(want.begin() + 4096, 4, 0xFF);
   EXPECT_EQ(FirstDifference(got, want), "");
   EXPECT_EQ(errors, std::vector<std::string>{});
 
-  got = Applied("[switches]\n", Pattern(5000), Beyond::kTaken, errors);
+  got = Applied("[switches]\n", Pattern(5000), errors);
   EXPECT_EQ(got.size(), 4096u);
   errors.clear();
-  Applied("[unused]\n4999 = 00 00\n", LengthenedFile({}), Beyond::kTaken, errors);
+  Applied("[unused]\n4999 = 00 00\n", LengthenedFile({}), errors);
   EXPECT_EQ(errors, std::vector<std::string>{"t.ini:2: these bytes lie past the length, 4096"});
 }
 
