@@ -102,7 +102,7 @@ TEST(SettingsTable, FixedKeysStandWhereTheFileHoldsThem) {
 // record 0, club record 0's room type, the switches without a line, the node
 // count, the door's colours, the records no chooser offers.
 TEST(SettingsTable, BytesNoScreenEditsAreUnused) {
-  const long unused[] = {1024, 2048, 3072, 3072 + 26, 523 + 3, 523 + 10, 523 + 12, 523 + 15, 512, 575,
+  const long unused[] = {1024, 2048, 3072, 3072 + 26, 523 + 3, 523 + 10, 523 + 12, 523 + 15, 514, 575,
                          1024 + 32 * 23, 2048 + 64 * 12, 3072 + 64 * 9, 2048 + 64 + 6, 2048 + 64 + 24};
   for (long offset : unused) {
     ASSERT_NE(SettingAt(offset), nullptr);
@@ -110,7 +110,11 @@ TEST(SettingsTable, BytesNoScreenEditsAreUnused) {
   }
   for (const char* key : {"public.default.use_default", "club.default.room_type", "security.default.use_default"})
     EXPECT_EQ(FindSetting(key), nullptr) << key;
-  EXPECT_NE(FindSetting("unused.0512"), nullptr);
+  // The node count has a key of its own, though no screen shows it.
+  ASSERT_NE(FindSetting("board.total_nodes"), nullptr);
+  EXPECT_EQ(FindSetting("board.total_nodes")->offset, 512);
+  EXPECT_EQ(FindSetting("board.total_nodes")->kind, Kind::kCount);
+  EXPECT_EQ(FindSetting("board.total_nodes")->menu, 0);
 }
 
 TEST(SettingsTable, RecordKeysFollowTheChooserTexts) {
@@ -152,7 +156,7 @@ int RecordOf(const Setting& s) {
 
 TEST(SettingsTable, LinesTitlesAndRecordsAreThoseTheScreensShow) {
   for (const Setting& s : Settings()) {
-    if (s.kind == Kind::kUnused) continue;
+    if (s.kind == Kind::kUnused || s.menu == 0) continue;
     SCOPED_TRACE(std::string(s.key));
     const ScreenTables& t = TablesOf(s);
     EXPECT_EQ(ScreenTitle(s.menu), Trimmed(prompt1[s.menu - 'A'].label));
@@ -244,7 +248,7 @@ std::function<void()> MarkerOf(const Setting& s) {
 
 TEST(SettingsTable, EachSettingHoldsTheBytesOfItsMemberOfTheImage) {
   for (const Setting& s : Settings()) {
-    if (s.kind == Kind::kUnused) continue;
+    if (s.kind == Kind::kUnused || s.menu == 0) continue;
     SCOPED_TRACE(std::string(s.key));
     const auto [first, end] = BytesMarked(MarkerOf(s));
     EXPECT_EQ(first, s.offset);
@@ -295,7 +299,7 @@ TEST(SettingsTable, TheHelpOfEachLineNamesItsKey) {
   const std::map<int, std::string> help = HelpTexts();
   std::set<std::string> patterns;
   for (const Setting& s : Settings()) {
-    if (s.kind == Kind::kUnused) continue;
+    if (s.kind == Kind::kUnused || s.menu == 0) continue;
     const PromptRow& line = s.subrow ? pubcolor[s.subrow - 'A'] : TablesOf(s).lines[s.row - 'A'];
     ASSERT_EQ(help.count(line.help), 1u) << s.key;
     const std::string pattern = KeyPattern(s);

@@ -67,7 +67,7 @@ Bytes Applied(const std::string& text, Bytes file, std::vector<std::string>& err
 TEST(TextRoundTrip, EveryFileComesBackByteForByteOntoAnyFile) {
   Bytes forty = DemoBoardFile();  // a path of 40 characters and the backslash the editor adds
   StoreDirectory(reinterpret_cast<char*>(forty.data() + FindSetting("paths.chat")->offset),
-                 "C:\\ABCDEFGHIJ\\ABCDEFGHIJ\\ABCDEFGHIJ\\ABCDEFG");
+                 "C:\\XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX");
   Bytes leftover = DemoBoardFile();  // a shorter path typed over a longer one
   {
     static const char kLeft[] = "C:\\X\\\0LONGER\\";
@@ -122,11 +122,12 @@ TEST(TextRoundTrip, EachSettingIsOneKeyLineUnderItsScreenAndLine) {
       "; D Club YAKO Preferences, Club YAKO Room \"3\", line B: Room Type\nroom_type = 3: 2 users (1Hx2W)\n",
       "; E Security Attributes, Page Sysop, line E: Require Security Attrib\nrequired_attr = \"\"\n",
       "\n[unused]\n",
-      "; bytes 512-513: the node count (0: the host's highest node)\n0512 = 04 00\n",
+      "\n[board]\n; The count of nodes the chat is configured for; no screen shows it\n"
+      "; 0: the editor sets it from CONFIG.SL2's highest node when it reads the file\ntotal_nodes = ",
       "; bytes 589-1023: before the access records\n0589 = 00*435\n",
   };
   for (const char* line : lines) EXPECT_NE(text.find(line), std::string::npos) << line;
-  EXPECT_EQ(text.find("length ="), std::string::npos);
+  EXPECT_NE(text.find("\nlength = 4096\n"), std::string::npos);
 
   Bytes longer = DemoBoardFile();
   longer.resize(4200, 0x33);
@@ -178,27 +179,30 @@ TEST(TextImport, TextsChangeOnlyWhatTheyName) {
        "[paths]\nprogram = c:\\chat\nchat =\nhelp = \"\"\n",
        {},
        {{0, Str(std::string("C:\\CHAT\\") + '\0')}}},
-      {"file names cut and upper-cased", "[public.private]\naction_word_file = chatwords.text\n", {},
-       {{kPrivate + 31, Str(std::string("CHATWORDS.TE") + '\0')}}},
+      {"file names upper-cased", "[public.private]\naction_word_file = chat_wd.t~t\n", {},
+       {{kPrivate + 31, Str(std::string("CHAT_WD.T~T") + '\0')}}},
       {"letters in any order and case, ALL",
        "[security.room_a]\nrequired_attr = cab\nexclude_attr = all\nrequired_pref = \"\"\n",
        {{kSecurityA + 13, {2, 0, 0, 0}}},
        {{kSecurityA + 5, {0x0E, 0, 0, 0}}, {kSecurityA + 9, {0xFE, 0xFF, 0xFF, 0x01}}, {kSecurityA + 13, {0, 0, 0, 0}}}},
-      {"a maximum given below the minimum changes places with it",
-       "[security.default]\nmin_level = 200\nmax_level = 100\n[security.room_a]\nmin_level = 90\n",
-       {{kSecurityA + 3, {50, 0}}},
-       {{1025, {100, 0}}, {1027, {200, 0}}, {kSecurityA + 1, {50, 0}}, {kSecurityA + 3, {90, 0}}}},
-      {"levels left upside down where the text keeps them",
-       "[security.room_a]\nmin_level = 90\nmax_level = 50\n",
+      {"a level range put right by the text's last level",
+       "[security.room_a]\nmin_level = 90\nmax_level = 100\n",
        {{kSecurityA + 1, {90, 0}}, {kSecurityA + 3, {50, 0}}},
-       {}},
-      {"quoted values", "[public.room_a]\naction_word_file = \" x\\x41\\\\\"\n", {},
-       {{kRoomA + 31, Str(std::string(" XA\\") + '\0')}}},
-      {"unused lines put back exactly the bytes they give",
-       "[unused]\n0512 = 06 00\n0589 = 01 02*3\n0600 = ff\n",
+       {{kSecurityA + 3, {100, 0}}}},
+      {"stored bytes in braces, exactly, an upside-down range among them",
+       "[security.room_a]\nmin_level = 90\nmax_level = {32 00}\n[switches]\ndebug = {05}\n",
        {},
-       {{512, {6, 0}}, {589, {1, 2, 2, 2}}, {600, {0xFF}}}},
-      {"the length and bytes past 4095 are kept on import", "[unused]\nlength = 5000\n4096 = ff*10\n", {}, {}},
+       {{kSecurityA + 1, {90, 0}}, {kSecurityA + 3, {50, 0}}, {528, {5}}}},
+      {"a path of 40 characters and its backslash",
+       "[paths]\nchat = C:\\XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX\\\n",
+       {},
+       {{184, Str(std::string("C:\\XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX\\") + '\0')}}},
+      {"quoted values", "[paths]\nchat = \" x\\x41\\\\\"\n", {}, {{184, Str(std::string(" XA\\") + '\0')}}},
+      {"unused lines put back exactly the bytes they give, the node count its number",
+       "[unused]\n0589 = 01 02*3\n0600 = ff\n[board]\ntotal_nodes = -2\n",
+       {},
+       {{512, {0xFE, 0xFF}}, {589, {1, 2, 2, 2}}, {600, {0xFF}}}},
+      {"a UTF-8 byte order mark first", "\xEF\xBB\xBF[switches]\ndebug = Yes\n", {}, {{528, {1}}}},
       {"comments, blank lines and CR LF", "; YAKO.CFG text form 1\r\n\r\n[switches]\r\n# a comment\r\n  debug = 1  \r\n",
        {},
        {{528, {1}}}},
@@ -233,8 +237,8 @@ TEST(TextImport, EveryErrorIsReportedAtOnceAndNothingChanges) {
        "nokey = 1\n"
        "[unused]\n"
        "0520 = 00*4\n"
-       "0512 = 06 00\n"
-       "0513 = 00\n"
+       "0589 = 06 00\n"
+       "0590 = 00\n"
        "0230 = zz\n"
        "[security.default]\n"
        "min_level = 300\n"
@@ -250,7 +254,7 @@ TEST(TextImport, EveryErrorIsReportedAtOnceAndNothingChanges) {
         "t.ini:8: public.room_a.allow_whisper is given twice (first at t.ini:7)",
         "t.ini:11: unknown key public.room_a.nokey",
         "t.ini:13: bytes 520-523 do not lie in one unused range",
-        "t.ini:15: bytes 513-513 are given twice (also at t.ini:14)",
+        "t.ini:15: bytes 590-590 are given twice (also at t.ini:14)",
         "t.ini:16: \"zz\" is no run of hex bytes (\"00 1f\", \"00*20\")",
         "t.ini:18: security.default.min_level: 300 is no access level: a number from 0 to 255",
         "t.ini:19: security.default.required_attr: AY is no set of attribute letters: letters A to X, or ALL",
@@ -261,12 +265,29 @@ TEST(TextImport, EveryErrorIsReportedAtOnceAndNothingChanges) {
        {"t.ini:1: this is text form 2; this yakocfg reads text form 1"}},
       {"a section without its bracket", "[switches\ndebug = Yes\n", {"t.ini:1: a section line is \"[name]\""}},
       {"keys of the unused section",
-       "[unused]\nlength = 12\nabc = 00\n0230 = 00*283\n",
+       "[unused]\nlength = 12\nabc = 00\n0230 = 00*283\n0512 = 00\n",
        {"t.ini:2: the length is a number of bytes from 4096 to 1048576",
         "t.ini:3: unknown key unused.abc (an unused line's key is the offset of its first byte)",
-        "t.ini:4: bytes 230-512 do not lie in one unused range"}},
-      {"a zero byte in a text", "[paths]\nhelp = \"C:\\x00\"\n",
-       {"t.ini:2: paths.help: a text cannot hold a zero byte (\\x00)"}},
+        "t.ini:4: bytes 230-512 do not lie in one unused range",
+        "t.ini:5: bytes 512-512 are given twice (also at t.ini:4)"}},
+      {"control bytes in a text", "[paths]\nhelp = \"C:\\x00\"\nchat = \"C:\\x1b[2J\"\nprogram = \"\\x7f\"\n",
+       {"t.ini:2: paths.help: a value cannot hold a control byte (\\x00)",
+        "t.ini:3: paths.chat: a value cannot hold a control byte (\\x1b)",
+        "t.ini:4: paths.program: a value cannot hold a control byte (\\x7f)"}},
+      {"what the screens would change silently",
+       "[paths]\nchat = C:\\XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX\n"
+       "[public.room_a]\naction_word_file = abcdefghijklmnop.sys\n[public.room_b]\naction_word_file = my file.sys\n"
+       "[public.room_c]\naction_word_file = C:\\X\\A.SYS\n[security.room_a]\nmin_level = 200\nmax_level = 100\n",
+       {"t.ini:2: paths.chat: a path has at most 40 characters before its trailing backslash",
+        "t.ini:4: public.room_a.action_word_file: abcdefghijklmnop.sys is no DOS file name: at most 8 letters, "
+        "digits or !#$%&'()-@^_`{}~, a dot and 3 more",
+        "t.ini:6: public.room_b.action_word_file: my file.sys is no DOS file name: at most 8 letters, digits or "
+        "!#$%&'()-@^_`{}~, a dot and 3 more",
+        "t.ini:8: public.room_c.action_word_file: C:\\X\\A.SYS is no DOS file name: at most 8 letters, digits or "
+        "!#$%&'()-@^_`{}~, a dot and 3 more",
+        "t.ini:11: security.room_a.min_level 200 is above security.room_a.max_level 100"}},
+      {"stored bytes of the wrong length", "[switches]\ndebug = {05 00}\n",
+       {"t.ini:2: switches.debug: {05 00} is not the setting's 1 bytes in hex within braces"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -296,8 +317,8 @@ TEST(TextImport, SetArgumentsFollowTheSameRules) {
   EXPECT_EQ(FirstDifference(file, Edited(start, {{528, {1}}, {kRoomC + 20, {13}}})), "");
 }
 
-// For a comparison a text gives the length and the bytes past 4095.
-TEST(TextImport, AComparisonTakesTheLengthAndTheBytesPast4095) {
+// A text gives the length and the bytes past 4095 when it names them.
+TEST(TextImport, ATextGivesTheLengthAndTheBytesPast4095) {
   std::vector<std::string> errors;
   Bytes got = Applied("[unused]\nlength = 5000\n4096 = ff*4\n", LengthenedFile({}), errors);
   Bytes want = LengthenedFile({});
@@ -306,8 +327,8 @@ TEST(TextImport, AComparisonTakesTheLengthAndTheBytesPast4095) {
   EXPECT_EQ(FirstDifference(got, want), "");
   EXPECT_EQ(errors, std::vector<std::string>{});
 
-  got = Applied("[switches]\n", Pattern(5000), errors);
-  EXPECT_EQ(got.size(), 4096u);
+  got = Applied("[switches]\n", Pattern(5000), errors);  // a text without a length keeps the file's
+  EXPECT_EQ(got.size(), 5000u);
   errors.clear();
   Applied("[unused]\n4999 = 00 00\n", LengthenedFile({}), errors);
   EXPECT_EQ(errors, std::vector<std::string>{"t.ini:2: these bytes lie past the length, 4096"});
