@@ -18,6 +18,7 @@ namespace dos {
 namespace {
 
 constexpr int kStandardInput = 0;
+constexpr int kWriterGraceMs = 200;
 
 std::string native_of(const std::string& hostpath) {
   const std::string native = native_path(hostpath);
@@ -58,7 +59,7 @@ int open_for_reading(const std::string& native, bool& fifo) {
 }
 
 // Reads to the end. A FIFO opened here is non-blocking: its first read gives
-// 0 only when no process has it open for writing.
+// 0 when no process has it open for writing.
 std::string read_all(int fd, bool fifo, size_t limit, std::string& text) {
   char buffer[65536];
   bool first = true;
@@ -71,7 +72,15 @@ std::string read_all(int fd, bool fifo, size_t limit, std::string& text) {
       continue;
     }
     if (got < 0) return reason(errno);
-    if (got == 0) return first && fifo ? "no process writes to this FIFO" : "";
+    if (got == 0 && first && fifo) {
+      // A writer started just before may not have opened its end yet: a
+      // moment's grace, never an open-ended wait.
+      pollfd p{fd, POLLIN, 0};
+      if (poll(&p, 1, kWriterGraceMs) <= 0) return "no process writes to this FIFO";
+      first = false;
+      continue;
+    }
+    if (got == 0) return "";
     first = false;
     if (text.size() + static_cast<size_t>(got) > limit) return "longer than " + std::to_string(limit) + " bytes";
     text.append(buffer, static_cast<size_t>(got));

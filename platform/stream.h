@@ -11,7 +11,7 @@ namespace dos {
 // Reads the whole of `hostpath` ("-": standard input) into `text`, at most
 // `limit` bytes. Returns "" or why not, in words after "cannot read NAME: ":
 // the system's reason ("No such file or directory", "Is a directory"),
-// "no process writes to this FIFO" (never waited on), or "longer than N
+// "no process writes to this FIFO" (after a moment's grace, never waited on), or "longer than N
 // bytes" once more than `limit` have come.
 std::string read_stream(const std::string& hostpath, size_t limit, std::string& text);
 

@@ -409,3 +409,83 @@ TEST_F(CliTest, TheManualNamesEveryOptionAndItsExampleReads) {
 
 }  // namespace
 }  // namespace yako::test
+
+namespace yako::test {
+namespace {
+
+// --- Every way of giving a text ------------------------------------------------------
+
+// yakocfg run by bash, so that pipes, here-strings, process substitution
+// and FIFOs are made as a script makes them.
+Outcome Bash(const fs::path& cwd, const std::string& script) {
+  const fs::path out = cwd / "bash.out", err = cwd / "bash.err";
+  const std::string cmd = "cd " + Shell(cwd.string()) + " && Y=" + Shell(YAKO_BUILD_DIR "/yakocfg") +
+                          " bash -c " + Shell(script) + " >" + Shell(out.string()) + " 2>" + Shell(err.string());
+  const int status = std::system(cmd.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(out), ReadText(err)};
+}
+
+TEST(CliStreams, EveryReadableStreamIsATextAndTheRestIsRefusedAtOnce) {
+  TempDir dir;
+  WriteBytes(dir / "YAKO.CFG", LengthenedFile({}));
+  const std::string set = "printf '[switches]\\ndebug = Yes\\n'";
+  struct Case {
+    const char* how;
+    std::string script;
+    int code;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"a pipe", set + " | $Y --dry-run --import - --cfg YAKO.CFG", 1, ""},
+      {"/dev/stdin", set + " | $Y --dry-run --import /dev/stdin --cfg YAKO.CFG", 1, ""},
+      {"a here-string", "$Y --dry-run --import - --cfg YAKO.CFG <<< $'[switches]\\ndebug = Yes'", 1, ""},
+      {"process substitution", "$Y --dry-run --import <(" + set + ") --cfg YAKO.CFG", 1, ""},
+      {"an export piped back", "$Y --export --cfg YAKO.CFG | $Y --dry-run --import - --cfg YAKO.CFG", 0, ""},
+      {"a FIFO with a writer", "mkfifo f1 && { " + set + " > f1 & } && $Y --dry-run --import f1 --cfg YAKO.CFG", 1,
+       ""},
+      {"/dev/null", "$Y --dry-run --import /dev/null --cfg YAKO.CFG", 0, ""},
+      {"a diff against a process substitution", "$Y --diff YAKO.CFG <($Y --export --cfg YAKO.CFG)", 0, ""},
+      {"a directory", "mkdir -p d && $Y --import d --cfg YAKO.CFG", 2, "yakocfg: cannot read d: Is a directory\n"},
+      {"a FIFO without a writer", "mkfifo f2 && timeout 5 $Y --import f2 --cfg YAKO.CFG", 2,
+       "yakocfg: cannot read f2: no process writes to this FIFO\n"},
+      {"a stream over the limit", "head -c 4194305 /dev/zero | tr '\\0' ';' | $Y --import - --cfg YAKO.CFG", 2,
+       "yakocfg: cannot read -: longer than 4194304 bytes\n"},
+      {"an export into a pipe", "$Y --export - --cfg YAKO.CFG | head -1", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    const Outcome r = Bash(dir.path, c.script);
+    EXPECT_EQ(r.code, c.code) << r.out << r.err;
+    EXPECT_EQ(r.err, c.err);
+  }
+  EXPECT_EQ(FirstDifference(ReadBytes(dir / "YAKO.CFG"), LengthenedFile({})), "");  // dry runs write nothing
+}
+
+TEST(CliStreams, DryRunGetAndRestoreSayWhatAScriptNeeds) {
+  TempDir dir;
+  const Bytes start = LengthenedFile({});
+  WriteBytes(dir / "YAKO.CFG", start);
+  EXPECT_EQ(Bash(dir.path, "$Y --dry-run --set switches.debug=No --cfg YAKO.CFG").out,
+            "YAKO.CFG unchanged (--dry-run)\n");
+  const Outcome would = Bash(dir.path, "$Y --dry-run --set switches.debug=Yes --cfg YAKO.CFG");
+  EXPECT_EQ(would.code, 1);
+  EXPECT_EQ(would.out, "YAKO.CFG not saved (--dry-run): 1 setting would change\nswitches.debug: No -> Yes\n");
+  EXPECT_FALSE(fs::exists(dir / "YAKO.BK1"));
+  EXPECT_EQ(Bash(dir.path, "$Y --get switches.debug paths.chat switches.yako_lite --cfg YAKO.CFG").out,
+            "No\n\"\"\nNo\n");
+  const Outcome missing = Bash(dir.path, "$Y --get switches.debug --cfg NONE.CFG");
+  EXPECT_EQ(missing.code, 2);
+  EXPECT_EQ(missing.err, "yakocfg: NONE.CFG (" + (dir / "NONE.CFG").string() + ") does not exist\n");
+
+  ASSERT_EQ(Bash(dir.path, "$Y --quiet --set switches.debug=Yes --cfg YAKO.CFG").code, 0);
+  const Bytes changed = ReadBytes(dir / "YAKO.CFG");
+  EXPECT_NE(Bash(dir.path, "$Y --list-backups --cfg YAKO.CFG").out.find("YAKO.BK1  "), std::string::npos);
+  const Outcome restored = Bash(dir.path, "$Y --restore 1 --cfg YAKO.CFG");
+  EXPECT_EQ(restored.code, 0);
+  EXPECT_EQ(FirstDifference(ReadBytes(dir / "YAKO.CFG"), start), "");
+  ASSERT_EQ(Bash(dir.path, "$Y --quiet --restore 1 --cfg YAKO.CFG").code, 0);  // the restore undone
+  EXPECT_EQ(FirstDifference(ReadBytes(dir / "YAKO.CFG"), changed), "");
+}
+
+}  // namespace
+}  // namespace yako::test
