@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "store/check.h"
 #include "store/image.h"
 #include "store/settings.h"
 #include "store/values.h"
@@ -485,6 +486,127 @@ TEST(CliStreams, DryRunGetAndRestoreSayWhatAScriptNeeds) {
   EXPECT_EQ(FirstDifference(ReadBytes(dir / "YAKO.CFG"), start), "");
   ASSERT_EQ(Bash(dir.path, "$Y --quiet --restore 1 --cfg YAKO.CFG").code, 0);  // the restore undone
   EXPECT_EQ(FirstDifference(ReadBytes(dir / "YAKO.CFG"), changed), "");
+}
+
+}  // namespace
+}  // namespace yako::test
+
+#include <nlohmann/json.hpp>
+
+#include "app/json.h"
+#include "platform/cp437.h"
+#include "store/quoting.h"
+#include "store/values.h"
+
+namespace yako::test {
+namespace {
+
+// Code points of UTF-8 text (what a JSON parser hands a script).
+std::u32string CodePoints(const std::string& utf8) {
+  std::u32string out;
+  for (size_t i = 0; i < utf8.size();) {
+    const auto b = static_cast<unsigned char>(utf8[i]);
+    const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : 3;
+    char32_t u = n == 1 ? b : b & (n == 2 ? 0x1F : 0x0F);
+    for (int k = 1; k < n; ++k) u = u << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    out += u;
+    i += static_cast<size_t>(n);
+  }
+  return out;
+}
+
+class CliScripts : public ::testing::Test {
+ protected:
+  Outcome Run(const std::string& script) { return Bash(dir.path, script); }
+  TempDir dir;
+};
+
+TEST_F(CliScripts, JsonSaysWhatTheTextFormSaysAndEveryByteComesOutExactly) {
+  Bytes file = LengthenedFile(Pattern(4096));
+  const Setting& chat = *FindSetting("paths.chat");
+  for (int i = 0; i < 45; ++i) file[chat.offset + i] = static_cast<uint8_t>(i < 30 ? 0x80 + i * 4 : i - 29);
+  file[chat.offset + 45] = 0;
+  WriteBytes(dir / "YAKO.CFG", file);
+  const Outcome text = Run("$Y --export --cfg YAKO.CFG");
+  const Outcome json = Run("$Y --export --json --cfg YAKO.CFG");
+  ASSERT_EQ(json.code, 0) << json.err;
+  const nlohmann::json doc = nlohmann::json::parse(json.out);
+  std::vector<std::string> errors;
+  const std::vector<Assignment> list = ReadTextForm(text.out, "export", errors);
+  ASSERT_EQ(errors, Lines{});
+  size_t compared = 0;
+  for (const Assignment& a : list) {
+    if (a.key == "unused.length") continue;
+    const Setting* s = FindSetting(a.key);
+    if (!s || s->kind == Kind::kUnused) continue;  // hex lines of 16 bytes, the whole range in the document
+    SCOPED_TRACE(a.key);
+    std::string value;
+    ASSERT_TRUE(Unquoted(a.value, value));
+    const nlohmann::json& entry = doc["settings"][a.key];
+    EXPECT_EQ(entry.contains("stored") ? entry["stored"].get<std::string>() : entry["value"].get<std::string>(),
+              ScreenText(value));
+    ++compared;
+  }
+  EXPECT_GT(compared, 500u);
+  EXPECT_EQ(doc["length"], 4096);
+  // The path's bytes, upper half and control bytes alike, from the parsed document.
+  std::string back;
+  for (char32_t u : CodePoints(doc["settings"]["paths.chat"]["value"].get<std::string>()))
+    back += static_cast<char>(u < 0x80 ? static_cast<int>(u) : dos::unicode_to_cp437(u));
+  EXPECT_EQ(back, std::string(reinterpret_cast<const char*>(file.data() + chat.offset), 45));
+
+  const Outcome checked = Run("$Y --check --json --cfg YAKO.CFG");
+  ASSERT_EQ(checked.code, 1) << checked.err;
+  const nlohmann::json check = nlohmann::json::parse(checked.out);
+  ASSERT_FALSE(check["findings"].empty());
+  EXPECT_EQ(check["findings"][0]["key"], "paths.program");
+  Bytes other = file;
+  ASSERT_EQ(PutValue(*FindSetting("switches.debug"), "No", other), "");
+  WriteBytes(dir / "B.CFG", other);
+  const nlohmann::json diff = nlohmann::json::parse(Run("$Y --json --diff YAKO.CFG B.CFG").out);
+  EXPECT_EQ(diff["differences"], nlohmann::json::parse(R"([{"key": "switches.debug", "old": "Yes", "new": "No"}])"));
+}
+
+TEST_F(CliScripts, KeysListEveryKeyWithWhatItTakes) {
+  const Outcome all = Run("$Y --keys");
+  EXPECT_EQ(all.code, 0);
+  size_t lines = 0;
+  for (char c : all.out) lines += c == '\n';
+  EXPECT_EQ(lines, Settings().size());
+  EXPECT_EQ(Run("$Y --keys colors.room_c.whisper").out, "colors.room_c.whisper\tcolour\tBlack..White\n");
+  const std::string room = Run("$Y --keys security.room_a").out;
+  EXPECT_NE(room.find("security.room_a.min_level\tlevel\t0-255\n"), std::string::npos);
+  EXPECT_NE(room.find("security.room_a.required_attr\tletters\tA-X or ALL\n"), std::string::npos);
+  EXPECT_NE(Run("$Y --keys switches").out.find("switches.debug\tyes/no\tNo|Yes\n"), std::string::npos);
+  EXPECT_EQ(Run("$Y --keys nowhere").code, 1);
+}
+
+TEST_F(CliScripts, GetNeverSendsAControlByteAndSetTakesWhatGetPrints) {
+  Bytes file = LengthenedFile({});
+  std::memcpy(file.data() + FindSetting("paths.chat")->offset, "C:\\\x1b[2J\\", 8);
+  file[FindSetting("switches.debug")->offset] = 5;
+  WriteBytes(dir / "YAKO.CFG", file);
+  const Outcome get = Run("$Y --get paths.chat switches.debug --cfg YAKO.CFG");
+  EXPECT_EQ(get.out, "{43 3a 5c 1b 5b 32 4a 5c 00*38}\n{05}\n");
+  WriteBytes(dir / "OTHER.CFG", LengthenedFile({}));
+  ASSERT_EQ(Run("$Y --quiet --set paths.chat='{43 3a 5c 1b 5b 32 4a 5c 00*38}' switches.debug={05} --cfg OTHER.CFG").code, 0);
+  EXPECT_EQ(FirstDifference(ReadBytes(dir / "OTHER.CFG"), file), "");
+  EXPECT_EQ(Run("$Y --export --cfg YAKO.CFG").out.find('\x1b'), std::string::npos);
+}
+
+TEST_F(CliScripts, CheckWeighsTheNodeCountAgainstTheHost) {
+  Bytes file = LengthenedFile({});
+  file[512] = 0xFF;  // -1
+  file[513] = 0xFF;
+  WriteBytes(dir / "YAKO.CFG", file);
+  EXPECT_NE(Run("$Y --check --cfg YAKO.CFG").out.find("board.total_nodes: holds -1, below 0\n"), std::string::npos);
+  Bytes many = LengthenedFile({});
+  many[512] = 9;
+  const Lines found = CheckFindings(many, 4);
+  EXPECT_NE(std::find(found.begin(), found.end(),
+                      "board.total_nodes: 9 nodes, more than the host's highest node 4 (CONFIG.SL2)"),
+            found.end());
+  EXPECT_EQ(CheckFindings(many, 9).size(), CheckFindings(many, 0).size());
 }
 
 }  // namespace
