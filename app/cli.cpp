@@ -90,12 +90,7 @@ bool WriteWhole(const std::string& name, const std::string& text) {
 std::string Places(std::vector<std::string> names) {
   names.erase(std::unique(names.begin(), names.end()), names.end());
   std::string text;
-  for (const std::string& name : names) {
-    const std::string native = dos::native_path(name);
-    text += (text.empty() ? "" : " and ") + name;
-    if (native.empty()) text += " (its drive is not mapped: DOSDRIVE_" + name.substr(0, 1) + ")";
-    else if (native != name) text += " (" + native + ")";
-  }
+  for (const std::string& name : names) text += (text.empty() ? "" : " and ") + Named(name);
   return text;
 }
 
@@ -371,7 +366,7 @@ int Check(const CommandLine& c) {
   if (!LoadExistingCfg(c, cfg)) return kModeTrouble;
   std::vector<std::string> findings;
   if (cfg.stored.size() < static_cast<size_t>(kCfgFileSize))
-    findings.push_back(cfg.name + ": " + std::to_string(cfg.stored.size()) +
+    findings.push_back(Named(cfg.name) + ": " + std::to_string(cfg.stored.size()) +
                        " bytes, shorter than 4096 (yakocfg -U brings it up to date)");
   const std::vector<std::string> more = CheckFindings(cfg.image, cfg.highestnode);
   findings.insert(findings.end(), more.begin(), more.end());

@@ -150,12 +150,13 @@ TEST_F(CliTest, EveryModeSaysWhereCONFIGSL2WasLookedFor) {
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "yakocfg: CONFIG.SL2 was not found; looked for C:\\NOWHERE\\CONFIG.SL2 (" +
-                         (dir / "NOWHERE" / "CONFIG.SL2").string() + ") and CONFIG.SL2\n");
+                         (dir / "NOWHERE" / "CONFIG.SL2").string() + ") and CONFIG.SL2 (" +
+                         (dir / "empty" / "CONFIG.SL2").string() + ")\n");
   }
   EnvSetting host("SLBBS", "Q:\\SL");
   EXPECT_EQ(Yako({"--check"}, "", dir / "empty").err,
-            "yakocfg: CONFIG.SL2 was not found; looked for CONFIG.SL2 and Q:\\SL\\CONFIG.SL2 (its drive is not "
-            "mapped: DOSDRIVE_Q)\n");
+            "yakocfg: CONFIG.SL2 was not found; looked for CONFIG.SL2 (" + (dir / "empty" / "CONFIG.SL2").string() +
+                ") and Q:\\SL\\CONFIG.SL2 (its drive is not mapped: DOSDRIVE_Q is not set)\n");
   EXPECT_EQ(fs::directory_iterator(dir / "empty")->path().filename(), "t.txt");
 }
 
@@ -356,7 +357,7 @@ TEST_F(CliTest, CheckReportsAndEndsWithItsStatus) {
   PutCfg(Pattern(700));
   const Outcome shorter = Yako({"--check"});
   EXPECT_EQ(shorter.code, 1);
-  EXPECT_EQ(shorter.out.rfind("DATA\\YAKO.CFG: 700 bytes, shorter than 4096 (yakocfg -U brings it up to date)\n", 0),
+  EXPECT_EQ(shorter.out.rfind(CfgNamed() + ": 700 bytes, shorter than 4096 (yakocfg -U brings it up to date)\n", 0),
             0u);
   ExpectUntouched(Pattern(700));
 }
@@ -607,6 +608,24 @@ TEST_F(CliScripts, CheckWeighsTheNodeCountAgainstTheHost) {
                       "board.total_nodes: 9 nodes, more than the host's highest node 4 (CONFIG.SL2)"),
             found.end());
   EXPECT_EQ(CheckFindings(many, 9).size(), CheckFindings(many, 0).size());
+}
+
+TEST_F(CliScripts, EveryFileUpTo1MiBComesBackOntoANewFile) {
+  Bytes damaged = Pattern(5000);
+  Bytes longest = Pattern(1 << 20);
+  for (const Bytes* file : {&damaged, &longest}) {
+    SCOPED_TRACE(file->size());
+    WriteBytes(dir / "YAKO.CFG", *file);
+    fs::remove(dir / "NEW.CFG");
+    const Outcome r = Run("$Y --export --cfg YAKO.CFG | $Y --quiet --import - --cfg NEW.CFG");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(FirstDifference(ReadBytes(dir / "NEW.CFG"), *file), "");
+  }
+  WriteBytes(dir / "YAKO.CFG", Pattern((1 << 20) + 1));
+  const Outcome longer = Run("$Y --export --cfg YAKO.CFG");
+  EXPECT_EQ(longer.code, 2);
+  EXPECT_EQ(longer.err, "yakocfg: YAKO.CFG (" + (dir / "YAKO.CFG").string() +
+                            ") is 1048577 bytes long, longer than the 1048576 bytes the text tools take\n");
 }
 
 }  // namespace
