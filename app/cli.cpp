@@ -210,17 +210,11 @@ int Get(const CommandLine& c) {
   return kModeDone;
 }
 
-bool UnderPrefix(std::string_view key, const std::string& prefix) {
-  const std::string lower = LowerCase(prefix);
-  return lower.empty() || key == lower ||
-         (key.size() > lower.size() && key.substr(0, lower.size()) == lower && key[lower.size()] == '.');
-}
-
 int Keys(const CommandLine& c) {
   const std::string prefix = c.values.empty() ? "" : c.values[0];
   std::string out;
   for (const Setting& s : Settings())
-    if (UnderPrefix(s.key, prefix))
+    if (KeyUnder(s.key, LowerCase(prefix)))
       out += std::string(s.key) + "\t" + KindName(s) + "\t" + OfferedValues(s) + "\n";
   if (out.empty()) {
     Complain("no key is " + prefix + " or under it (yakocfg --keys lists them all)");
@@ -351,7 +345,10 @@ int Restore(const CommandLine& c) {
   if (!LoadCfg(c, cfg)) return kModeTrouble;
   const std::string name = BackupName(cfg.name, number[0] - '0');
   std::vector<uint8_t> bytes;
-  if (!ReadCfgBytes(name, bytes)) return ReportFileTrouble("read", Named(name)), kModeTrouble;
+  if (!ReadCfgBytes(name, bytes)) {
+    ReportFileTrouble("read", Named(name));
+    return kModeTrouble;
+  }
   if (IsTextForm(bytes)) {
     Complain(Named(name) + " holds the text form, not a YAKO.CFG");
     return kModeTrouble;

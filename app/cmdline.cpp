@@ -93,8 +93,8 @@ constexpr LongOption kOptions[] = {
 constexpr const char* kExitCodes =
     "Exit codes:\n"
     "  the editor, -U    1 done, 0 CONFIG.SL2 not found, 2 trouble\n"
-    "  --export, --keys, --list-backups, --restore  0 done, 2 trouble\n"
-    "  --get             0 done, 1 unknown key, 2 trouble\n"
+    "  --export, --list-backups, --restore  0 done, 2 trouble\n"
+    "  --get, --keys     0 done, 1 unknown key, 2 trouble\n"
     "  --import, --set   0 done (whether or not anything changed), 1 errors in what was\n"
     "                    given (nothing written), 2 trouble\n"
     "  ... --dry-run     0 nothing would change, 1 something would, 2 trouble or errors\n"

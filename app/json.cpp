@@ -39,10 +39,6 @@ json SettingJson(const Setting& s, const std::vector<uint8_t>& file) {
   return entry;
 }
 
-bool Under(std::string_view key, std::string_view name) {
-  return key == name || (key.size() > name.size() && key.substr(0, name.size()) == name && key[name.size()] == '.');
-}
-
 std::string Document(const json& j) { return j.dump(2) + "\n"; }
 
 }  // namespace
@@ -70,7 +66,7 @@ std::string GetJson(const std::vector<uint8_t>& file, const std::vector<std::str
   for (const std::string& name : names) {
     const std::string lower = LowerCase(name);
     for (const Setting& s : Settings())
-      if (Under(s.key, lower)) settings[std::string(s.key)] = SettingJson(s, file);
+      if (KeyUnder(s.key, lower)) settings[std::string(s.key)] = SettingJson(s, file);
   }
   return Document({{"settings", settings}});
 }

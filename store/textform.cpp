@@ -254,17 +254,12 @@ void TakeBeyond(const Given& given, std::vector<uint8_t>& file, std::vector<std:
 
 namespace {
 
-bool InSection(std::string_view key, std::string_view section) {
-  return section.empty() || (key.size() > section.size() && key.substr(0, section.size()) == section &&
-                             key[section.size()] == '.');
-}
-
 // The settings' sections, those in `section` only (all when it is empty).
 std::string SettingsText(const std::vector<uint8_t>& file, std::string_view section) {
   std::string out;
   std::string_view current;
   for (const Setting& s : Settings()) {
-    if (s.kind == Kind::kUnused || !InSection(s.key, section)) continue;
+    if (s.kind == Kind::kUnused || !KeyUnder(s.key, section)) continue;
     if (SectionOf(s.key) != current) {
       current = SectionOf(s.key);
       out += "\n[" + std::string(current) + "]\n";
@@ -284,6 +279,11 @@ std::string ExportText(const std::vector<uint8_t>& file, const std::vector<std::
   for (const std::string& note : notes) out += "; " + note + "\n";
   out += "; On import every key may be left out: only the keys given change.\n";
   return out + SettingsText(file, "") + UnusedText(file);
+}
+
+bool KeyUnder(std::string_view key, std::string_view name) {
+  return name.empty() || key == name ||
+         (key.size() > name.size() && key.substr(0, name.size()) == name && key[name.size()] == '.');
 }
 
 bool IsSection(std::string_view name) { return Sections().count(Lower(name)) != 0; }

@@ -13,6 +13,9 @@ namespace yako {
 
 constexpr int kTextFormVersion = 1;
 
+// Whether a key is `name` or lies under it ("public.room_c.tearbar" under
+// "public.room_c" and "public"); every key lies under "".
+bool KeyUnder(std::string_view key, std::string_view name);
 // Whether a name is a section of the text form ("public.room_c", "public",
 // "unused"), in any case.
 bool IsSection(std::string_view name);

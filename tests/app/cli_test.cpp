@@ -628,5 +628,21 @@ TEST_F(CliScripts, EveryFileUpTo1MiBComesBackOntoANewFile) {
                             ") is 1048577 bytes long, longer than the 1048576 bytes the text tools take\n");
 }
 
+TEST_F(CliScripts, ASectionPrintedByGetImportsAsItIs) {
+  Bytes file = LengthenedFile({});
+  ASSERT_EQ(PutValue(*FindSetting("public.room_c.allow_whisper"), "No", file), "");
+  ASSERT_EQ(PutValue(*FindSetting("colors.room_c.border"), "Yellow", file), "");
+  WriteBytes(dir / "YAKO.CFG", file);
+  WriteBytes(dir / "OTHER.CFG", LengthenedFile({}));
+  const Outcome section = Run("$Y --get PUBLIC.ROOM_C colors.room_c --cfg YAKO.CFG");
+  EXPECT_EQ(section.out.rfind("[public.room_c]\n", 0), 0u) << section.out;
+  const Outcome r = Run("$Y --get public.room_c colors.room_c --cfg YAKO.CFG | $Y --import - --cfg OTHER.CFG");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "YAKO.CFG saved: 2 settings changed, previous version kept as YAKO.BK1\n"
+            "public.room_c.allow_whisper: Yes -> No\ncolors.room_c.border: Lt Magenta -> Yellow\n");
+  EXPECT_EQ(FirstDifference(ReadBytes(dir / "OTHER.CFG"), file), "");
+}
+
 }  // namespace
 }  // namespace yako::test
