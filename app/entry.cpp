@@ -64,9 +64,9 @@ std::string helpdirof(const std::string& programpath) {
 int yako_main(int argc, char** argv) {
   const CommandLine line = ReadCommandLine(argc, argv);
   if (!line.error.empty()) return RefuseCommandLine(line);
+  if (line.backups) backupcount = *line.backups;
   if (line.mode != Mode::kEditor) return RunMode(line);
   const bool updateonly = line.update;
-  if (line.backups) backupcount = *line.backups;
   dos::set_terminal_switches(line.terminal);
   YCHelpPath = helpdirof(dos::program_path(argc > 0 ? argv[0] : nullptr));
 

@@ -644,5 +644,13 @@ TEST_F(CliScripts, ASectionPrintedByGetImportsAsItIs) {
   EXPECT_EQ(FirstDifference(ReadBytes(dir / "OTHER.CFG"), file), "");
 }
 
+TEST_F(CliScripts, BackupsCountsForTheTextModesToo) {
+  WriteBytes(dir / "YAKO.CFG", LengthenedFile({}));
+  const Outcome r = Run("$Y --backups=0 --set switches.debug=Yes --cfg YAKO.CFG");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("YAKO.CFG saved: 1 setting changed", 0), 0u) << r.out;
+  EXPECT_FALSE(fs::exists(dir / "YAKO.BK1"));
+}
+
 }  // namespace
 }  // namespace yako::test
