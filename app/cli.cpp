@@ -1,275 +1,117 @@
-// The long options and the text modes. Each mode finds "YAKO.CFG" as the
-// editor does (-D, SLBBS, the current directory, then the host's data path),
-// or takes it from --cfg, and works on its bytes in memory: the file is read
-// without being created or lengthened, and written only by --import and
-// --set, through the editor's own write path, when a byte changes.
+// The text modes. Each mode finds "YAKO.CFG" as the editor does (-D, SLBBS,
+// the current directory, then the host's data path), or takes it from --cfg,
+// and works on its bytes in memory: the file is read without being created or
+// lengthened, and written only by --import, --set and --restore, through the
+// editor's own write path, when a byte changes. What an import or a setting
+// does is worked out from the bytes read alone (PlanChange); writing it is a
+// step of its own.
 #include "app/cli.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/json.h"
 #include "platform/files.h"
+#include "platform/stream.h"
 #include "platform/term.h"
+#include "platform/letters.h"
 #include "store/check.h"
 #include "store/diff.h"
 #include "store/hostcfg.h"
 #include "store/image.h"
+#include "store/quoting.h"
 #include "store/save.h"
 #include "store/settings.h"
-#include "store/values.h"
 #include "store/textform.h"
+#include "store/values.h"
 #include "store/version.h"
 
 namespace yako {
 
 const char* const kProgramVersion = YAKO_PROGRAM_VERSION;
 
-bool nomouse = false;
-bool monochrome = false;
-bool asciionly = false;
-
 namespace {
 
-enum class Mode { kEditor, kExport, kImport, kDiff, kCheck, kGet, kSet, kHelp, kVersion };
-enum class Takes { kNothing, kValue, kMaybeValue, kTwoValues, kValues };
-
-// What the command line asks for.
-struct Request {
-  Mode mode = Mode::kEditor;
-  std::string modename;
-  std::vector<std::string> values;
-  std::string cfg;  // --cfg; empty: the board's
-  bool quiet = false;
-  bool update = false;  // -U was given
-};
-
-// Takes the value of an option beside a mode; returns "" or what is wrong.
-using Taker = std::string (*)(Request&, const std::string& value);
-
-std::string TakeCfg(Request& r, const std::string& value) {
-  if (value.empty()) return "--cfg needs the path of a YAKO.CFG";
-  r.cfg = value;
-  return "";
-}
-
-std::string TakeQuiet(Request& r, const std::string&) {
-  r.quiet = true;
-  return "";
-}
-
-std::string TakeBackups(Request&, const std::string& value) {
-  // The backups are YAKO.BK1 to YAKO.BK9: names the DOS side reads as they are.
-  const bool digit = value.size() == 1 && value[0] >= '0' && value[0] <= '9';
-  if (!digit) return "--backups takes a number from 0 to 9";
-  backupcount = std::stoi(value);
-  return "";
-}
-
-template <bool* flag>
-std::string TakeSwitch(Request&, const std::string&) {
-  *flag = true;
-  return "";
-}
-
-struct LongOption {
-  std::string_view name;
-  std::string_view value;  // what it takes, for the usage line
-  Takes takes;
-  Mode mode;     // the mode it chooses; kEditor for an option beside a mode
-  Taker take;    // for an option beside a mode
-  std::string_view usage;
-};
-
-constexpr LongOption kOptions[] = {
-    {"export", "[FILE]", Takes::kMaybeValue, Mode::kExport, nullptr,
-     "write YAKO.CFG as text to FILE (none or \"-\": standard output)"},
-    {"import", "FILE", Takes::kValue, Mode::kImport, nullptr,
-     "apply a text (\"-\": standard input) to YAKO.CFG, all or nothing"},
-    {"diff", "A B", Takes::kTwoValues, Mode::kDiff, nullptr,
-     "the settings in which two files (YAKO.CFG or text) differ"},
-    {"check", "", Takes::kNothing, Mode::kCheck, nullptr, "report what the door would stumble on in YAKO.CFG"},
-    {"get", "KEY", Takes::kValue, Mode::kGet, nullptr, "print the value of one setting"},
-    {"set", "KEY=VALUE...", Takes::kValues, Mode::kSet, nullptr, "change settings, all or nothing"},
-    {"cfg", "PATH", Takes::kValue, Mode::kEditor, TakeCfg,
-     "with --export, --import, --check, --get, --set: this YAKO.CFG, no CONFIG.SL2"},
-    {"quiet", "", Takes::kNothing, Mode::kEditor, TakeQuiet,
-     "with --check, --import, --set: print nothing when all is well"},
-    {"backups", "N", Takes::kValue, Mode::kEditor, TakeBackups,
-     "keep N earlier versions of YAKO.CFG when saving (0-9)"},
-    {"no-mouse", "", Takes::kNothing, Mode::kEditor, TakeSwitch<&nomouse>, "the editor: leave the mouse alone"},
-    {"mono", "", Takes::kNothing, Mode::kEditor, TakeSwitch<&monochrome>, "the editor: draw without colours"},
-    {"ascii", "", Takes::kNothing, Mode::kEditor, TakeSwitch<&asciionly>, "the editor: draw plain ASCII only"},
-    {"help", "", Takes::kNothing, Mode::kHelp, nullptr, "this text"},
-    {"version", "", Takes::kNothing, Mode::kVersion, nullptr, "the version"},
-};
-
-constexpr const char* kExitCodes =
-    "Exit codes:\n"
-    "  editor, -U        1 done, 0 CONFIG.SL2 not found, 2 YAKO.CFG not read or written (-U),\n"
-    "                    or no terminal (editor)\n"
-    "  --export          0 done, 2 trouble\n"
-    "  --get             0 done, 1 unknown key, 2 trouble\n"
-    "  --import, --set   0 done (whether or not anything changed), 1 errors in what was\n"
-    "                    given (nothing written), 2 trouble\n"
-    "  --diff            0 the same, 1 different, 2 trouble\n"
-    "  --check           0 nothing found, 1 findings, 2 YAKO.CFG could not be read\n"
-    "  --help, --version 0\n"
-    "Trouble: CONFIG.SL2 not found, a file not read or written, a wrong command line.\n";
-
-const LongOption* FindOption(std::string_view name) {
-  for (const LongOption& o : kOptions)
-    if (o.name == name) return &o;
-  return nullptr;
-}
-
-std::string UsageText() {
-  std::string text =
-      "Usage: yakocfg [-D<dir>] [-U] [OPTION...]\n"
-      "Without a mode the full-screen editor runs (-U: updates YAKO.CFG without screens).\n"
-      "-D<dir>: look for CONFIG.SL2 in dir first, then in SLBBS.\n";
-  for (const LongOption& o : kOptions) {
-    std::string left = "  --" + std::string(o.name) + (o.value.empty() ? "" : " " + std::string(o.value));
-    left.resize(std::max<size_t>(left.size() + 1, 24), ' ');
-    text += left + std::string(o.usage) + "\n";
-  }
-  text += kExitCodes;
-  return text + "Keys read like public.room_c.allow_whisper; --export lists them all.\n";
-}
-
-// --- The command line ---------------------------------------------------------
-
-bool IsLong(std::string_view arg) { return arg.size() > 2 && arg.substr(0, 2) == "--"; }
-
-// The values an option takes from its own "=VALUE" and the arguments after it.
-std::string ValuesOf(const LongOption& o, std::string_view inline_value, bool has_inline, int argc, char** argv,
-                     int& i, std::vector<std::string>& values) {
-  // A value never begins with "--"; one that may be left out does not begin with "-" either ("-" alone excepted).
-  const auto next_is_value = [&](bool maybe) {
-    if (i + 1 >= argc) return false;
-    const std::string_view next = argv[i + 1];
-    if (next.substr(0, 2) == "--") return false;
-    return !maybe || next == "-" || next.empty() || next[0] != '-';
-  };
-  if (has_inline) {
-    if (o.takes == Takes::kNothing || o.takes == Takes::kTwoValues)
-      return "--" + std::string(o.name) + " takes no \"=\"";
-    values.emplace_back(inline_value);
-  }
-  const size_t wanted = o.takes == Takes::kTwoValues ? 2 : (o.takes == Takes::kValue ? 1 : 0);
-  while (values.size() < wanted && next_is_value(false)) values.emplace_back(argv[++i]);
-  if (values.size() < wanted) return "--" + std::string(o.name) + " needs " + std::string(o.value);
-  if (o.takes == Takes::kMaybeValue && values.empty() && next_is_value(true)) values.emplace_back(argv[++i]);
-  if (o.takes == Takes::kValues) {
-    while (next_is_value(true) && argv[i + 1][0] != '-') values.emplace_back(argv[++i]);
-    if (values.empty()) return "--" + std::string(o.name) + " needs " + std::string(o.value);
-  }
-  return "";
-}
-
-std::string TakeOption(const LongOption& o, std::vector<std::string> values, Request& r) {
-  if (o.mode == Mode::kEditor) return o.take(r, values.empty() ? "" : values[0]);
-  if (r.mode != Mode::kEditor && r.mode != o.mode)
-    return "--" + r.modename + " and --" + std::string(o.name) + " cannot be combined";
-  if (r.mode == o.mode) return "--" + std::string(o.name) + " is given twice";
-  r.mode = o.mode;
-  r.modename = o.name;
-  r.values = std::move(values);
-  return "";
-}
-
-std::string ReadCommandLine(int argc, char** argv, Request& r) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg.substr(0, 2) != "--") continue;  // -D, -U and the rest keep the old rule
-    const size_t equals = arg.find('=');
-    const std::string_view name = arg.substr(2, equals == std::string_view::npos ? arg.npos : equals - 2);
-    const LongOption* o = FindOption(name);
-    if (!o) return "unknown option " + std::string(arg.substr(0, equals));
-    std::vector<std::string> values;
-    const std::string_view inline_value = equals == std::string_view::npos ? "" : arg.substr(equals + 1);
-    if (std::string e = ValuesOf(*o, inline_value, equals != std::string_view::npos, argc, argv, i, values);
-        !e.empty())
-      return e;
-    if (std::string e = TakeOption(*o, std::move(values), r); !e.empty()) return e;
-  }
-  return "";
-}
-
-// What does not go together once the whole line is read.
-std::string Mismatch(const Request& r) {
-  const bool onfile = r.mode == Mode::kExport || r.mode == Mode::kImport || r.mode == Mode::kCheck ||
-                      r.mode == Mode::kGet || r.mode == Mode::kSet;
-  if (!r.cfg.empty() && !onfile) return "--cfg goes with --export, --import, --check, --get and --set";
-  const bool reports = r.mode == Mode::kCheck || r.mode == Mode::kImport || r.mode == Mode::kSet;
-  if (r.quiet && !reports) return "--quiet goes with --check, --import and --set";
-  if (r.update && r.mode != Mode::kEditor)
-    return "-U cannot be combined with --" + r.modename + ": run yakocfg -U on its own first";
-  return "";
-}
-
-// --- Files ----------------------------------------------------------------------
+// The longest text read: the export of the longest YAKO.CFG the text form
+// holds (1 MiB, 16 bytes a line) fits with room to spare.
+constexpr size_t kLongestText = 4u << 20;
+constexpr long kLongestCfg = 1 << 20;
 
 void Complain(const std::string& text) { dos::console_error("yakocfg: " + text + "\n"); }
 
-bool Failed(const std::string& what, const std::string& name) {
+// A host path and, when it differs, the file on this machine: "DATA\YAKO.CFG (/srv/bbs/DATA/YAKO.CFG)".
+std::string Named(const std::string& name) {
+  const std::string native = dos::native_path(name);
+  if (native.empty()) return name + " (its drive is not mapped: DOSDRIVE_" + name.substr(0, 1) + " is not set)";
+  const std::string here = std::filesystem::absolute(native).lexically_normal().string();
+  return here == name ? name : name + " (" + here + ")";
+}
+
+// Reports a file that could not be read or written, with the system's reason; false.
+bool ReportFileTrouble(const std::string& what, const std::string& name) {
   dos::report_error(("yakocfg: cannot " + what + " " + name).c_str());
   return false;
 }
 
-// The whole of a file, "-" standard input.
+// The whole of a text, "-" standard input, through any stream.
 bool ReadWhole(const std::string& name, std::string& text) {
-  const std::string path = name == "-" ? "/dev/stdin" : name;
-  const int fd = dos::open_file(path, dos::kOpenReadOnly);
-  if (fd < 0) return Failed("read", name);
-  char buffer[65536];
-  int got = 0;
-  text.clear();
-  while ((got = dos::read_file(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(got));
-  dos::close_file(fd);
-  return got == 0 || Failed("read", name);
+  const std::string trouble = dos::read_stream(name, kLongestText, text);
+  if (trouble.empty()) return true;
+  Complain("cannot read " + name + ": " + trouble);
+  return false;
 }
 
-// Writes a text as the whole of a file, "-" standard output.
+// Writes a text as the whole of a file, "-" standard output, or into a stream.
 bool WriteWhole(const std::string& name, const std::string& text) {
   if (name == "-") {
     dos::console_print(text);
     return true;
   }
+  if (dos::is_stream(name)) {
+    const std::string trouble = dos::write_stream(name, text);
+    if (!trouble.empty()) Complain("cannot write " + name + ": " + trouble);
+    return trouble.empty();
+  }
   const int fd = dos::open_file(name, dos::kOpenReadWriteCreate);
-  if (fd < 0) return Failed("write", name);
+  if (fd < 0) return ReportFileTrouble("write", name);
   bool ok = dos::write_file(fd, text.data(), static_cast<unsigned>(text.size())) == static_cast<int>(text.size()) &&
             dos::change_size(fd, static_cast<long>(text.size())) == 0;
   ok = dos::close_file(fd) == 0 && ok;
-  return ok || Failed("write", name);
+  return ok || ReportFileTrouble("write", name);
 }
 
 // Where CONFIG.SL2 was looked for, for the message that it was not found.
 std::string Places(std::vector<std::string> names) {
   names.erase(std::unique(names.begin(), names.end()), names.end());
   std::string text;
-  for (const std::string& name : names) {
-    const std::string native = dos::native_path(name);
-    text += (text.empty() ? "" : " and ") + name;
-    if (native.empty()) text += " (its drive is not mapped: DOSDRIVE_" + name.substr(0, 1) + ")";
-    else if (native != name) text += " (" + native + ")";
-  }
+  for (const std::string& name : names) text += (text.empty() ? "" : " and ") + Named(name);
   return text;
 }
 
-// The name of YAKO.CFG: --cfg, or the board's. False, having said where
-// CONFIG.SL2 was looked for, when there is no board.
-bool FindCfg(const Request& r, std::string& name) {
-  if (!r.cfg.empty()) {
-    name = r.cfg;
+// "YAKO.CFG" as found: its name, and the host's highest node (0 with --cfg).
+struct CfgPlace {
+  std::string name;
+  int highestnode = 0;
+};
+
+// False, having said where CONFIG.SL2 was looked for, when there is no board.
+bool FindCfg(const CommandLine& c, CfgPlace& place) {
+  if (!c.cfg.empty()) {
+    place.name = c.cfg;
     return true;
   }
   MakeEnvironment();
-  const std::vector<std::string> names = HostConfigNames(cfgpath);
+  const std::vector<std::string> names = HostConfigNames(c.hostdir);
   for (const std::string& host : names)
     if (ReadHostConfig(host)) {
-      name = CfgFileName();
+      place.name = CfgFileName();
+      place.highestnode = config.maxnode;
       return true;
     }
   Complain("CONFIG.SL2 was not found; looked for " + Places(names));
@@ -279,6 +121,7 @@ bool FindCfg(const Request& r, std::string& name) {
 // "YAKO.CFG" as read, and as the editor sees it.
 struct CfgBytes {
   std::string name;
+  int highestnode = 0;
   bool exists = false;
   std::vector<uint8_t> stored;  // as the file holds them
   std::vector<uint8_t> image;   // lengthened to 4096 when shorter
@@ -287,18 +130,32 @@ struct CfgBytes {
 bool LoadBytes(const std::string& name, CfgBytes& cfg) {
   cfg.name = name;
   cfg.exists = dos::path_kind(name) != dos::PathKind::kNone;
-  if (cfg.exists && !ReadCfgBytes(name, cfg.stored)) return Failed("read", name);
+  if (cfg.exists && !ReadCfgBytes(name, cfg.stored)) return ReportFileTrouble("read", Named(name));
   if (IsTextForm(cfg.stored)) {
-    Complain(name + " holds the text form, not the binary YAKO.CFG (--import reads the text)");
+    Complain(Named(name) + " holds the text form, not the binary YAKO.CFG (--import reads the text)");
+    return false;
+  }
+  if (static_cast<long>(cfg.stored.size()) > kLongestCfg) {
+    Complain(Named(name) + " is " + std::to_string(cfg.stored.size()) + " bytes long, longer than the " +
+             std::to_string(kLongestCfg) + " bytes the text tools take");
     return false;
   }
   cfg.image = LengthenedFile(cfg.stored);
   return true;
 }
 
-bool LoadCfg(const Request& r, CfgBytes& cfg) {
-  std::string name;
-  return FindCfg(r, name) && LoadBytes(name, cfg);
+bool LoadCfg(const CommandLine& c, CfgBytes& cfg) {
+  CfgPlace place;
+  if (!FindCfg(c, place) || !LoadBytes(place.name, cfg)) return false;
+  cfg.highestnode = place.highestnode;
+  return true;
+}
+
+// A YAKO.CFG that must be there to be read truthfully.
+bool LoadExistingCfg(const CommandLine& c, CfgBytes& cfg) {
+  if (!LoadCfg(c, cfg)) return false;
+  if (!cfg.exists) Complain(Named(cfg.name) + " does not exist");
+  return cfg.exists;
 }
 
 // What the editor would do to the file before anything else, or "".
@@ -317,84 +174,202 @@ void PrintErrors(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) dos::console_error(line + "\n");
 }
 
-// --- The modes ----------------------------------------------------------------
+// --- Export, get, keys ------------------------------------------------------------
 
-int Export(const Request& r) {
+int Export(const CommandLine& c) {
   CfgBytes cfg;
-  if (!LoadCfg(r, cfg)) return kModeTrouble;
+  if (!LoadCfg(c, cfg)) return kModeTrouble;
   std::vector<std::string> notes;
   if (std::string note = LengtheningNote(cfg); !note.empty()) notes.push_back(note);
-  const std::string out = r.values.empty() ? "-" : r.values[0];
+  if (!cfg.exists) Complain(Named(cfg.name) + " does not exist: the export holds the values the editor gives a new one");
+  const std::string out = c.values.empty() ? "-" : c.values[0];
   if (out != "-" && dos::native_path(out) == dos::native_path(cfg.name)) {
-    Complain("the text is not written over " + cfg.name + " itself");
+    Complain("the text is not written over " + Named(cfg.name) + " itself");
     return kModeTrouble;
   }
-  return WriteWhole(out, ExportText(cfg.image, notes)) ? kModeDone : kModeTrouble;
+  const std::string text = c.json ? ExportJson(cfg.image, notes) : ExportText(cfg.image, notes);
+  return WriteWhole(out, text) ? kModeDone : kModeTrouble;
 }
 
-// Applies what --import or --set gave to the board's file and writes it when
-// a byte changed; prints the changes.
-int ApplyToCfg(const Request& r, const std::vector<Assignment>& list, std::vector<std::string> errors) {
+int Get(const CommandLine& c) {
+  for (const std::string& name : c.values)
+    if (!FindSetting(name) && !IsSection(name)) {
+      Complain("unknown key " + name + " (yakocfg --keys lists them all)");
+      return kModeFound;
+    }
   CfgBytes cfg;
-  if (!LoadCfg(r, cfg)) return kModeTrouble;
-  std::vector<uint8_t> after = cfg.image;
-  ApplyAssignments(list, after, Beyond::kKept, errors);
-  if (!errors.empty()) {
-    PrintErrors(errors);
-    Complain("nothing was written to " + cfg.name);
-    return kModeFound;
+  if (!LoadExistingCfg(c, cfg)) return kModeTrouble;
+  if (c.json) {
+    dos::console_print(GetJson(cfg.image, c.values));
+    return kModeDone;
   }
-  if (cfg.exists && after == cfg.stored) return kModeDone;
-  if (!SaveCfgBytes(cfg.name, after)) return kModeTrouble;
-  if (r.quiet) return kModeDone;
-  if (!cfg.exists) dos::console_print(cfg.name + ": created\n");
-  else if (cfg.stored.size() < static_cast<size_t>(kCfgFileSize))
-    dos::console_print(cfg.name + ": brought from " + std::to_string(cfg.stored.size()) + " to 4096 bytes\n");
-  PrintLines(DiffLines(cfg.image, after));
+  for (const std::string& name : c.values) {
+    const Setting* s = FindSetting(name);
+    dos::console_print(s ? Quoted(ExactValueText(*s, cfg.image)) + "\n" : SectionText(cfg.image, name));
+  }
   return kModeDone;
 }
 
-int Import(const Request& r) {
-  std::string text;
-  if (!ReadWhole(r.values[0], text)) return kModeTrouble;
-  std::vector<std::string> errors;
-  const std::vector<Assignment> list = ReadTextForm(text, r.values[0] == "-" ? "standard input" : r.values[0], errors);
-  return ApplyToCfg(r, list, errors);
-}
-
-int Set(const Request& r) {
-  std::vector<std::string> errors;
-  const std::vector<Assignment> list = ReadSetArguments(r.values, errors);
-  return ApplyToCfg(r, list, errors);
-}
-
-int Get(const Request& r) {
-  CfgBytes cfg;
-  if (!LoadCfg(r, cfg)) return kModeTrouble;
-  const Setting* s = FindSetting(r.values[0]);
-  if (!s) {
-    Complain("unknown key " + r.values[0] + " (yakocfg --export lists them all)");
+int Keys(const CommandLine& c) {
+  const std::string prefix = c.values.empty() ? "" : c.values[0];
+  std::string out;
+  for (const Setting& s : Settings())
+    if (KeyUnder(s.key, LowerCase(prefix)))
+      out += std::string(s.key) + "\t" + KindName(s) + "\t" + OfferedValues(s) + "\n";
+  if (out.empty()) {
+    Complain("no key is " + prefix + " or under it (yakocfg --keys lists them all)");
     return kModeFound;
   }
-  dos::console_print(ValueText(*s, cfg.image) + "\n");
+  dos::console_print(out);
   return kModeDone;
 }
 
-int Check(const Request& r) {
-  CfgBytes cfg;
-  if (!LoadCfg(r, cfg)) return kModeTrouble;
+// --- Import, set, restore: worked out from the bytes read, then written -----------
+
+// What applying assignments to the file as read gives.
+struct PlannedChange {
+  std::vector<uint8_t> bytes;      // what the file is to hold
+  std::vector<std::string> lines;  // the settings that change, as --diff shows them
+  std::vector<std::string> errors;
+};
+
+PlannedChange PlanChange(const CfgBytes& cfg, const std::vector<Assignment>& list, std::vector<std::string> errors) {
+  PlannedChange plan{cfg.image, {}, std::move(errors)};
+  ApplyAssignments(list, plan.bytes, plan.errors);
+  if (plan.errors.empty()) plan.lines = DiffLines(cfg.image, plan.bytes);
+  return plan;
+}
+
+bool Unchanged(const CfgBytes& cfg, const std::vector<uint8_t>& bytes) { return cfg.exists && bytes == cfg.stored; }
+
+std::string CountOf(size_t n) { return std::to_string(n) + (n == 1 ? " setting" : " settings"); }
+
+// --dry-run: the headline and the changes; 0 when nothing would change, 1 when something would.
+int ShowPlan(const CommandLine& c, const CfgBytes& cfg, const PlannedChange& plan) {
+  const bool unchanged = Unchanged(cfg, plan.bytes);
+  if (!c.quiet) {
+    dos::console_print(unchanged ? "YAKO.CFG unchanged (--dry-run)\n"
+                                 : "YAKO.CFG not saved (--dry-run): " + CountOf(plan.lines.size()) +
+                                       " would change\n");
+    PrintLines(plan.lines);
+  }
+  return unchanged ? kModeDone : kModeFound;
+}
+
+// Writes the bytes through the editor's write path and says what it did.
+int SaveAndReport(const CommandLine& c, const CfgBytes& cfg, const std::vector<uint8_t>& bytes) {
+  const std::vector<uint8_t> start = cfg.exists && cfg.stored.size() == bytes.size() ? cfg.stored : std::vector<uint8_t>();
+  const SaveResult r = SaveCfg({cfg.name, bytes, start});
+  if (r.system_error) ReportCfgFailure(cfg.name);
+  if (!SaveSucceeded(r)) {
+    PrintErrors(SaveReport(r));
+    return kModeTrouble;
+  }
+  if (c.quiet) return kModeDone;
   if (!cfg.exists) {
-    Complain(cfg.name + " does not exist");
+    dos::console_print("YAKO.CFG created with the default settings\n");
+    PrintLines(DiffLines(cfg.image, bytes));
+    return kModeDone;
+  }
+  PrintLines(SaveReport(r));
+  return kModeDone;
+}
+
+int ApplyToCfg(const CommandLine& c, const std::vector<Assignment>& list, std::vector<std::string> errors) {
+  CfgBytes cfg;
+  if (!LoadCfg(c, cfg)) return kModeTrouble;
+  const PlannedChange plan = PlanChange(cfg, list, std::move(errors));
+  if (!plan.errors.empty()) {
+    PrintErrors(plan.errors);
+    Complain("nothing was written to " + Named(cfg.name));
+    return c.dryrun ? kModeTrouble : kModeFound;
+  }
+  if (c.dryrun) return ShowPlan(c, cfg, plan);
+  if (Unchanged(cfg, plan.bytes)) {
+    if (!c.quiet) dos::console_print("YAKO.CFG unchanged\n");
+    return kModeDone;
+  }
+  return SaveAndReport(c, cfg, plan.bytes);
+}
+
+int Import(const CommandLine& c) {
+  std::string text;
+  if (!ReadWhole(c.values[0], text)) return kModeTrouble;
+  std::vector<std::string> errors;
+  const std::vector<Assignment> list = ReadTextForm(text, c.values[0] == "-" ? "standard input" : c.values[0], errors);
+  return ApplyToCfg(c, list, errors);
+}
+
+int Set(const CommandLine& c) {
+  std::vector<std::string> errors;
+  const std::vector<Assignment> list = ReadSetArguments(c.values, errors);
+  return ApplyToCfg(c, list, errors);
+}
+
+// YAKO.BKn beside YAKO.CFG, in host form.
+std::string BackupName(const std::string& cfgname, int n) {
+  const size_t cut = cfgname.find_last_of("\\/:");
+  return (cut == std::string::npos ? std::string() : cfgname.substr(0, cut + 1)) + "YAKO.BK" + std::to_string(n);
+}
+
+constexpr int kMostBackups = 9;
+
+int ListBackups(const CommandLine& c) {
+  CfgBytes cfg;
+  if (!LoadCfg(c, cfg)) return kModeTrouble;
+  for (int n = 1; n <= kMostBackups; ++n) {
+    const std::string name = BackupName(cfg.name, n);
+    struct stat st;
+    std::vector<uint8_t> bytes;
+    if (stat(dos::native_path(name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (!ReadCfgBytes(name, bytes)) {
+      ReportFileTrouble("read", Named(name));
+      continue;
+    }
+    char when[32];
+    std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", std::localtime(&st.st_mtime));
+    const size_t differ = DiffLines(LengthenedFile(bytes), cfg.image).size();
+    dos::console_print("YAKO.BK" + std::to_string(n) + "  " + when + "  " + std::to_string(bytes.size()) +
+                       " bytes  " + (differ == 0 ? "the same as YAKO.CFG" : CountOf(differ) + " differ") + "\n");
+  }
+  return kModeDone;
+}
+
+int Restore(const CommandLine& c) {
+  const std::string& number = c.values[0];
+  if (number.size() != 1 || number[0] < '1' || number[0] > '0' + kMostBackups) {
+    Complain("--restore takes the number of a backup, 1 to 9\nTry yakocfg --help.");
     return kModeTrouble;
   }
+  CfgBytes cfg;
+  if (!LoadCfg(c, cfg)) return kModeTrouble;
+  const std::string name = BackupName(cfg.name, number[0] - '0');
+  std::vector<uint8_t> bytes;
+  if (!ReadCfgBytes(name, bytes)) {
+    ReportFileTrouble("read", Named(name));
+    return kModeTrouble;
+  }
+  if (IsTextForm(bytes)) {
+    Complain(Named(name) + " holds the text form, not a YAKO.CFG");
+    return kModeTrouble;
+  }
+  return SaveAndReport(c, cfg, bytes);
+}
+
+// --- Check and diff ---------------------------------------------------------------
+
+int Check(const CommandLine& c) {
+  CfgBytes cfg;
+  if (!LoadExistingCfg(c, cfg)) return kModeTrouble;
   std::vector<std::string> findings;
   if (cfg.stored.size() < static_cast<size_t>(kCfgFileSize))
-    findings.push_back(cfg.name + ": " + std::to_string(cfg.stored.size()) +
+    findings.push_back(Named(cfg.name) + ": " + std::to_string(cfg.stored.size()) +
                        " bytes, shorter than 4096 (yakocfg -U brings it up to date)");
-  const std::vector<std::string> more = CheckFindings(cfg.image);
+  const std::vector<std::string> more = CheckFindings(cfg.image, cfg.highestnode);
   findings.insert(findings.end(), more.begin(), more.end());
-  PrintLines(findings);
-  if (findings.empty() && !r.quiet) dos::console_print(cfg.name + ": nothing found\n");
+  if (c.json) dos::console_print(CheckJson(findings));
+  else PrintLines(findings);
+  if (findings.empty() && !c.quiet && !c.json) dos::console_print(Named(cfg.name) + ": nothing found\n");
   return findings.empty() ? kModeDone : kModeFound;
 }
 
@@ -419,13 +394,13 @@ bool LoadSide(const std::string& name, DiffSide& side, std::vector<std::string>&
 void ApplySide(DiffSide& side, const std::vector<uint8_t>& base, std::vector<std::string>& errors) {
   if (!side.text) return;
   side.image = base;
-  ApplyAssignments(side.list, side.image, Beyond::kTaken, errors);
+  ApplyAssignments(side.list, side.image, errors);
 }
 
-int Diff(const Request& r) {
+int Diff(const CommandLine& c) {
   DiffSide a, b;
   std::vector<std::string> errors;
-  if (!LoadSide(r.values[0], a, errors) || !LoadSide(r.values[1], b, errors)) return kModeTrouble;
+  if (!LoadSide(c.values[0], a, errors) || !LoadSide(c.values[1], b, errors)) return kModeTrouble;
   ApplySide(a, b.text ? LengthenedFile({}) : b.image, errors);
   ApplySide(b, a.image, errors);
   if (!errors.empty()) {
@@ -433,54 +408,41 @@ int Diff(const Request& r) {
     return kModeTrouble;
   }
   const std::vector<std::string> lines = DiffLines(a.image, b.image);
-  PrintLines(lines);
+  if (c.json) dos::console_print(DiffJson(a.image, b.image));
+  else PrintLines(lines);
   return lines.empty() ? kModeDone : kModeFound;
 }
 
-int RunMode(const Request& r) {
-  switch (r.mode) {
-    case Mode::kExport: return Export(r);
-    case Mode::kImport: return Import(r);
-    case Mode::kDiff: return Diff(r);
-    case Mode::kCheck: return Check(r);
-    case Mode::kGet: return Get(r);
-    case Mode::kSet: return Set(r);
-    default: return kModeTrouble;
-  }
-}
-
-// --help or --version anywhere answers at once, whatever else is given.
-int Answer(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i)
-    if (std::string_view(argv[i]) == "--help") {
-      dos::console_print(UsageText());
-      return kModeDone;
-    }
-  for (int i = 1; i < argc; ++i)
-    if (std::string_view(argv[i]) == "--version") {
-      dos::console_print(std::string("yakocfg ") + kProgramVersion + " (configuration " +
-                         kVersion + ", text form " + std::to_string(kTextFormVersion) + ")\n");
-      return kModeDone;
-    }
-  return -1;
+int Version() {
+  dos::console_print(std::string("yakocfg ") + kProgramVersion + " (configuration " + kVersion + ", text form " +
+                     std::to_string(kTextFormVersion) + ")\n");
+  return kModeDone;
 }
 
 }  // namespace
 
-int RunLongOptions(int argc, char** argv, bool update) {
-  if (std::none_of(argv + 1, argv + argc, [](const char* arg) { return IsLong(arg); })) return -1;
-  if (const int code = Answer(argc, argv); code >= 0) return code;
-  Request r;
-  r.update = update;
-  std::string error = ReadCommandLine(argc, argv, r);
-  if (error.empty()) error = Mismatch(r);
-  if (!error.empty()) {
-    Complain(error + "\nTry yakocfg --help.");
-    return kModeTrouble;
-  }
-  if (r.mode == Mode::kEditor) return -1;
+int RefuseCommandLine(const CommandLine& c) {
+  Complain(c.error + "\nTry yakocfg --help.");
+  return kModeTrouble;
+}
+
+int RunMode(const CommandLine& c) {
   dos::console_never_wait();
-  return RunMode(r);
+  switch (c.mode) {
+    case Mode::kExport: return Export(c);
+    case Mode::kImport: return Import(c);
+    case Mode::kDiff: return Diff(c);
+    case Mode::kCheck: return Check(c);
+    case Mode::kGet: return Get(c);
+    case Mode::kSet: return Set(c);
+    case Mode::kKeys: return Keys(c);
+    case Mode::kListBackups: return ListBackups(c);
+    case Mode::kRestore: return Restore(c);
+    case Mode::kHelp: dos::console_print(UsageText()); return kModeDone;
+    case Mode::kVersion: return Version();
+    case Mode::kEditor: break;
+  }
+  return kModeTrouble;
 }
 
 }  // namespace yako

@@ -10,6 +10,7 @@
 #include "platform/term.h"
 #include "screens/screens.h"
 #include "app/cli.h"
+#include "app/cmdline.h"
 #include "platform/editors.h"
 #include "store/hostcfg.h"
 #include "store/image.h"
@@ -17,23 +18,7 @@
 
 namespace yako {
 
-int8_t updateonly = 0;
-
 namespace {
-
-// -D<dir> and -U, each a '-' and the letter in either case; a later -D
-// replaces an earlier one; every other argument is ignored.
-void read_options(int argc, char** argv) {
-  cfgpath.clear();
-  updateonly = 0;
-  for (int i = 1; i < argc; ++i) {
-    const char* arg = argv[i];
-    if (arg[0] != '-' || arg[1] == 0) continue;
-    const int letter = std::toupper(static_cast<unsigned char>(arg[1]));
-    if (letter == 'D') cfgpath = arg + 2;
-    if (letter == 'U') updateonly = 1;
-  }
-}
 
 // How long the notice of another editor stays before the screen starts.
 constexpr int kNoticeMs = 5000;
@@ -54,7 +39,7 @@ void announce_other_editors() {
 }
 
 // What the saves did, after the screen is given back.
-void print_report() {
+void print_report(bool updateonly) {
   for (const std::string& line : RunReport(updateonly)) dos::console_print(line + "\n");
 }
 
@@ -77,9 +62,12 @@ std::string helpdirof(const std::string& programpath) {
 }
 
 int yako_main(int argc, char** argv) {
-  read_options(argc, argv);
-  if (const int code = RunLongOptions(argc, argv, updateonly != 0); code >= 0) return code;
-  dos::set_terminal_switches({.mouse = !nomouse, .color = !monochrome, .ascii = asciionly});
+  const CommandLine line = ReadCommandLine(argc, argv);
+  if (!line.error.empty()) return RefuseCommandLine(line);
+  if (line.backups) backupcount = *line.backups;
+  if (line.mode != Mode::kEditor) return RunMode(line);
+  const bool updateonly = line.update;
+  dos::set_terminal_switches(line.terminal);
   YCHelpPath = helpdirof(dos::program_path(argc > 0 ? argv[0] : nullptr));
 
   dos::textbackground(0);
@@ -98,7 +86,7 @@ int yako_main(int argc, char** argv) {
   mouse_init();
   if (mouseon) show_cursor();
   MakeEnvironment();
-  if (getconfigdata(cfgpath) == 0) {
+  if (getconfigdata(line.hostdir) == 0) {
     hide_cursor();
     dos::end_screen();
     return kExitNoHostConfig;
@@ -115,15 +103,15 @@ int yako_main(int argc, char** argv) {
 
   if (!updateonly) {
     restore_screen();
-    print_report();
+    print_report(updateonly);
     return kExitDone;
   }
   if (read == 0 || written == 0) {
-    print_report();
+    print_report(updateonly);
     return kExitFailed;
   }
   dos::console_print("Y.A.K.O. configuration updated\n\r");
-  print_report();
+  print_report(updateonly);
   return kExitDone;
 }
 

@@ -7,8 +7,6 @@
 
 namespace yako {
 
-extern int8_t updateonly;
-
 // Exit codes.
 constexpr int kExitDone = 1;          // after every run that found CONFIG.SL2
 constexpr int kExitNoHostConfig = 0;  // CONFIG.SL2 not found

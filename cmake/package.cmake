@@ -28,7 +28,7 @@ yako_gzip(${CMAKE_SOURCE_DIR}/man/yakocfg.1 ${YAKO_PACKAGE_DIR}/yakocfg.1.gz)
 yako_gzip(${YAKO_PACKAGE_DIR}/changelog ${YAKO_PACKAGE_DIR}/changelog.gz)
 # Everything the package holds (make deb builds only this).
 add_custom_target(package_contents ALL DEPENDS ${YAKO_PACKAGE_DIR}/yakocfg.1.gz ${YAKO_PACKAGE_DIR}/changelog.gz)
-add_dependencies(package_contents yakocfg helpfile)
+add_dependencies(package_contents yakocfg helpfile completion)
 
 install(TARGETS yakocfg RUNTIME DESTINATION lib/yakocfg)
 # Stripped as Debian strips: no symbols, no compiler notes.
@@ -37,6 +37,9 @@ install(CODE "execute_process(COMMAND ${CMAKE_STRIP} --remove-section=.comment -
 install(FILES ${CMAKE_BINARY_DIR}/VOVEVID.ORE DESTINATION lib/yakocfg)
 install(FILES ${YAKO_PACKAGE_DIR}/yakocfg DESTINATION bin)
 install(FILES ${YAKO_PACKAGE_DIR}/yakocfg.1.gz DESTINATION share/man/man1)
+# Where bash-completion looks for a command's completion, by the command's name.
+install(FILES ${CMAKE_BINARY_DIR}/yakocfg.bash-completion DESTINATION share/bash-completion/completions
+  RENAME yakocfg)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${YAKO_PACKAGE_DIR}/changelog.gz
   DESTINATION share/doc/yakocfg)
 

@@ -1,10 +1,11 @@
 // The checks of "YAKO.CFG", one pass over the table of settings: each
 // setting's stored bytes, and beside them what only some kinds need: a
-// path's directory, an action word file, the order of a level range.
+// path's directory, an action word file, the node count against the host.
 #include "store/check.h"
 
 #include "platform/bytes.h"
 #include "platform/files.h"
+#include "platform/letters.h"
 #include "store/image.h"
 #include "store/quoting.h"
 #include "store/settings.h"
@@ -20,9 +21,17 @@ std::string ActionWordDirectory(const std::vector<uint8_t>& file) {
   return text;
 }
 
+// A path on a drive without its DOSDRIVE_X: why nothing on it can be found.
+std::string UnmappedDrive(const std::string& path) {
+  if (path.size() < 2 || path[1] != ':' || !dos::native_path(path).empty()) return "";
+  const char drive = static_cast<char>(UpperAtoZ(static_cast<uint8_t>(path[0])));
+  return std::string("drive ") + drive + ": is not mapped: DOSDRIVE_" + drive + " is not set";
+}
+
 std::string DirectoryFinding(const Setting& s, const std::vector<uint8_t>& file) {
   const std::string path = ValueText(s, file);
   if (dos::path_kind(path) == dos::PathKind::kDirectory) return "";
+  if (std::string unmapped = UnmappedDrive(path); !unmapped.empty()) return Quoted(path) + ": " + unmapped;
   return "the directory " + Quoted(path) + " does not exist";
 }
 
@@ -40,35 +49,35 @@ std::string ActionFileFinding(const Setting& s, const std::vector<uint8_t>& file
   if (name.empty()) return "action words are on, but no file is named";
   const std::string directory = ActionWordDirectory(file);
   if (dos::path_kind(directory + name) == dos::PathKind::kFile) return "";
+  if (std::string unmapped = UnmappedDrive(directory); !unmapped.empty())
+    return Quoted(name) + " cannot be looked for in " + Quoted(directory) + ": " + unmapped;
   return Quoted(name) + " is not in the action word directory " + Quoted(directory) + " (paths.action_words)";
 }
 
-std::string LevelOrderFinding(const Setting& s, const std::vector<uint8_t>& file) {
-  const long record = s.offset - static_cast<long>(field::acc::maxlevel);
-  if ((record - kAccessOffset) % static_cast<long>(kAccessRecordSize) != 0) return "";  // the minimum
-  const Setting* minimum = SettingAt(record + static_cast<long>(field::acc::minlevel));
-  const auto level = [&](const Setting& l) { return static_cast<int16_t>(GetLE16(file.data() + l.offset)); };
-  if (level(s) >= level(*minimum)) return "";
-  return "the maximum " + ValueText(s, file) + " is below the minimum " + ValueText(*minimum, file) + " (" +
-         std::string(minimum->key) + ")";
+// A node count above the host's highest node (a count below 0 is a stored fault).
+std::string CountFinding(const Setting& s, const std::vector<uint8_t>& file, int highestnode) {
+  const int count = static_cast<int16_t>(GetLE16(file.data() + s.offset));
+  if (highestnode <= 0 || count <= highestnode) return "";
+  return std::to_string(count) + " nodes, more than the host's highest node " + std::to_string(highestnode) +
+         " (CONFIG.SL2)";
 }
 
 // The finding only this kind of setting can have.
-std::string KindFinding(const Setting& s, const std::vector<uint8_t>& file) {
+std::string KindFinding(const Setting& s, const std::vector<uint8_t>& file, int highestnode) {
   switch (s.kind) {
     case Kind::kPath: return DirectoryFinding(s, file);
     case Kind::kFileName: return ActionFileFinding(s, file);
-    case Kind::kLevel: return LevelOrderFinding(s, file);
+    case Kind::kCount: return CountFinding(s, file, highestnode);
     default: return "";
   }
 }
 
 }  // namespace
 
-std::vector<std::string> CheckFindings(const std::vector<uint8_t>& file) {
+std::vector<std::string> CheckFindings(const std::vector<uint8_t>& file, int highestnode) {
   std::vector<std::string> lines;
   for (const Setting& s : Settings()) {
-    for (const std::string& finding : {StoredFault(s, file), KindFinding(s, file)})
+    for (const std::string& finding : {StoredFault(s, file), KindFinding(s, file, highestnode)})
       if (!finding.empty()) lines.push_back(std::string(s.key) + ": " + finding);
   }
   return lines;

@@ -1,6 +1,7 @@
 // What the door would stumble on in "YAKO.CFG": directories that do not
-// exist, action word files that are not where the door looks, stored values
-// no screen would leave, level ranges upside down.
+// exist or lie on a drive not mapped, action word files that are not where
+// the door looks, stored values no screen would leave, level ranges upside
+// down, more nodes than the host has.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -12,7 +13,8 @@ namespace yako {
 // file's bytes as the editor sees them (lengthened to 4096 when shorter).
 // Paths are looked up as the editor opens files: through the drive mapping,
 // names matched without regard to case, relative ones from the current
-// directory.
-std::vector<std::string> CheckFindings(const std::vector<uint8_t>& file);
+// directory. `highestnode` is the host's highest node (CONFIG.SL2), which the
+// node count should not pass; 0 when there is no host to ask.
+std::vector<std::string> CheckFindings(const std::vector<uint8_t>& file, int highestnode);
 
 }  // namespace yako

@@ -12,7 +12,6 @@
 namespace yako {
 
 std::string environment;
-std::string cfgpath;
 configtype config;
 
 namespace {

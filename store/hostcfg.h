@@ -18,8 +18,6 @@ struct configtype {
 // The host directory from "SLBBS", with a trailing backslash; empty when unset.
 // Not cut at the DOS width: it is held only in memory.
 extern std::string environment;
-// The directory given with -D<dir>; empty when the option is absent.
-extern std::string cfgpath;
 extern configtype config;
 
 int MakeEnvironment();

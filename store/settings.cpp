@@ -18,6 +18,12 @@ namespace {
 
 using namespace lines;
 
+// What no screen shows but the door reads: the count of nodes, which the
+// editor sets from CONFIG.SL2's highest node when it reads 0.
+constexpr Line kBoardLines[] = {
+    {0, "total_nodes", "The count of nodes the chat is configured for", 0, 2, Kind::kCount, nullptr, false},
+};
+
 // --- The records ----------------------------------------------------------------
 
 // The chooser texts of a record screen as settings name them, by record number.
@@ -69,6 +75,7 @@ std::vector<Group> Groups() {
       {"club", 'D', kClubOffset, kPrefsRecordSize, ClubRecords(), kClubLines, std::size(kClubLines), 0},
       {"security", 'E', kAccessOffset, kAccessRecordSize, SecurityRecords(), kSecurityLines,
        std::size(kSecurityLines), 0},
+      {"board", 0, kTotalNodesOffset, 0, NoRecords(), kBoardLines, std::size(kBoardLines), 0},
   };
 }
 
@@ -83,7 +90,6 @@ struct Area {
 constexpr Area kAreas[] = {
     {kPathsOffset, "the path slots"},
     {kPathsOffset + kPathSlotsStored * kPathSlotSize, "after the path slots"},
-    {kTotalNodesOffset, "the node count (0: the host's highest node)"},
     {kTotalNodesOffset + 2, "before the switches"},
     {kSwitchesOffset, "switches no screen shows"},
     {kSwitchesOffset + sizeof switches, "after the switches"},

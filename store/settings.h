@@ -85,6 +85,7 @@ enum class Kind : uint8_t {
   kColor,     // a byte, one of the 16 colours
   kLevel,     // a 16-bit access level, 0 to 255
   kLetters,   // a 32-bit attribute letter set
+  kCount,     // a signed 16-bit count no screen shows (the node count)
 };
 
 struct Setting {
@@ -93,7 +94,7 @@ struct Setting {
   int length;               // bytes
   Kind kind;
   const WordList* words;    // yes/no, two words, step and colour bytes
-  char menu;                // the main menu letter of its screen; 0 for an unused range
+  char menu;                // the main menu letter of its screen; 0 for an unused range or a setting no screen shows
   std::string_view record;  // the record chooser's text, e.g. "Public Room \"C\""; may be empty
   int recordnumber;         // the record's number in its table (the chooser's, on a record screen), else 0
   char row;                 // its line's letter
@@ -101,8 +102,8 @@ struct Setting {
   std::string_view title;   // what its line says, e.g. "Allow whispering?"
 };
 
-// Every setting in the screens' order (menu, record, line), then every unused
-// range in file order. Together they hold each byte 0-4095 once.
+// Every setting in the screens' order (menu, record, line), then the ones no
+// screen shows (the node count), then every unused range in file order. Together they hold each byte 0-4095 once.
 const std::vector<Setting>& Settings();
 // The setting, or the unused range, that holds byte `offset` (0-4095) of "YAKO.CFG"; nullptr past 4095.
 const Setting* SettingAt(long offset);

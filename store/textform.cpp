@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "platform/letters.h"
+#include "platform/bytes.h"
 #include "store/image.h"
 #include "store/quoting.h"
 #include "store/settings.h"
@@ -33,6 +34,7 @@ std::string_view NameOf(std::string_view key) { return key.substr(key.rfind('.')
 
 // "C Public/Private Prefs, Public Room "C", line K: Allow whispering?"
 std::string WhereShown(const Setting& s) {
+  if (s.menu == 0) return std::string(s.title) + "; no screen shows it";
   std::string text = std::string(1, s.menu) + " " + std::string(ScreenTitle(s.menu));
   if (!s.record.empty()) text += ", " + std::string(s.record);
   text += ", line " + std::string(1, s.row);
@@ -70,11 +72,10 @@ std::string UnusedText(const std::vector<uint8_t>& file) {
     out += HexLines(file, s.offset, s.offset + s.length);
   }
   const long length = static_cast<long>(file.size());
-  if (length <= kCfgFileSize) return out;
-  out += "; The file is " + std::to_string(length) + " bytes long; the door reads bytes 0-4095 only.\n";
-  out += "; An import keeps a file's own length and bytes past 4095.\n";
+  out += "; The file's length in bytes; the door reads bytes 0-4095 only. A text without\n";
+  out += "; it leaves a file's own length and bytes past 4095 as they are.\n";
   out += std::string(NameOf(kLengthKey)) + " = " + std::to_string(length) + "\n";
-  return out + HexLines(file, kCfgFileSize, length);
+  return length > kCfgFileSize ? out + HexLines(file, kCfgFileSize, length) : out;
 }
 
 // --- Reading --------------------------------------------------------------------
@@ -140,7 +141,9 @@ struct Given {
   std::map<long, std::pair<long, std::string>> ranges;  // first byte: end, where
   long length = -1;
   std::vector<std::pair<long, std::vector<uint8_t>>> past;  // bytes past 4095
-  std::vector<const Setting*> levels;                       // levels that changed
+  // The access records whose levels were given: the minimum's setting, where
+  // the last of them was given, and whether one was given as stored bytes.
+  std::map<const Setting*, std::pair<std::string, bool>> levels;
 };
 
 // The earlier hex line whose bytes overlap [from, to), or null.
@@ -194,10 +197,13 @@ std::string ApplySetting(const Assignment& a, std::vector<uint8_t>& file, Given&
   std::string value;
   if (!Unquoted(a.value, value))
     return a.key + ": a quoted value ends with \" and escapes only \\\", \\\\ and \\xNN";
-  const std::vector<uint8_t> before(file.begin() + s->offset, file.begin() + s->offset + s->length);
   if (std::string error = PutValue(*s, value, file); !error.empty()) return a.key + ": " + error;
-  if (s->kind == Kind::kLevel && !std::equal(before.begin(), before.end(), file.begin() + s->offset))
-    given.levels.push_back(s);
+  if (s->kind == Kind::kLevel) {
+    const long record = s->offset - (s->offset - kAccessOffset) % static_cast<long>(kAccessRecordSize);
+    auto& [where, exact] = given.levels[SettingAt(record + static_cast<long>(field::acc::minlevel))];
+    where = a.where;
+    exact = exact || GivenExactly(value);
+  }
   return "";
 }
 
@@ -208,9 +214,20 @@ std::string Apply(const Assignment& a, std::vector<uint8_t>& file, Given& given)
   return unused ? ApplyUnused(a, file, given) : ApplySetting(a, file, given);
 }
 
-// The length and the bytes past 4095 a text gave, for a comparison.
+// A level range the text turned upside down (unless it gave the bytes as stored).
+void CheckLevelOrder(const Given& given, const std::vector<uint8_t>& file, std::vector<std::string>& errors) {
+  for (const auto& [minimum, given_at] : given.levels) {
+    const Setting* maximum = SettingAt(minimum->offset + minimum->length);
+    const auto level = [&](const Setting* l) { return static_cast<int16_t>(GetLE16(file.data() + l->offset)); };
+    if (given_at.second || level(minimum) <= level(maximum)) continue;
+    errors.push_back(given_at.first + ": " + std::string(minimum->key) + " " + ValueText(*minimum, file) +
+                     " is above " + std::string(maximum->key) + " " + ValueText(*maximum, file));
+  }
+}
+
+// The length and the bytes past 4095 a text gave.
 void TakeBeyond(const Given& given, std::vector<uint8_t>& file, std::vector<std::string>& errors) {
-  file.resize(static_cast<size_t>(given.length < 0 ? kCfgFileSize : given.length), 0);
+  if (given.length >= 0) file.resize(static_cast<size_t>(given.length), 0);
   for (const auto& [offset, bytes] : given.past) {
     if (offset + static_cast<long>(bytes.size()) > static_cast<long>(file.size())) {
       errors.push_back(given.ranges.at(offset).second + ": these bytes lie past the length, " +
@@ -223,22 +240,46 @@ void TakeBeyond(const Given& given, std::vector<uint8_t>& file, std::vector<std:
 
 }  // namespace
 
+namespace {
+
+// The settings' sections, those in `section` only (all when it is empty).
+std::string SettingsText(const std::vector<uint8_t>& file, std::string_view section) {
+  std::string out;
+  std::string_view current;
+  for (const Setting& s : Settings()) {
+    if (s.kind == Kind::kUnused || !KeyUnder(s.key, section)) continue;
+    if (SectionOf(s.key) != current) {
+      current = SectionOf(s.key);
+      out += "\n[" + std::string(current) + "]\n";
+    }
+    out += "; " + WhereShown(s) + "\n";
+    if (s.kind == Kind::kCount) out += "; 0: the editor sets it from CONFIG.SL2's highest node when it reads the file\n";
+    if (const std::string fault = StoredFault(s, file); !fault.empty()) out += "; note: " + fault + "\n";
+    out += std::string(NameOf(s.key)) + " = " + Quoted(ExactValueText(s, file)) + "\n";
+  }
+  return out;
+}
+
+}  // namespace
+
 std::string ExportText(const std::vector<uint8_t>& file, const std::vector<std::string>& notes) {
   std::string out = std::string(kVersionLine) + std::to_string(kTextFormVersion) + "\n";
   for (const std::string& note : notes) out += "; " + note + "\n";
   out += "; On import every key may be left out: only the keys given change.\n";
-  std::string_view section;
-  for (const Setting& s : Settings()) {
-    if (s.kind == Kind::kUnused) continue;
-    if (SectionOf(s.key) != section) {
-      section = SectionOf(s.key);
-      out += "\n[" + std::string(section) + "]\n";
-    }
-    out += "; " + WhereShown(s) + "\n";
-    if (const std::string fault = StoredFault(s, file); !fault.empty()) out += "; note: " + fault + "\n";
-    out += std::string(NameOf(s.key)) + " = " + Quoted(ValueText(s, file)) + "\n";
-  }
-  return out + UnusedText(file);
+  return out + SettingsText(file, "") + UnusedText(file);
+}
+
+bool KeyUnder(std::string_view key, std::string_view name) {
+  return name.empty() || key == name ||
+         (key.size() > name.size() && key.substr(0, name.size()) == name && key[name.size()] == '.');
+}
+
+bool IsSection(std::string_view name) { return Sections().count(LowerCase(name)) != 0; }
+
+std::string SectionText(const std::vector<uint8_t>& file, std::string_view section) {
+  const std::string lower = LowerCase(section);
+  const std::string text = lower == kUnusedSection ? UnusedText(file) : SettingsText(file, lower);
+  return text.empty() || text[0] != '\n' ? text : text.substr(1);
 }
 
 bool IsTextForm(const std::vector<uint8_t>& bytes) {
@@ -246,6 +287,8 @@ bool IsTextForm(const std::vector<uint8_t>& bytes) {
 }
 
 std::vector<Assignment> ReadTextForm(std::string_view text, const std::string& name, std::vector<std::string>& errors) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";  // UTF-8's, which some editors put first
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
   std::vector<Assignment> list;
   std::string section;
   bool known = true;
@@ -277,14 +320,14 @@ std::vector<Assignment> ReadSetArguments(const std::vector<std::string>& args, s
   return list;
 }
 
-void ApplyAssignments(const std::vector<Assignment>& list, std::vector<uint8_t>& file, Beyond beyond,
+void ApplyAssignments(const std::vector<Assignment>& list, std::vector<uint8_t>& file,
                       std::vector<std::string>& errors) {
   std::vector<uint8_t> work = file;
   Given given;
   for (const Assignment& a : list)
     if (std::string error = Apply(a, work, given); !error.empty()) errors.push_back(a.where + ": " + error);
-  for (const Setting* level : given.levels) KeepLevelOrder(*level, work);
-  if (beyond == Beyond::kTaken) TakeBeyond(given, work, errors);
+  CheckLevelOrder(given, work, errors);
+  TakeBeyond(given, work, errors);
   if (errors.empty()) file = std::move(work);
 }
 

@@ -13,6 +13,16 @@ namespace yako {
 
 constexpr int kTextFormVersion = 1;
 
+// Whether a key is `name` or lies under it ("public.room_c.tearbar" under
+// "public.room_c" and "public"); every key lies under "".
+bool KeyUnder(std::string_view key, std::string_view name);
+// Whether a name is a section of the text form ("public.room_c", "public",
+// "unused"), in any case.
+bool IsSection(std::string_view name);
+// The text form of a section and the sections under it, as importable as the
+// whole text.
+std::string SectionText(const std::vector<uint8_t>& file, std::string_view section);
+
 // Whether file bytes begin as the text form does.
 bool IsTextForm(const std::vector<uint8_t>& bytes);
 
@@ -34,17 +44,14 @@ std::vector<Assignment> ReadTextForm(std::string_view text, const std::string& n
 // The assignments of --set's arguments, each "KEY=VALUE".
 std::vector<Assignment> ReadSetArguments(const std::vector<std::string>& args, std::vector<std::string>& errors);
 
-// What becomes of the length and the bytes past 4095 that a text names: an
-// import keeps the file's own; a comparison takes the text's (4096 bytes when
-// it names no length).
-enum class Beyond { kKept, kTaken };
-
 // Applies assignments to file bytes (4096 of them or more) through the rules
-// of each setting; after a change of either level of an access record its
-// maximum is kept at or above its minimum. Every error is added to errors as
+// of each setting (store/values.h); the length and the bytes past 4095 are
+// the text's when it gives them, else the file's own. A level range whose
+// minimum ends above its maximum is an error naming both, unless one of them
+// was given as stored bytes ("{...}"). Every error is added to errors as
 // "WHERE: what"; when there is any, given before or found now, the bytes stay
 // as they were.
-void ApplyAssignments(const std::vector<Assignment>& list, std::vector<uint8_t>& file, Beyond beyond,
+void ApplyAssignments(const std::vector<Assignment>& list, std::vector<uint8_t>& file,
                       std::vector<std::string>& errors);
 
 }  // namespace yako

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/bytes.h"
@@ -74,22 +75,49 @@ std::string ShownLetters(const Setting&, const uint8_t* at) {
 
 std::string ShownBytes(const Setting& s, const uint8_t* at) { return HexText(at, static_cast<size_t>(s.length)); }
 
-// A text that a slot cannot hold.
-std::string TextTrouble(std::string_view text) {
-  if (text.find('\0') != std::string_view::npos) return "a text cannot hold a zero byte (\\x00)";
-  return "";
+std::string ShownCount(const Setting&, const uint8_t* at) { return std::to_string(LevelAt(at)); }
+
+bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+
+// A control byte anywhere in a value given as text, or "".
+std::string ControlTrouble(std::string_view text) {
+  const auto bad = std::find_if(text.begin(), text.end(), IsControl);
+  if (bad == text.end()) return "";
+  char escape[8];
+  std::snprintf(escape, sizeof escape, "\\x%02x", static_cast<unsigned char>(*bad));
+  return std::string("a value cannot hold a control byte (") + escape + ")";
 }
 
 std::string PutPath(const Setting&, std::string_view text, uint8_t* at) {
-  if (std::string trouble = TextTrouble(text); !trouble.empty()) return trouble;
-  if (text.size() > static_cast<size_t>(kPathWidth))
-    return "a path has at most " + std::to_string(kPathWidth) + " characters";
+  // The backslash the editor adds may be given too.
+  if (text.empty()) return "";  // the slot stays empty, as in a new file (the editor reads it as ".\\")
+  const size_t most = kPathWidth + (text.back() == '\\' ? 1 : 0);
+  if (text.size() > most)
+    return "a path has at most " + std::to_string(kPathWidth) + " characters before its trailing backslash";
   StoreDirectory(reinterpret_cast<char*>(at), std::string(text).c_str());
   return "";
 }
 
+// A character of a DOS file name besides letters and digits (and the upper
+// half, DOS characters of their own).
+bool IsNameCharacter(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return std::isalnum(byte) || byte >= 0x80 || std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
+}
+
+// An 8.3 name: one to eight name characters, then at most a dot and three more.
+bool IsShortName(std::string_view text) {
+  const size_t dot = text.find('.');
+  const std::string_view base = text.substr(0, dot);
+  const std::string_view extension = dot == std::string_view::npos ? "" : text.substr(dot + 1);
+  return !base.empty() && base.size() <= 8 && extension.size() <= 3 &&
+         std::all_of(base.begin(), base.end(), IsNameCharacter) &&
+         std::all_of(extension.begin(), extension.end(), IsNameCharacter);
+}
+
 std::string PutFileName(const Setting&, std::string_view text, uint8_t* at) {
-  if (std::string trouble = TextTrouble(text); !trouble.empty()) return trouble;
+  if (!text.empty() && !IsShortName(text))
+    return Quoted(text) + " is no DOS file name: at most 8 letters, digits or !#$%&'()-@^_`{}~, a dot and 3 more";
   StoreFileName(reinterpret_cast<char*>(at), std::string(text).c_str());
   return "";
 }
@@ -118,6 +146,15 @@ std::string PutLevel(const Setting&, std::string_view text, uint8_t* at) {
   if (!NumberOf(text, level) || level < kLowestLevel || level > kHighestLevel)
     return Quoted(text) + " is no access level: a number from " + LevelRange();
   PutLE16(at, static_cast<uint16_t>(level));
+  return "";
+}
+
+std::string PutCount(const Setting&, std::string_view text, uint8_t* at) {
+  long count = 0;
+  if (!NumberOf(text, count) || count < INT16_MIN || count > INT16_MAX)
+    return Quoted(text) + " is no count: a number from " + std::to_string(INT16_MIN) + " to " +
+           std::to_string(INT16_MAX);
+  PutLE16(at, static_cast<uint16_t>(count));
   return "";
 }
 
@@ -175,9 +212,27 @@ std::string WordFault(const Setting& s, const uint8_t* at) {
   return WordOf(*s.words, ByteAt(at)) ? "" : NotOneOf(s, ByteAt(at), OfferedWords(*s.words), at);
 }
 
+// The minimum level of the record whose maximum this is, or null.
+const Setting* MinimumOf(const Setting& maximum) {
+  if ((maximum.offset - kAccessOffset) % static_cast<long>(kAccessRecordSize) != static_cast<long>(acc::maxlevel))
+    return nullptr;
+  return SettingAt(maximum.offset - static_cast<long>(acc::maxlevel - acc::minlevel));
+}
+
 std::string LevelFault(const Setting& s, const uint8_t* at) {
   const int level = LevelAt(at);
-  return level >= kLowestLevel && level <= kHighestLevel ? "" : NotOneOf(s, level, LevelRange(), at);
+  if (level < kLowestLevel || level > kHighestLevel) return NotOneOf(s, level, LevelRange(), at);
+  // A maximum below its minimum: the security screen never leaves one.
+  const Setting* minimum = MinimumOf(s);
+  const uint8_t* low = at - (s.offset - (minimum ? minimum->offset : s.offset));
+  if (!minimum || level >= LevelAt(low)) return "";
+  return "the maximum " + std::to_string(level) + " is below the minimum " + std::to_string(LevelAt(low)) + " (" +
+         std::string(minimum->key) + ")";
+}
+
+std::string CountFault(const Setting&, const uint8_t* at) {
+  const int count = LevelAt(at);
+  return count >= 0 ? "" : "holds " + std::to_string(count) + ", below 0";
 }
 
 std::string LettersFault(const Setting&, const uint8_t* at) {
@@ -205,18 +260,36 @@ constexpr KindRules kRules[] = {
     {Kind::kColor, ShownWord, PutWord, WordFault},
     {Kind::kLevel, ShownLevel, PutLevel, LevelFault},
     {Kind::kLetters, ShownLetters, PutLetters, LettersFault},
+    {Kind::kCount, ShownCount, PutCount, CountFault},
 };
 
 // Every kind has its rules, at the place its value gives.
 constexpr bool EachKindInItsPlace() {
   for (size_t k = 0; k < std::size(kRules); ++k)
     if (kRules[k].kind != static_cast<Kind>(k)) return false;
-  return std::size(kRules) == static_cast<size_t>(Kind::kLetters) + 1;
+  return std::size(kRules) == static_cast<size_t>(Kind::kCount) + 1;
 }
 static_assert(EachKindInItsPlace());
 
 const KindRules& RulesOf(const Setting& s) { return kRules[static_cast<size_t>(s.kind)]; }
 std::string ShownAt(const Setting& s, const uint8_t* at) { return RulesOf(s).shown(s, at); }
+
+// The bytes a value given as text stands for, put onto a clean slot: the
+// whole of the setting's bytes, nothing of what they held before.
+std::string CleanBytes(const Setting& s, std::string_view text, std::vector<uint8_t>& bytes) {
+  bytes.assign(static_cast<size_t>(s.length), 0);
+  if (std::string trouble = ControlTrouble(text); !trouble.empty()) return trouble;
+  return RulesOf(s).put(s, text, bytes.data());
+}
+
+// "{05}": a setting's stored bytes, in hex within braces.
+bool IsExactForm(std::string_view text) { return text.size() >= 2 && text.front() == '{' && text.back() == '}'; }
+
+std::string ExactBytes(const Setting& s, std::string_view text, std::vector<uint8_t>& bytes) {
+  if (!HexBytes(text.substr(1, text.size() - 2), bytes) || bytes.size() != static_cast<size_t>(s.length))
+    return Quoted(text) + " is not the setting's " + std::to_string(s.length) + " bytes in hex within braces";
+  return "";
+}
 
 }  // namespace
 
@@ -255,14 +328,29 @@ std::string ValueText(const Setting& s, const std::vector<uint8_t>& file) {
   return RulesOf(s).shown(s, file.data() + s.offset);
 }
 
-std::string PutValue(const Setting& s, std::string_view text, std::vector<uint8_t>& file) {
-  const std::string now = ValueText(s, file);
-  if (EqualNoCase(text, now)) return "";
-  std::vector<uint8_t> trial(file.begin() + s.offset, file.begin() + s.offset + s.length);
-  if (std::string error = RulesOf(s).put(s, text, trial.data()); !error.empty()) return error;
-  if (RulesOf(s).shown(s, trial.data()) != now) std::copy(trial.begin(), trial.end(), file.begin() + s.offset);
-  return "";
+std::string ExactValueText(const Setting& s, const std::vector<uint8_t>& file) {
+  const std::string shown = ValueText(s, file);
+  if (s.kind == Kind::kUnused) return shown;
+  const uint8_t* at = file.data() + s.offset;
+  const auto gives_these_bytes = [&](const std::string& text) {
+    std::vector<uint8_t> clean;
+    return CleanBytes(s, text, clean).empty() && std::equal(clean.begin(), clean.end(), at);
+  };
+  if (s.kind == Kind::kLevel && !LevelFault(s, at).empty()) return "{" + HexText(at, static_cast<size_t>(s.length)) + "}";
+  // An empty path slot, as a new file has it, shows as ".\" but is given as "".
+  for (const std::string& text : {shown, std::string()})
+    if (gives_these_bytes(text)) return text;
+  return "{" + HexText(at, static_cast<size_t>(s.length)) + "}";
 }
+
+std::string PutValue(const Setting& s, std::string_view text, std::vector<uint8_t>& file) {
+  std::vector<uint8_t> bytes;
+  const std::string error = IsExactForm(text) ? ExactBytes(s, text, bytes) : CleanBytes(s, text, bytes);
+  if (error.empty()) std::copy(bytes.begin(), bytes.end(), file.begin() + s.offset);
+  return error;
+}
+
+bool GivenExactly(std::string_view text) { return IsExactForm(text); }
 
 std::string PutUnusedBytes(long offset, const std::vector<uint8_t>& bytes, std::vector<uint8_t>& file) {
   const Setting* s = SettingAt(offset);
@@ -273,15 +361,32 @@ std::string PutUnusedBytes(long offset, const std::vector<uint8_t>& bytes, std::
   return "";
 }
 
+std::string KindName(const Setting& s) {
+  constexpr const char* kNames[] = {"bytes", "path", "file name", "yes/no", "word", "word", "colour", "level",
+                                    "letters", "count"};
+  static_assert(std::size(kNames) == static_cast<size_t>(Kind::kCount) + 1);
+  return kNames[static_cast<size_t>(s.kind)];
+}
+
+std::string OfferedValues(const Setting& s) {
+  switch (s.kind) {
+    case Kind::kUnused: return std::to_string(s.length) + " bytes in hex";
+    case Kind::kPath: return "a path of at most " + std::to_string(kPathWidth) + " characters and its backslash";
+    case Kind::kFileName: return "an 8.3 file name, or none";
+    case Kind::kColor: return std::string(s.words->word[0]) + ".." + s.words->word[s.words->count - 1];
+    case Kind::kLevel: return std::to_string(kLowestLevel) + "-" + std::to_string(kHighestLevel);
+    case Kind::kLetters: return "A-X or ALL";
+    case Kind::kCount: return "a number, 0: the host's highest node";
+    default: break;
+  }
+  std::string words;
+  for (int k = 0; k < s.words->count; ++k) words += (k ? "|" : "") + std::string(s.words->word[k]);
+  return words;
+}
+
 std::string StoredFault(const Setting& s, const std::vector<uint8_t>& file) {
   return RulesOf(s).fault(s, file.data() + s.offset);
 }
 
-void KeepLevelOrder(const Setting& level, std::vector<uint8_t>& file) {
-  const long record = level.offset - (level.offset - kAccessOffset) % static_cast<long>(kAccessRecordSize);
-  uint8_t* low = file.data() + record + acc::minlevel;
-  uint8_t* high = file.data() + record + acc::maxlevel;
-  if (LevelAt(high) < LevelAt(low)) std::swap_ranges(low, low + 2, high);
-}
 
 }  // namespace yako

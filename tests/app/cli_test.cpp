@@ -8,8 +8,15 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "app/json.h"
+#include "platform/cp437.h"
+#include "store/check.h"
 #include "store/image.h"
+#include "store/quoting.h"
 #include "store/textform.h"
+#include "store/values.h"
 #include "tests/store/storefix.h"
 #include "tests/support/freshstore.h"
 
@@ -50,6 +57,8 @@ class CliTest : public StoreTest {
   }
 
   fs::path Cfg() const { return board / "DATA" / "YAKO.CFG"; }
+  // The board's YAKO.CFG as messages name it: the host form and the file here.
+  std::string CfgNamed() const { return "DATA\\YAKO.CFG (" + Cfg().string() + ")"; }
   // Puts YAKO.CFG in place with a time long past, so that a write shows.
   void PutCfg(const Bytes& bytes) {
     WriteBytes(Cfg(), bytes);
@@ -72,7 +81,7 @@ class CliTest : public StoreTest {
 
 TEST_F(CliTest, HelpAndVersionAnswerWithoutTouchingAFile) {
   fs::create_directory(dir / "empty");
-  const ProgramRun help = Yako({"--export", "--help", "--bogus"}, "", dir / "empty");
+  const ProgramRun help = Yako({"--export", "--help"}, "", dir / "empty");
   EXPECT_EQ(help.code, 0);
   EXPECT_EQ(help.err, "");
   for (const char* line : {"  --export [FILE]", "  --import FILE", "  --diff A B", "  --check", "  --get KEY",
@@ -82,6 +91,7 @@ TEST_F(CliTest, HelpAndVersionAnswerWithoutTouchingAFile) {
   const ProgramRun version = Yako({"--version"}, "", dir / "empty");
   EXPECT_EQ(version.code, 0);
   EXPECT_EQ(version.out, "yakocfg 1.0.0 (configuration 2.1a, May 1995, text form 1)\n");
+  EXPECT_EQ(Yako({"--version", "--bogus"}, "", dir / "empty").code, 2);  // an unknown option is never passed over
   EXPECT_TRUE(fs::is_empty(dir / "empty"));
 }
 
@@ -97,9 +107,13 @@ TEST_F(CliTest, AWrongCommandLineEndsWithTwoAndTheUsageHint) {
       {{"--check=1"}, "--check takes no \"=\""},
       {{"--backups=10", "-U"}, "--backups takes a number from 0 to 9"},
       {{"--backups", "x"}, "--backups takes a number from 0 to 9"},
-      {{"--quiet", "--export"}, "--quiet goes with --check, --import and --set"},
-      {{"--cfg", "X.CFG"}, "--cfg goes with --export, --import, --check, --get and --set"},
-      {{"--diff", "a", "b", "--cfg", "c"}, "--cfg goes with --export, --import, --check, --get and --set"},
+      {{"--quiet", "--export"}, "--quiet goes with --check, --import, --set and --restore"},
+      {{"--cfg", "X.CFG"}, "--cfg goes with --export, --import, --check, --get, --set, --list-backups and --restore"},
+      {{"--diff", "a", "b", "--cfg", "c"},
+       "--cfg goes with --export, --import, --check, --get, --set, --list-backups and --restore"},
+      {{"--check", "extra"}, "--check does not take extra"},
+      {{"--dry-run", "--export"}, "--dry-run goes with --import and --set"},
+      {{"--json", "--set", "a=b"}, "--json goes with --export, --get, --diff and --check"},
       {{"-U", "--export"}, "-U cannot be combined with --export: run yakocfg -U on its own first"},
   };
   for (const auto& [args, message] : cases) {
@@ -134,12 +148,13 @@ TEST_F(CliTest, EveryModeSaysWhereCONFIGSL2WasLookedFor) {
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "yakocfg: CONFIG.SL2 was not found; looked for C:\\NOWHERE\\CONFIG.SL2 (" +
-                         (dir / "NOWHERE" / "CONFIG.SL2").string() + ") and CONFIG.SL2\n");
+                         (dir / "NOWHERE" / "CONFIG.SL2").string() + ") and CONFIG.SL2 (" +
+                         (dir / "empty" / "CONFIG.SL2").string() + ")\n");
   }
   EnvSetting host("SLBBS", "Q:\\SL");
   EXPECT_EQ(Yako({"--check"}, "", dir / "empty").err,
-            "yakocfg: CONFIG.SL2 was not found; looked for CONFIG.SL2 and Q:\\SL\\CONFIG.SL2 (its drive is not "
-            "mapped: DOSDRIVE_Q)\n");
+            "yakocfg: CONFIG.SL2 was not found; looked for CONFIG.SL2 (" + (dir / "empty" / "CONFIG.SL2").string() +
+                ") and Q:\\SL\\CONFIG.SL2 (its drive is not mapped: DOSDRIVE_Q is not set)\n");
   EXPECT_EQ(fs::directory_iterator(dir / "empty")->path().filename(), "t.txt");
 }
 
@@ -166,7 +181,7 @@ TEST_F(CliTest, ExportReadsTheFileWithoutChangingIt) {
   EXPECT_EQ(Yako({"--export", "NODIR/out.txt"}).code, 2);
   const ProgramRun over = Yako({"--export", "data/yako.cfg"});
   EXPECT_EQ(over.code, 2);
-  EXPECT_EQ(over.err, "yakocfg: the text is not written over DATA\\YAKO.CFG itself\n");
+  EXPECT_EQ(over.err, "yakocfg: the text is not written over " + CfgNamed() + " itself\n");
   ExpectUntouched(Pattern(700));
 }
 
@@ -176,27 +191,29 @@ TEST_F(CliTest, ImportWritesOnlyWhenABytesChangesAndSaysWhat) {
   WriteBytes(board / "t.txt", Str("[switches]\ndebug = Yes\n[colors.room_c]\nwhisper = 13\n"));
   const ProgramRun r = Yako({"--import", "t.txt"});
   EXPECT_EQ(r.code, 0);
-  EXPECT_EQ(r.out, "switches.debug: No -> Yes\ncolors.room_c.whisper: Lt Gray -> Lt Magenta\n");
+  EXPECT_EQ(r.out,
+            "YAKO.CFG saved: 2 settings changed, previous version kept as YAKO.BK1\n"
+            "switches.debug: No -> Yes\ncolors.room_c.whisper: Lt Gray -> Lt Magenta\n");
   const Bytes after = Poked(Poked(start, kDebugSwitch, {1}), kRoomCWhisper, {13});
   EXPECT_EQ(FirstDifference(ReadBytes(Cfg()), after), "");
 
   fs::last_write_time(Cfg(), kLongAgo);
   const ProgramRun again = Yako({"--import", "-"}, "[switches]\ndebug = yes\n");
   EXPECT_EQ(again.code, 0);
-  EXPECT_EQ(again.out, "");
+  EXPECT_EQ(again.out, "YAKO.CFG unchanged\n");
   ExpectUntouched(after);
 }
 
 TEST_F(CliTest, ImportBringsAMissingOrShortFileUpToDate) {
   const ProgramRun created = Yako({"--import", "-"}, "[switches]\ndebug = Yes\n");
   EXPECT_EQ(created.code, 0);
-  EXPECT_EQ(created.out, "DATA\\YAKO.CFG: created\nswitches.debug: No -> Yes\n");
+  EXPECT_EQ(created.out, "YAKO.CFG created with the default settings\nswitches.debug: No -> Yes\n");
   EXPECT_EQ(FirstDifference(ReadBytes(Cfg()), Poked(Lengthened({}), kDebugSwitch, {1})), "");
 
   PutCfg(Pattern(700));
   const ProgramRun lengthened = Yako({"--import", "-"}, "");
   EXPECT_EQ(lengthened.code, 0);
-  EXPECT_EQ(lengthened.out, "DATA\\YAKO.CFG: brought from 700 to 4096 bytes\n");
+  EXPECT_EQ(lengthened.out.rfind("YAKO.CFG saved: ", 0), 0u) << lengthened.out;
   EXPECT_EQ(FirstDifference(ReadBytes(Cfg()), Lengthened(Pattern(700))), "");
 }
 
@@ -210,7 +227,7 @@ TEST_F(CliTest, ImportWithErrorsWritesNothing) {
   EXPECT_EQ(r.err,
             "t.txt:4: unknown section [nowhere]\n"
             "t.txt:3: switches.yako_lite: perhaps is not one of No, Yes (or 0 to 1)\n"
-            "yakocfg: nothing was written to DATA\\YAKO.CFG\n");
+            "yakocfg: nothing was written to " + CfgNamed() + "\n");
   ExpectUntouched(start);
   EXPECT_EQ(Yako({"--import", "nothere.txt"}).err, "yakocfg: cannot read nothere.txt: No such file or directory\n");
 }
@@ -222,7 +239,7 @@ TEST_F(CliTest, SetAndGetWorkOnSingleSettings) {
   EXPECT_EQ(bad.code, 1);
   EXPECT_EQ(bad.err,
             "--set switches.yako_lite=maybe: switches.yako_lite: maybe is not one of No, Yes (or 0 to 1)\n"
-            "yakocfg: nothing was written to DATA\\YAKO.CFG\n");
+            "yakocfg: nothing was written to " + CfgNamed() + "\n");
   ExpectUntouched(start);
 
   const ProgramRun set = Yako({"--set", "switches.debug=yes", "security.page_sysop.required_attr=zyx"});
@@ -231,8 +248,8 @@ TEST_F(CliTest, SetAndGetWorkOnSingleSettings) {
   EXPECT_EQ(quiet.code, 0);
   EXPECT_EQ(quiet.out, "");
   const std::pair<const char*, const char*> values[] = {
-      {"switches.debug", "Yes\n"}, {"SECURITY.PAGE_SYSOP.REQUIRED_ATTR", "ABC\n"}, {"paths.chat", ".\\\n"},
-      {"unused.0512", "00 00\n"}};
+      {"switches.debug", "Yes\n"}, {"SECURITY.PAGE_SYSOP.REQUIRED_ATTR", "ABC\n"}, {"paths.chat", "\"\"\n"},
+      {"board.total_nodes", "0\n"}, {"unused.0230", "00*282\n"}};
   for (const auto& [key, value] : values) {
     const ProgramRun get = Yako({"--get", key});
     EXPECT_EQ(get.code, 0) << key;
@@ -240,7 +257,7 @@ TEST_F(CliTest, SetAndGetWorkOnSingleSettings) {
   }
   const ProgramRun unknown = Yako({"--get", "switches.nothing"});
   EXPECT_EQ(unknown.code, 1);
-  EXPECT_EQ(unknown.err, "yakocfg: unknown key switches.nothing (yakocfg --export lists them all)\n");
+  EXPECT_EQ(unknown.err, "yakocfg: unknown key switches.nothing (yakocfg --keys lists them all)\n");
 }
 
 TEST_F(CliTest, AnExportImportedBackChangesNothing) {
@@ -250,7 +267,7 @@ TEST_F(CliTest, AnExportImportedBackChangesNothing) {
     ASSERT_EQ(Yako({"--export", "board.txt"}).code, 0);
     const ProgramRun r = Yako({"--import", "board.txt"});
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.out + r.err, "");
+    EXPECT_EQ(r.out + r.err, "YAKO.CFG unchanged\n");
     ExpectUntouched(file);
   }
 }
@@ -262,12 +279,14 @@ TEST_F(CliTest, CfgNamesTheFileWithoutABoard) {
   const fs::path cwd = dir / "repo";
   EXPECT_EQ(Yako({"--get", "switches.debug", "--cfg", "yako.cfg"}, "", cwd).out, "Yes\n");
   EXPECT_EQ(Yako({"--export", "-", "--cfg", (cwd / "YAKO.CFG").string()}, "", cwd).out, ExportText(file, {}));
-  EXPECT_EQ(Yako({"--set", "switches.debug=No", "--cfg=YAKO.CFG"}, "", cwd).out, "switches.debug: Yes -> No\n");
+  EXPECT_EQ(Yako({"--set", "switches.debug=No", "--cfg=YAKO.CFG"}, "", cwd).out,
+            "YAKO.CFG saved: 1 setting changed, previous version kept as YAKO.BK1\nswitches.debug: Yes -> No\n");
   EXPECT_EQ(Yako({"--check", "--quiet", "--cfg", "YAKO.CFG"}, "", cwd).code, 1);  // the paths are not there
   ASSERT_EQ(Yako({"--export", "board.txt", "--cfg", "YAKO.CFG"}, "", cwd).code, 0);
   const ProgramRun text = Yako({"--set", "switches.debug=Yes", "--cfg", "board.txt"}, "", cwd);
   EXPECT_EQ(text.code, 2);
-  EXPECT_EQ(text.err, "yakocfg: board.txt holds the text form, not the binary YAKO.CFG (--import reads the text)\n");
+  EXPECT_EQ(text.err, "yakocfg: board.txt (" + (cwd / "board.txt").string() +
+                          ") holds the text form, not the binary YAKO.CFG (--import reads the text)\n");
   EXPECT_EQ(ReadBytes(cwd / "board.txt"), Str(ExportText(Poked(file, kDebugSwitch, {0}), {})));
   EXPECT_FALSE(fs::exists(cwd / "CONFIG.SL2"));
 }
@@ -283,7 +302,7 @@ TEST_F(CliTest, DiffComparesFilesAndTextsInAnyMix) {
   WriteBytes(dir / "b.txt", Str(ExportText(b, {})));
   WriteBytes(dir / "part.txt", Str("[switches]\nyako_lite = Yes\n"));
   WriteBytes(dir / "bad.txt", Str("[switches]\nyako_lite = Perhaps\n"));
-  const std::string changed = "switches.debug: No -> Yes\nunused.0512 (bytes 512-513): 00 00 -> 04 00\n";
+  const std::string changed = "switches.debug: No -> Yes\nboard.total_nodes: 0 -> 4\n";
   struct Case {
     const char* a;
     const char* b;
@@ -323,7 +342,7 @@ TEST_F(CliTest, CheckReportsAndEndsWithItsStatus) {
     clean = Poked(clean, slot, Slot("C:\\BOARD\\CHAT\\"));
   clean = Poked(clean, kActionWordsPath, Slot("C:\\BOARD\\WORDS\\"));
   PutCfg(clean);
-  EXPECT_EQ(Yako({"--check"}).out, "DATA\\YAKO.CFG: nothing found\n");
+  EXPECT_EQ(Yako({"--check"}).out, CfgNamed() + ": nothing found\n");
   const ProgramRun quiet = Yako({"--check", "--quiet"});
   EXPECT_EQ(quiet.code, 0);
   EXPECT_EQ(quiet.out + quiet.err, "");
@@ -336,7 +355,7 @@ TEST_F(CliTest, CheckReportsAndEndsWithItsStatus) {
   PutCfg(Pattern(700));
   const ProgramRun shorter = Yako({"--check"});
   EXPECT_EQ(shorter.code, 1);
-  EXPECT_EQ(shorter.out.rfind("DATA\\YAKO.CFG: 700 bytes, shorter than 4096 (yakocfg -U brings it up to date)\n", 0),
+  EXPECT_EQ(shorter.out.rfind(CfgNamed() + ": 700 bytes, shorter than 4096 (yakocfg -U brings it up to date)\n", 0),
             0u);
   ExpectUntouched(Pattern(700));
 }
@@ -383,9 +402,237 @@ TEST_F(CliTest, TheManualNamesEveryOptionAndItsExampleReads) {
   for (size_t at = example.find("\\-"); at != std::string::npos; at = example.find("\\-")) example.erase(at, 1);
   std::vector<std::string> errors;
   Bytes file = Lengthened({});
-  ApplyAssignments(ReadTextForm(example, "example", errors), file, Beyond::kKept, errors);
+  ApplyAssignments(ReadTextForm(example, "example", errors), file, errors);
   EXPECT_EQ(errors, Lines{});
   EXPECT_EQ(FirstDifference(file, Poked(Lengthened({}), kNodeCount, {4, 0})), "") << example;
+}
+
+
+// --- Every way of giving a text ------------------------------------------------------
+
+class CliStreams : public StoreTest {};
+
+// yakocfg run by bash, so that pipes, here-strings, process substitution
+// and FIFOs are made as a script makes them.
+ProgramRun Bash(const fs::path& cwd, const std::string& script) {
+  const fs::path out = cwd / "bash.out", err = cwd / "bash.err";
+  const std::string cmd = "cd " + ShellQuoted(cwd.string()) + " && Y=" + ShellQuoted(YAKO_BUILD_DIR "/yakocfg") +
+                          " bash -c " + ShellQuoted(script) + " >" + ShellQuoted(out.string()) + " 2>" + ShellQuoted(err.string());
+  const int status = std::system(cmd.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(out), ReadText(err)};
+}
+
+TEST_F(CliStreams, EveryReadableStreamIsATextAndTheRestIsRefusedAtOnce) {
+  TempDir dir;
+  WriteBytes(dir / "YAKO.CFG", Lengthened({}));
+  const std::string set = "printf '[switches]\\ndebug = Yes\\n'";
+  struct Case {
+    const char* how;
+    std::string script;
+    int code;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"a pipe", set + " | $Y --dry-run --import - --cfg YAKO.CFG", 1, ""},
+      {"/dev/stdin", set + " | $Y --dry-run --import /dev/stdin --cfg YAKO.CFG", 1, ""},
+      {"a here-string", "$Y --dry-run --import - --cfg YAKO.CFG <<< $'[switches]\\ndebug = Yes'", 1, ""},
+      {"process substitution", "$Y --dry-run --import <(" + set + ") --cfg YAKO.CFG", 1, ""},
+      {"an export piped back", "$Y --export --cfg YAKO.CFG | $Y --dry-run --import - --cfg YAKO.CFG", 0, ""},
+      {"a FIFO with a writer", "mkfifo f1 && { " + set + " > f1 & } && $Y --dry-run --import f1 --cfg YAKO.CFG", 1,
+       ""},
+      {"/dev/null", "$Y --dry-run --import /dev/null --cfg YAKO.CFG", 0, ""},
+      {"a diff against a process substitution", "$Y --diff YAKO.CFG <($Y --export --cfg YAKO.CFG)", 0, ""},
+      {"a directory", "mkdir -p d && $Y --import d --cfg YAKO.CFG", 2, "yakocfg: cannot read d: Is a directory\n"},
+      {"a FIFO without a writer", "mkfifo f2 && timeout 5 $Y --import f2 --cfg YAKO.CFG", 2,
+       "yakocfg: cannot read f2: no process writes to this FIFO\n"},
+      {"a stream over the limit", "head -c 4194305 /dev/zero | tr '\\0' ';' | $Y --import - --cfg YAKO.CFG", 2,
+       "yakocfg: cannot read -: longer than 4194304 bytes\n"},
+      {"an export into a pipe", "$Y --export - --cfg YAKO.CFG | head -1", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    const ProgramRun r = Bash(dir.path, c.script);
+    EXPECT_EQ(r.code, c.code) << r.out << r.err;
+    EXPECT_EQ(r.err, c.err);
+  }
+  EXPECT_EQ(FirstDifference(ReadBytes(dir / "YAKO.CFG"), Lengthened({})), "");  // dry runs write nothing
+}
+
+TEST_F(CliStreams, DryRunGetAndRestoreSayWhatAScriptNeeds) {
+  TempDir dir;
+  const Bytes start = Lengthened({});
+  WriteBytes(dir / "YAKO.CFG", start);
+  EXPECT_EQ(Bash(dir.path, "$Y --dry-run --set switches.debug=No --cfg YAKO.CFG").out,
+            "YAKO.CFG unchanged (--dry-run)\n");
+  const ProgramRun would = Bash(dir.path, "$Y --dry-run --set switches.debug=Yes --cfg YAKO.CFG");
+  EXPECT_EQ(would.code, 1);
+  EXPECT_EQ(would.out, "YAKO.CFG not saved (--dry-run): 1 setting would change\nswitches.debug: No -> Yes\n");
+  EXPECT_FALSE(fs::exists(dir / "YAKO.BK1"));
+  EXPECT_EQ(Bash(dir.path, "$Y --get switches.debug paths.chat switches.yako_lite --cfg YAKO.CFG").out,
+            "No\n\"\"\nNo\n");
+  const ProgramRun missing = Bash(dir.path, "$Y --get switches.debug --cfg NONE.CFG");
+  EXPECT_EQ(missing.code, 2);
+  EXPECT_EQ(missing.err, "yakocfg: NONE.CFG (" + (dir / "NONE.CFG").string() + ") does not exist\n");
+
+  ASSERT_EQ(Bash(dir.path, "$Y --quiet --set switches.debug=Yes --cfg YAKO.CFG").code, 0);
+  const Bytes changed = ReadBytes(dir / "YAKO.CFG");
+  EXPECT_NE(Bash(dir.path, "$Y --list-backups --cfg YAKO.CFG").out.find("YAKO.BK1  "), std::string::npos);
+  const ProgramRun restored = Bash(dir.path, "$Y --restore 1 --cfg YAKO.CFG");
+  EXPECT_EQ(restored.code, 0);
+  EXPECT_EQ(FirstDifference(ReadBytes(dir / "YAKO.CFG"), start), "");
+  ASSERT_EQ(Bash(dir.path, "$Y --quiet --restore 1 --cfg YAKO.CFG").code, 0);  // the restore undone
+  EXPECT_EQ(FirstDifference(ReadBytes(dir / "YAKO.CFG"), changed), "");
+}
+
+
+// Code points of UTF-8 text (what a JSON parser hands a script).
+std::u32string CodePoints(const std::string& utf8) {
+  std::u32string out;
+  for (size_t i = 0; i < utf8.size();) {
+    const auto b = static_cast<unsigned char>(utf8[i]);
+    const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : 3;
+    char32_t u = n == 1 ? b : b & (n == 2 ? 0x1F : 0x0F);
+    for (int k = 1; k < n; ++k) u = u << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    out += u;
+    i += static_cast<size_t>(n);
+  }
+  return out;
+}
+
+class CliScripts : public StoreTest {
+ protected:
+  ProgramRun Run(const std::string& script) { return Bash(dir.path, script); }
+  TempDir dir;
+};
+
+TEST_F(CliScripts, JsonSaysWhatTheTextFormSaysAndEveryByteComesOutExactly) {
+  Bytes file = Lengthened(Pattern(4096));
+  const Setting& chat = *FindSetting("paths.chat");
+  for (int i = 0; i < 45; ++i) file[chat.offset + i] = static_cast<uint8_t>(i < 30 ? 0x80 + i * 4 : i - 29);
+  file[chat.offset + 45] = 0;
+  WriteBytes(dir / "YAKO.CFG", file);
+  const ProgramRun text = Run("$Y --export --cfg YAKO.CFG");
+  const ProgramRun json = Run("$Y --export --json --cfg YAKO.CFG");
+  ASSERT_EQ(json.code, 0) << json.err;
+  const nlohmann::json doc = nlohmann::json::parse(json.out);
+  std::vector<std::string> errors;
+  const std::vector<Assignment> list = ReadTextForm(text.out, "export", errors);
+  ASSERT_EQ(errors, Lines{});
+  size_t compared = 0;
+  for (const Assignment& a : list) {
+    if (a.key == "unused.length") continue;
+    const Setting* s = FindSetting(a.key);
+    if (!s || s->kind == Kind::kUnused) continue;  // hex lines of 16 bytes, the whole range in the document
+    SCOPED_TRACE(a.key);
+    std::string value;
+    ASSERT_TRUE(Unquoted(a.value, value));
+    const nlohmann::json& entry = doc["settings"][a.key];
+    EXPECT_EQ(entry.contains("stored") ? entry["stored"].get<std::string>() : entry["value"].get<std::string>(),
+              ScreenText(value));
+    ++compared;
+  }
+  EXPECT_GT(compared, 500u);
+  EXPECT_EQ(doc["length"], 4096);
+  // The path's bytes, upper half and control bytes alike, from the parsed document.
+  std::string back;
+  for (char32_t u : CodePoints(doc["settings"]["paths.chat"]["value"].get<std::string>()))
+    back += static_cast<char>(u < 0x80 ? static_cast<int>(u) : dos::unicode_to_cp437(u));
+  EXPECT_EQ(back, std::string(reinterpret_cast<const char*>(file.data() + chat.offset), 45));
+
+  const ProgramRun checked = Run("$Y --check --json --cfg YAKO.CFG");
+  ASSERT_EQ(checked.code, 1) << checked.err;
+  const nlohmann::json check = nlohmann::json::parse(checked.out);
+  ASSERT_FALSE(check["findings"].empty());
+  EXPECT_EQ(check["findings"][0]["key"], "paths.program");
+  Bytes other = file;
+  ASSERT_EQ(PutValue(*FindSetting("switches.debug"), "No", other), "");
+  WriteBytes(dir / "B.CFG", other);
+  const nlohmann::json diff = nlohmann::json::parse(Run("$Y --json --diff YAKO.CFG B.CFG").out);
+  EXPECT_EQ(diff["differences"], nlohmann::json::parse(R"([{"key": "switches.debug", "old": "Yes", "new": "No"}])"));
+}
+
+TEST_F(CliScripts, KeysListEveryKeyWithWhatItTakes) {
+  const ProgramRun all = Run("$Y --keys");
+  EXPECT_EQ(all.code, 0);
+  size_t lines = 0;
+  for (char c : all.out) lines += c == '\n';
+  EXPECT_EQ(lines, Settings().size());
+  EXPECT_EQ(Run("$Y --keys colors.room_c.whisper").out, "colors.room_c.whisper\tcolour\tBlack..White\n");
+  const std::string room = Run("$Y --keys security.room_a").out;
+  EXPECT_NE(room.find("security.room_a.min_level\tlevel\t0-255\n"), std::string::npos);
+  EXPECT_NE(room.find("security.room_a.required_attr\tletters\tA-X or ALL\n"), std::string::npos);
+  EXPECT_NE(Run("$Y --keys switches").out.find("switches.debug\tyes/no\tNo|Yes\n"), std::string::npos);
+  EXPECT_EQ(Run("$Y --keys nowhere").code, 1);
+}
+
+TEST_F(CliScripts, GetNeverSendsAControlByteAndSetTakesWhatGetPrints) {
+  Bytes file = Lengthened({});
+  std::memcpy(file.data() + FindSetting("paths.chat")->offset, "C:\\\x1b[2J\\", 8);
+  file[FindSetting("switches.debug")->offset] = 5;
+  WriteBytes(dir / "YAKO.CFG", file);
+  const ProgramRun get = Run("$Y --get paths.chat switches.debug --cfg YAKO.CFG");
+  EXPECT_EQ(get.out, "{43 3a 5c 1b 5b 32 4a 5c 00*38}\n{05}\n");
+  WriteBytes(dir / "OTHER.CFG", Lengthened({}));
+  ASSERT_EQ(Run("$Y --quiet --set paths.chat='{43 3a 5c 1b 5b 32 4a 5c 00*38}' switches.debug={05} --cfg OTHER.CFG").code, 0);
+  EXPECT_EQ(FirstDifference(ReadBytes(dir / "OTHER.CFG"), file), "");
+  EXPECT_EQ(Run("$Y --export --cfg YAKO.CFG").out.find('\x1b'), std::string::npos);
+}
+
+TEST_F(CliScripts, CheckWeighsTheNodeCountAgainstTheHost) {
+  Bytes file = Lengthened({});
+  file[512] = 0xFF;  // -1
+  file[513] = 0xFF;
+  WriteBytes(dir / "YAKO.CFG", file);
+  EXPECT_NE(Run("$Y --check --cfg YAKO.CFG").out.find("board.total_nodes: holds -1, below 0\n"), std::string::npos);
+  Bytes many = Lengthened({});
+  many[512] = 9;
+  const Lines found = CheckFindings(many, 4);
+  EXPECT_NE(std::find(found.begin(), found.end(),
+                      "board.total_nodes: 9 nodes, more than the host's highest node 4 (CONFIG.SL2)"),
+            found.end());
+  EXPECT_EQ(CheckFindings(many, 9).size(), CheckFindings(many, 0).size());
+}
+
+TEST_F(CliScripts, EveryFileUpTo1MiBComesBackOntoANewFile) {
+  Bytes damaged = Pattern(5000);
+  Bytes longest = Pattern(1 << 20);
+  for (const Bytes* file : {&damaged, &longest}) {
+    SCOPED_TRACE(file->size());
+    WriteBytes(dir / "YAKO.CFG", *file);
+    fs::remove(dir / "NEW.CFG");
+    const ProgramRun r = Run("$Y --export --cfg YAKO.CFG | $Y --quiet --import - --cfg NEW.CFG");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(FirstDifference(ReadBytes(dir / "NEW.CFG"), *file), "");
+  }
+  WriteBytes(dir / "YAKO.CFG", Pattern((1 << 20) + 1));
+  const ProgramRun longer = Run("$Y --export --cfg YAKO.CFG");
+  EXPECT_EQ(longer.code, 2);
+  EXPECT_EQ(longer.err, "yakocfg: YAKO.CFG (" + (dir / "YAKO.CFG").string() +
+                            ") is 1048577 bytes long, longer than the 1048576 bytes the text tools take\n");
+}
+
+TEST_F(CliScripts, ASectionPrintedByGetImportsAsItIs) {
+  Bytes file = Lengthened({});
+  ASSERT_EQ(PutValue(*FindSetting("public.room_c.allow_whisper"), "No", file), "");
+  ASSERT_EQ(PutValue(*FindSetting("colors.room_c.border"), "Yellow", file), "");
+  WriteBytes(dir / "YAKO.CFG", file);
+  WriteBytes(dir / "OTHER.CFG", Lengthened({}));
+  const ProgramRun section = Run("$Y --get PUBLIC.ROOM_C colors.room_c --cfg YAKO.CFG");
+  EXPECT_EQ(section.out.rfind("[public.room_c]\n", 0), 0u) << section.out;
+  const ProgramRun r = Run("$Y --get public.room_c colors.room_c --cfg YAKO.CFG | $Y --import - --cfg OTHER.CFG");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "YAKO.CFG saved: 2 settings changed, previous version kept as YAKO.BK1\n"
+            "public.room_c.allow_whisper: Yes -> No\ncolors.room_c.border: Lt Magenta -> Yellow\n");
+  EXPECT_EQ(FirstDifference(ReadBytes(dir / "OTHER.CFG"), file), "");
+}
+
+TEST_F(CliScripts, BackupsCountsForTheTextModesToo) {
+  WriteBytes(dir / "YAKO.CFG", Lengthened({}));
+  const ProgramRun r = Run("$Y --backups=0 --set switches.debug=Yes --cfg YAKO.CFG");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("YAKO.CFG saved: 1 setting changed", 0), 0u) << r.out;
+  EXPECT_FALSE(fs::exists(dir / "YAKO.BK1"));
 }
 
 }  // namespace

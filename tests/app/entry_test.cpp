@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cmdline.h"
 #include "app/entry.h"
 #include "store/diff.h"
 #include "store/hostcfg.h"
@@ -260,8 +261,9 @@ TEST_F(EntryTest, HelpDirectoryIsWhereTheProgramIs) {
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(code, 1);
   EXPECT_EQ(out, kUpdated);
-  EXPECT_EQ(updateonly, 1);
-  EXPECT_EQ(cfgpath, "C:\\BOARD");
+  const CommandLine line = ReadCommandLine(3, argv);
+  EXPECT_TRUE(line.update);
+  EXPECT_EQ(line.hostdir, "C:\\BOARD");
 
   std::string want = fs::canonical(YAKO_BUILD_DIR).string() + "/";
   std::replace(want.begin(), want.end(), '/', '\\');

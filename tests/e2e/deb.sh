@@ -40,6 +40,7 @@ scratch_dpkg -i "$DEB"
 expected="/usr/bin/yakocfg
 /usr/lib/yakocfg/VOVEVID.ORE
 /usr/lib/yakocfg/yakocfg
+/usr/share/bash-completion/completions/yakocfg
 /usr/share/doc/yakocfg/changelog.gz
 /usr/share/doc/yakocfg/copyright
 /usr/share/man/man1/yakocfg.1.gz"
@@ -49,6 +50,8 @@ $got"
 [ "$(readlink "$ROOT/usr/bin/yakocfg")" = ../lib/yakocfg/yakocfg ] || fail "link: $(readlink "$ROOT/usr/bin/yakocfg")"
 [ -x "$ROOT/usr/lib/yakocfg/yakocfg" ] || fail "the program is not executable"
 cmp -s "$ROOT/usr/lib/yakocfg/VOVEVID.ORE" "$BUILD/VOVEVID.ORE" || fail "help file differs from the built one"
+cmp -s "$ROOT/usr/share/bash-completion/completions/yakocfg" "$BUILD/yakocfg.bash-completion" ||
+  fail "the bash completion differs from the built one"
 
 # Every library the program links comes from a package it depends on.
 depends=" $(field Depends | sed 's/([^)]*)//g; s/[,|]/ /g') "

@@ -14,7 +14,7 @@ run() {
 }
 
 [ "$(run --set switches.debug=Yes)" = "exit=0" ] || fail "--set did not end with 0"
-screen | grep -qF "DATA\\YAKO.CFG: created" || fail "--set did not say what it did"
+screen | grep -qF "YAKO.CFG created with the default settings" || fail "--set did not say what it did"
 [ "$(run --get switches.debug)" = "exit=0" ] && screen | grep -qx "Yes" || fail "--get did not print Yes"
 [ "$(run --check --quiet)" = "exit=1" ] || fail "--check did not end with 1"
 [ "$(run --export)" = "exit=0" ] || fail "--export did not end with 0"

@@ -1,6 +1,6 @@
-// Replays the fuzzers' seed corpus and every input a fuzz run ever found
-// (kept under regressions/) through the same property checks, with the
-// compiler every machine has.
+// Replays the fuzzers' seed corpus, every input a fuzz run ever found (kept
+// under regressions/) and the large inputs too slow to fuzz from (replayed/)
+// through the same property checks, with the compiler every machine has.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 std::vector<fs::path> Inputs(const std::string& target) {
   std::vector<fs::path> out;
-  for (const char* kind : {"corpus", "regressions"}) {
+  for (const char* kind : {"corpus", "regressions", "replayed"}) {
     const fs::path dir = fs::path(YAKO_SOURCE_DIR) / "tests" / "fuzz" / kind / target;
     if (!fs::exists(dir)) continue;
     for (const auto& e : fs::directory_iterator(dir))

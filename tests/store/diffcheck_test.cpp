@@ -57,7 +57,7 @@ TEST_F(DiffLines, OneLinePerSettingOrRangeThatDiffers) {
        {"paths.program: .\\ -> .\\ (other stored bytes differ)"}},
       {"values that need quotes", {}, {{kRoomA + 31, Slot("X ")}, {kSecurityA + 5, {2, 0, 0, 0}}},
        {"public.room_a.action_word_file: YAKOACT.SYS -> \"X \"", "security.room_a.required_attr: \"\" -> A"}},
-      {"a short unused range", {}, {{512, {4, 0}}}, {"unused.0512 (bytes 512-513): 00 00 -> 04 00"}},
+      {"the node count", {}, {{512, {4, 0}}}, {"board.total_nodes: 0 -> 4"}},
       {"a long unused range", {}, {{600, {1}}, {700, {2}}}, {"unused.0589 (bytes 589-1023): 2 of 435 bytes differ"}},
       {"the length", {}, {{4999, {0}}}, {"length: 4096 -> 5000 bytes"}},
       {"bytes past 4095", {{4999, {0}}}, {{4999, {1}}, {4100, {1}}}, {"bytes past 4095: 2 of 904 differ"}},
@@ -106,7 +106,7 @@ TEST_F(CheckTest, FindsWhatTheDoorWouldStumbleOn) {
       {"a directory that does not exist", {{chat, Slot("C:\\NOWHERE\\")}},
        {"paths.chat: the directory C:\\NOWHERE\\ does not exist"}},
       {"a drive that is not mapped", {{help, Slot("Q:\\CHAT\\")}},
-       {"paths.help: the directory Q:\\CHAT\\ does not exist"}},
+       {"paths.help: Q:\\CHAT\\: drive Q: is not mapped: DOSDRIVE_Q is not set"}},
       {"a path without its backslash", {{language, Slot("C:\\CHAT")}},
        {"paths.language: the path C:\\CHAT does not end with a backslash"}},
       {"an action word file elsewhere", {{kRoomA, {0}}, {kRoomA + 31, Slot("OTHER.SYS")}},
@@ -127,7 +127,7 @@ TEST_F(CheckTest, FindsWhatTheDoorWouldStumbleOn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(CheckFindings(Board(c.edits)), c.findings);
+    EXPECT_EQ(CheckFindings(Board(c.edits), 0), c.findings);
   }
 }
 
@@ -135,7 +135,7 @@ TEST_F(CheckTest, RelativePathsAreLookedUpFromTheCurrentDirectory) {
   const fs::path here = fs::current_path();
   fs::current_path(drive.path);
   const Lines found = CheckFindings(Board({{FindSetting("paths.chat")->offset, Slot(".\\")},
-                                           {FindSetting("paths.help")->offset, Slot("CHAT\\NONE\\")}}));
+                                           {FindSetting("paths.help")->offset, Slot("CHAT\\NONE\\")}}), 0);
   fs::current_path(here);
   EXPECT_EQ(found, Lines{"paths.help: the directory CHAT\\NONE\\ does not exist"});
 }

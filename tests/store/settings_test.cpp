@@ -106,7 +106,7 @@ TEST_F(SettingsTable, FixedKeysStandWhereTheFileHoldsThem) {
 // record 0, club record 0's room type, the switches without a line, the node
 // count, the door's colours, the records no chooser offers.
 TEST_F(SettingsTable, BytesNoScreenEditsAreUnused) {
-  const long unused[] = {1024, 2048, 3072, 3072 + 26, 523 + 3, 523 + 10, 523 + 12, 523 + 15, 512, 575,
+  const long unused[] = {1024, 2048, 3072, 3072 + 26, 523 + 3, 523 + 10, 523 + 12, 523 + 15, 514, 575,
                          1024 + 32 * 23, 2048 + 64 * 12, 3072 + 64 * 9, 2048 + 64 + 6, 2048 + 64 + 24};
   for (long offset : unused) {
     ASSERT_NE(SettingAt(offset), nullptr);
@@ -114,7 +114,11 @@ TEST_F(SettingsTable, BytesNoScreenEditsAreUnused) {
   }
   for (const char* key : {"public.default.use_default", "club.default.room_type", "security.default.use_default"})
     EXPECT_EQ(FindSetting(key), nullptr) << key;
-  EXPECT_NE(FindSetting("unused.0512"), nullptr);
+  // The node count has a key of its own, though no screen shows it.
+  ASSERT_NE(FindSetting("board.total_nodes"), nullptr);
+  EXPECT_EQ(FindSetting("board.total_nodes")->offset, 512);
+  EXPECT_EQ(FindSetting("board.total_nodes")->kind, Kind::kCount);
+  EXPECT_EQ(FindSetting("board.total_nodes")->menu, 0);
 }
 
 TEST_F(SettingsTable, RecordKeysFollowTheChooserTexts) {
@@ -136,7 +140,7 @@ std::string_view ScreenOf(const Setting& s) { return s.key.substr(0, s.key.find(
 
 TEST_F(SettingsTable, LinesTitlesAndRecordsAreThoseTheScreensShow) {
   for (const Setting& s : Settings()) {
-    if (s.kind == Kind::kUnused) continue;
+    if (s.kind == Kind::kUnused || s.menu == 0) continue;
     SCOPED_TRACE(std::string(s.key));
     const ScreenPrompts* t = PromptsOf(s.menu);
     ASSERT_NE(t, nullptr);
@@ -236,7 +240,7 @@ std::function<void()> MarkerOf(const Setting& s) {
 
 TEST_F(SettingsTable, EachSettingHoldsTheBytesOfItsMemberOfTheImage) {
   for (const Setting& s : Settings()) {
-    if (s.kind == Kind::kUnused) continue;
+    if (s.kind == Kind::kUnused || s.menu == 0) continue;
     SCOPED_TRACE(std::string(s.key));
     const auto [first, end] = BytesMarked(MarkerOf(s));
     EXPECT_EQ(first, s.offset);
@@ -287,7 +291,7 @@ TEST_F(SettingsTable, TheHelpOfEachLineNamesItsKey) {
   const std::map<int, std::string> help = HelpTexts();
   std::set<std::string> patterns;
   for (const Setting& s : Settings()) {
-    if (s.kind == Kind::kUnused) continue;
+    if (s.kind == Kind::kUnused || s.menu == 0) continue;
     const PromptRow& line = s.subrow ? pubcolor[s.subrow - 'A'] : PromptsOf(s.menu)->rows[s.row - 'A'];
     ASSERT_EQ(help.count(line.help), 1u) << s.key;
     const std::string pattern = KeyPattern(s);

@@ -10,6 +10,7 @@
 #include "store/image.h"
 #include "store/settings.h"
 #include "store/textform.h"
+#include "store/values.h"
 #include "tests/store/storefix.h"
 #include "tests/support/freshstore.h"
 
@@ -42,6 +43,7 @@ Bytes OutOfRangeFile() {
       case Kind::kStep: case Kind::kColor: at[0] = 0x80; break;      // -128
       case Kind::kLevel: at[0] = 0x2C, at[1] = 0x01; break;          // 300
       case Kind::kLetters: std::memset(at, 0xFF, 4); break;          // bits beyond X
+      case Kind::kCount: at[0] = 0x00, at[1] = 0x80; break;          // -32768
       case Kind::kUnused: break;
     }
   }
@@ -55,9 +57,9 @@ std::vector<std::pair<std::string, Bytes>> CorpusFiles() {
   return files;
 }
 
-Bytes Applied(const std::string& text, Bytes file, Beyond beyond, std::vector<std::string>& errors) {
+Bytes Applied(const std::string& text, Bytes file, std::vector<std::string>& errors) {
   const std::vector<Assignment> list = ReadTextForm(text, "t.ini", errors);
-  ApplyAssignments(list, file, beyond, errors);
+  ApplyAssignments(list, file, errors);
   return file;
 }
 
@@ -65,39 +67,51 @@ Bytes Applied(const std::string& text, Bytes file, Beyond beyond, std::vector<st
 class TextRoundTrip : public StoreTest {};
 class TextImport : public StoreTest {};
 
-// Export, then import of that text onto the same bytes, gives them back;
-// a file the screens could have written comes back from the text alone.
-TEST_F(TextRoundTrip, EveryFileTheEditorAcceptsComesBackByteForByte) {
-  struct Case {
-    std::string name;
-    Bytes file;
-    bool screens_could_write;
+// Export, then import of that text onto any file (the same, a new one,
+// another board's) gives the same bytes back, sound or damaged.
+TEST_F(TextRoundTrip, EveryFileComesBackByteForByteOntoAnyFile) {
+  Bytes forty = DemoBoardFile();  // a path of 40 characters and the backslash the editor adds
+  StoreDirectory(reinterpret_cast<char*>(forty.data() + FindSetting("paths.chat")->offset),
+                 "C:\\XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX");
+  Bytes leftover = DemoBoardFile();  // a shorter path typed over a longer one
+  {
+    static const char kLeft[] = "C:\\X\\\0LONGER\\";
+    std::memcpy(leftover.data() + FindSetting("paths.help")->offset, kLeft, sizeof kLeft);
+  }
+  Bytes upside = DemoBoardFile();
+  upside[1024 + 32 + 1] = 200;  // security.room_a: minimum 200, maximum 100
+  upside[1024 + 32 + 3] = 100;
+  Bytes nodes = DemoBoardFile();
+  nodes[512] = 0xF6;  // -10 nodes
+  nodes[513] = 0xFF;
+  Bytes megabyte = Pattern(1 << 20);
+  const std::pair<std::string, Bytes> cases[] = {
+      {"demo board", DemoBoardFile()},
+      {"new file", Lengthened({})},
+      {"old short file", Pattern(700)},
+      {"every value out of range", OutOfRangeFile()},
+      {"longer than 4096", Pattern(5000)},
+      {"longer, with zeros", Bytes(6000, 0)},
+      {"a 40-character path", forty},
+      {"bytes left behind a path's end", leftover},
+      {"a level range upside down", upside},
+      {"a node count below 0", nodes},
+      {"1 MiB", megabyte},
   };
-  std::vector<Case> cases = {
-      {"demo board", DemoBoardFile(), true},
-      {"new file", Lengthened({}), false},  // empty paths, where the screens store ".\"
-      {"old short file", Pattern(700), false},
-      {"every value out of range", OutOfRangeFile(), false},
-      {"longer than 4096", Pattern(5000), false},
-      {"longer, with zeros", Bytes(6000, 0), false},
-  };
-  for (auto& [name, bytes] : CorpusFiles()) cases.push_back({name, bytes, false});
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const Bytes image = Lengthened(c.file);
+  std::vector<std::pair<std::string, Bytes>> all(std::begin(cases), std::end(cases));
+  for (auto& [name, bytes] : CorpusFiles()) all.emplace_back(name, bytes);
+  Bytes other = DemoBoardFile();
+  other.resize(4500, 0x55);
+  other[600] = 0x77;
+  for (int i = 0; i < 20; ++i) other[523 + i] ^= 1;
+  for (const auto& [name, file] : all) {
+    SCOPED_TRACE(name);
+    const Bytes image = Lengthened(file);
     const std::string text = ExportText(image, {"a note"});
     EXPECT_EQ(text.rfind("; YAKO.CFG text form 1\n; a note\n", 0), 0u);
-    for (const Beyond beyond : {Beyond::kKept, Beyond::kTaken}) {
+    for (const Bytes& onto : {image, LengthenedFile({}), other}) {
       std::vector<std::string> errors;
-      EXPECT_EQ(FirstDifference(Applied(text, image, beyond, errors), image), "");
-      EXPECT_EQ(errors, std::vector<std::string>{});
-    }
-    if (c.screens_could_write) {
-      std::vector<std::string> errors;
-      Bytes other = DemoBoardFile();
-      other[600] = 0x77;
-      for (int i = 0; i < 20; ++i) other[523 + i] ^= 1;
-      EXPECT_EQ(FirstDifference(Applied(text, other, Beyond::kTaken, errors), image), "");
+      EXPECT_EQ(FirstDifference(Applied(text, onto, errors), image), "");
       EXPECT_EQ(errors, std::vector<std::string>{});
     }
   }
@@ -113,11 +127,12 @@ TEST_F(TextRoundTrip, EachSettingIsOneKeyLineUnderItsScreenAndLine) {
       "; D Club YAKO Preferences, Club YAKO Room \"3\", line B: Room Type\nroom_type = 3: 2 users (1Hx2W)\n",
       "; E Security Attributes, Page Sysop, line E: Require Security Attrib\nrequired_attr = \"\"\n",
       "\n[unused]\n",
-      "; bytes 512-513: the node count (0: the host's highest node)\n0512 = 04 00\n",
+      "\n[board]\n; The count of nodes the chat is configured for; no screen shows it\n"
+      "; 0: the editor sets it from CONFIG.SL2's highest node when it reads the file\ntotal_nodes = ",
       "; bytes 589-1023: before the access records\n0589 = 00*435\n",
   };
   for (const char* line : lines) EXPECT_NE(text.find(line), std::string::npos) << line;
-  EXPECT_EQ(text.find("length ="), std::string::npos);
+  EXPECT_NE(text.find("\nlength = 4096\n"), std::string::npos);
 
   Bytes longer = DemoBoardFile();
   longer.resize(4200, 0x33);
@@ -169,27 +184,30 @@ TEST_F(TextImport, TextsChangeOnlyWhatTheyName) {
        "[paths]\nprogram = c:\\chat\nchat =\nhelp = \"\"\n",
        {},
        {{0, Str(std::string("C:\\CHAT\\") + '\0')}}},
-      {"file names cut and upper-cased", "[public.private]\naction_word_file = chatwords.text\n", {},
-       {{kPrivate + 31, Str(std::string("CHATWORDS.TE") + '\0')}}},
+      {"file names upper-cased", "[public.private]\naction_word_file = chat_wd.t~t\n", {},
+       {{kPrivate + 31, Str(std::string("CHAT_WD.T~T") + '\0')}}},
       {"letters in any order and case, ALL",
        "[security.room_a]\nrequired_attr = cab\nexclude_attr = all\nrequired_pref = \"\"\n",
        {{kSecurityA + 13, {2, 0, 0, 0}}},
        {{kSecurityA + 5, {0x0E, 0, 0, 0}}, {kSecurityA + 9, {0xFE, 0xFF, 0xFF, 0x01}}, {kSecurityA + 13, {0, 0, 0, 0}}}},
-      {"a maximum given below the minimum changes places with it",
-       "[security.default]\nmin_level = 200\nmax_level = 100\n[security.room_a]\nmin_level = 90\n",
-       {{kSecurityA + 3, {50, 0}}},
-       {{1025, {100, 0}}, {1027, {200, 0}}, {kSecurityA + 1, {50, 0}}, {kSecurityA + 3, {90, 0}}}},
-      {"levels left upside down where the text keeps them",
-       "[security.room_a]\nmin_level = 90\nmax_level = 50\n",
+      {"a level range put right by the text's last level",
+       "[security.room_a]\nmin_level = 90\nmax_level = 100\n",
        {{kSecurityA + 1, {90, 0}}, {kSecurityA + 3, {50, 0}}},
-       {}},
-      {"quoted values", "[public.room_a]\naction_word_file = \" x\\x41\\\\\"\n", {},
-       {{kRoomA + 31, Str(std::string(" XA\\") + '\0')}}},
-      {"unused lines put back exactly the bytes they give",
-       "[unused]\n0512 = 06 00\n0589 = 01 02*3\n0600 = ff\n",
+       {{kSecurityA + 3, {100, 0}}}},
+      {"stored bytes in braces, exactly, an upside-down range among them",
+       "[security.room_a]\nmin_level = 90\nmax_level = {32 00}\n[switches]\ndebug = {05}\n",
        {},
-       {{512, {6, 0}}, {589, {1, 2, 2, 2}}, {600, {0xFF}}}},
-      {"the length and bytes past 4095 are kept on import", "[unused]\nlength = 5000\n4096 = ff*10\n", {}, {}},
+       {{kSecurityA + 1, {90, 0}}, {kSecurityA + 3, {50, 0}}, {528, {5}}}},
+      {"a path of 40 characters and its backslash",
+       "[paths]\nchat = C:\\XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX\\\n",
+       {},
+       {{184, Str(std::string("C:\\XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX\\") + '\0')}}},
+      {"quoted values", "[paths]\nchat = \" x\\x41\\\\\"\n", {}, {{184, Str(std::string(" XA\\") + '\0')}}},
+      {"unused lines put back exactly the bytes they give, the node count its number",
+       "[unused]\n0589 = 01 02*3\n0600 = ff\n[board]\ntotal_nodes = -2\n",
+       {},
+       {{512, {0xFE, 0xFF}}, {589, {1, 2, 2, 2}}, {600, {0xFF}}}},
+      {"a UTF-8 byte order mark first", "\xEF\xBB\xBF[switches]\ndebug = Yes\n", {}, {{528, {1}}}},
       {"comments, blank lines and CR LF", "; YAKO.CFG text form 1\r\n\r\n[switches]\r\n# a comment\r\n  debug = 1  \r\n",
        {},
        {{528, {1}}}},
@@ -198,7 +216,7 @@ TEST_F(TextImport, TextsChangeOnlyWhatTheyName) {
     SCOPED_TRACE(c.name);
     const Bytes start = Edited(Lengthened({}), c.start);
     std::vector<std::string> errors;
-    EXPECT_EQ(FirstDifference(Applied(c.text, start, Beyond::kKept, errors), Edited(start, c.result)), "");
+    EXPECT_EQ(FirstDifference(Applied(c.text, start, errors), Edited(start, c.result)), "");
     EXPECT_EQ(errors, std::vector<std::string>{});
   }
 }
@@ -224,8 +242,8 @@ TEST_F(TextImport, EveryErrorIsReportedAtOnceAndNothingChanges) {
        "nokey = 1\n"
        "[unused]\n"
        "0520 = 00*4\n"
-       "0512 = 06 00\n"
-       "0513 = 00\n"
+       "0589 = 06 00\n"
+       "0590 = 00\n"
        "0230 = zz\n"
        "[security.default]\n"
        "min_level = 300\n"
@@ -241,7 +259,7 @@ TEST_F(TextImport, EveryErrorIsReportedAtOnceAndNothingChanges) {
         "t.ini:8: public.room_a.allow_whisper is given twice (first at t.ini:7)",
         "t.ini:11: unknown key public.room_a.nokey",
         "t.ini:13: bytes 520-523 do not lie in one unused range",
-        "t.ini:15: bytes 513-513 are given twice (also at t.ini:14)",
+        "t.ini:15: bytes 590-590 are given twice (also at t.ini:14)",
         "t.ini:16: \"zz\" is no run of hex bytes (\"00 1f\", \"00*20\")",
         "t.ini:18: security.default.min_level: 300 is no access level: a number from 0 to 255",
         "t.ini:19: security.default.required_attr: AY is no set of attribute letters: letters A to X, or ALL",
@@ -252,18 +270,35 @@ TEST_F(TextImport, EveryErrorIsReportedAtOnceAndNothingChanges) {
        {"t.ini:1: this is text form 2; this yakocfg reads text form 1"}},
       {"a section without its bracket", "[switches\ndebug = Yes\n", {"t.ini:1: a section line is \"[name]\""}},
       {"keys of the unused section",
-       "[unused]\nlength = 12\nabc = 00\n0230 = 00*283\n",
+       "[unused]\nlength = 12\nabc = 00\n0230 = 00*283\n0512 = 00\n",
        {"t.ini:2: the length is a number of bytes from 4096 to 1048576",
         "t.ini:3: unknown key unused.abc (an unused line's key is the offset of its first byte)",
-        "t.ini:4: bytes 230-512 do not lie in one unused range"}},
-      {"a zero byte in a text", "[paths]\nhelp = \"C:\\x00\"\n",
-       {"t.ini:2: paths.help: a text cannot hold a zero byte (\\x00)"}},
+        "t.ini:4: bytes 230-512 do not lie in one unused range",
+        "t.ini:5: bytes 512-512 are given twice (also at t.ini:4)"}},
+      {"control bytes in a text", "[paths]\nhelp = \"C:\\x00\"\nchat = \"C:\\x1b[2J\"\nprogram = \"\\x7f\"\n",
+       {"t.ini:2: paths.help: a value cannot hold a control byte (\\x00)",
+        "t.ini:3: paths.chat: a value cannot hold a control byte (\\x1b)",
+        "t.ini:4: paths.program: a value cannot hold a control byte (\\x7f)"}},
+      {"what the screens would change silently",
+       "[paths]\nchat = C:\\XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX\n"
+       "[public.room_a]\naction_word_file = abcdefghijklmnop.sys\n[public.room_b]\naction_word_file = my file.sys\n"
+       "[public.room_c]\naction_word_file = C:\\X\\A.SYS\n[security.room_a]\nmin_level = 200\nmax_level = 100\n",
+       {"t.ini:2: paths.chat: a path has at most 40 characters before its trailing backslash",
+        "t.ini:4: public.room_a.action_word_file: abcdefghijklmnop.sys is no DOS file name: at most 8 letters, "
+        "digits or !#$%&'()-@^_`{}~, a dot and 3 more",
+        "t.ini:6: public.room_b.action_word_file: my file.sys is no DOS file name: at most 8 letters, digits or "
+        "!#$%&'()-@^_`{}~, a dot and 3 more",
+        "t.ini:8: public.room_c.action_word_file: C:\\X\\A.SYS is no DOS file name: at most 8 letters, digits or "
+        "!#$%&'()-@^_`{}~, a dot and 3 more",
+        "t.ini:11: security.room_a.min_level 200 is above security.room_a.max_level 100"}},
+      {"stored bytes of the wrong length", "[switches]\ndebug = {05 00}\n",
+       {"t.ini:2: switches.debug: {05 00} is not the setting's 1 bytes in hex within braces"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Bytes start = Lengthened({});
     std::vector<std::string> errors;
-    EXPECT_EQ(FirstDifference(Applied(c.text, start, Beyond::kKept, errors), start), "");
+    EXPECT_EQ(FirstDifference(Applied(c.text, start, errors), start), "");
     EXPECT_EQ(errors, c.errors);
   }
 }
@@ -276,31 +311,31 @@ TEST_F(TextImport, SetArgumentsFollowTheSameRules) {
   const Bytes start = Lengthened({});
   Bytes file = start;
   errors.clear();
-  ApplyAssignments(list, file, Beyond::kKept, errors);
+  ApplyAssignments(list, file, errors);
   EXPECT_EQ(errors, std::vector<std::string>{"--set switches.debug=No: switches.debug is given twice (first at "
                                              "--set switches.debug=Yes)"});
   EXPECT_EQ(FirstDifference(file, start), "");
 
   file = start;
   errors.clear();
-  ApplyAssignments({list[0], list[1]}, file, Beyond::kKept, errors);
+  ApplyAssignments({list[0], list[1]}, file, errors);
   EXPECT_EQ(FirstDifference(file, Edited(start, {{528, {1}}, {kRoomC + 20, {13}}})), "");
 }
 
-// For a comparison a text gives the length and the bytes past 4095.
-TEST_F(TextImport, AComparisonTakesTheLengthAndTheBytesPast4095) {
+// A text gives the length and the bytes past 4095 when it names them.
+TEST_F(TextImport, ATextGivesTheLengthAndTheBytesPast4095) {
   std::vector<std::string> errors;
-  Bytes got = Applied("[unused]\nlength = 5000\n4096 = ff*4\n", Lengthened({}), Beyond::kTaken, errors);
+  Bytes got = Applied("[unused]\nlength = 5000\n4096 = ff*4\n", Lengthened({}), errors);
   Bytes want = Lengthened({});
   want.resize(5000, 0);
   std::fill_n(want.begin() + 4096, 4, 0xFF);
   EXPECT_EQ(FirstDifference(got, want), "");
   EXPECT_EQ(errors, std::vector<std::string>{});
 
-  got = Applied("[switches]\n", Pattern(5000), Beyond::kTaken, errors);
-  EXPECT_EQ(got.size(), 4096u);
+  got = Applied("[switches]\n", Pattern(5000), errors);  // a text without a length keeps the file's
+  EXPECT_EQ(got.size(), 5000u);
   errors.clear();
-  Applied("[unused]\n4999 = 00 00\n", Lengthened({}), Beyond::kTaken, errors);
+  Applied("[unused]\n4999 = 00 00\n", Lengthened({}), errors);
   EXPECT_EQ(errors, std::vector<std::string>{"t.ini:2: these bytes lie past the length, 4096"});
 }
 

@@ -63,7 +63,9 @@ TEST_F(SettingValues, StoredBytesShowAsTheScreensShowThem) {
       {"security.default.required_attr", {0xFE, 0xFF, 0xFF, 0x01}, "ALL"},
       {"security.default.required_attr", {0xFF, 0xFF, 0xFF, 0xFF}, "ABCDEFGHIJKLMNOPQRSTUVWX"},
       {"security.default.required_attr", {0x01, 0, 0, 0}, ""},
-      {"unused.0512", {6, 0}, "06 00"},
+      {"unused.0514", {6, 0}, "06 00*8"},
+      {"board.total_nodes", {6, 0}, "6"},
+      {"board.total_nodes", {0xFE, 0xFF}, "-2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " = " + c.shown);
@@ -99,10 +101,14 @@ TEST_F(SettingValues, GivenValuesAreStoredByTheScreensRules) {
       {"switches.icon_names", "custom", {1}, ""},
       {"paths.program", "c:\\chat", Text(std::string("C:\\CHAT\\") + '\0'), ""},
       {"paths.program", "d:\\x\\", Text(std::string("D:\\X\\") + '\0'), ""},
-      {"paths.help", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", {}, "a path has at most 40 characters"},
+      {"paths.help", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", {}, "a path has at most 40 characters before its trailing backslash"},
+      {"paths.help", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\\", Text(std::string(40, 'A') + "\\" + '\0'), ""},
+      {"paths.help", "", {}, ""},
       {"paths.help", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", Text(std::string(40, 'A') + "\\" + '\0'), ""},
-      {"public.private.action_word_file", "chatwords.text", Text(std::string("CHATWORDS.TE") + '\0'), ""},
-      {"public.room_a.action_word_file", "", {0}, ""},
+      {"public.private.action_word_file", "chatwords.text", {},
+       "chatwords.text is no DOS file name: at most 8 letters, digits or !#$%&'()-@^_`{}~, a dot and 3 more"},
+      {"public.private.action_word_file", "yakoact.sys", Text(std::string("YAKOACT.SYS") + '\0'), ""},
+      {"public.room_a.action_word_file", "", Bytes(13, 0), ""},
       {"security.room_a.min_level", "+17", {17, 0}, ""},
       {"security.room_a.min_level", "0255", {255, 0}, ""},
       {"security.room_a.min_level", "256", {}, "256 is no access level: a number from 0 to 255"},
@@ -115,20 +121,24 @@ TEST_F(SettingValues, GivenValuesAreStoredByTheScreensRules) {
       {"security.room_a.required_attr", "all", {0xFE, 0xFF, 0xFF, 0x01}, ""},
       {"security.room_a.required_attr", "AY", {}, "AY is no set of attribute letters: letters A to X, or ALL"},
       {"security.room_a.required_attr", "A B", {}, "A B is no set of attribute letters: letters A to X, or ALL"},
-      {"unused.0512", "04 00", {4, 0}, ""},
-      {"unused.0512", "00*3", {}, "3 bytes given for a range of 2"},
-      // A value that shows as the stored bytes show keeps them, even where
-      // the screens would store something else.
-      {"switches.debug", "Yes", {5}, "", {5}},
-      {"switches.debug", "1", {5}, "", {5}},
-      {"paths.program", "c:\\x\\", Text(std::string("C:\\X\\") + '\0' + "junk"), "",
+      {"unused.0514", "04 00", {4, 0}, ""},
+      {"unused.0514", "00*10", {}, "10 bytes given for a range of 9"},
+      {"board.total_nodes", "-7", {0xF9, 0xFF}, ""},
+      {"board.total_nodes", "40000", {}, "40000 is no count: a number from -32768 to 32767"},
+      // A value gives all its setting's bytes, whatever they held; the form
+      // in braces gives the bytes themselves.
+      {"switches.debug", "Yes", {1}, "", {5}},
+      {"switches.debug", "{05}", {5}, ""},
+      {"switches.debug", "{05 00}", {}, "{05 00} is not the setting's 1 bytes in hex within braces"},
+      {"paths.program", "c:\\x\\", Text(std::string("C:\\X\\") + '\0' + std::string(4, '\0')), "",
        Text(std::string("C:\\X\\") + '\0' + "junk")},
-      {"paths.program", ".\\", {0, 'j'}, "", {0, 'j'}},
-      {"switches.lite_room_letter", "12", {12}, "", {12}},
-      {"public.room_b.action_word_file", "LOWER.TXT", Text(std::string("lower.txt") + '\0'), "",
+      {"paths.program", ".\\", {'.', '\\', 0}, "", {0, 'j'}},
+      {"switches.lite_room_letter", "12", {}, "12 is not one of A to J (or 0 to 9)", {12}},
+      {"public.room_b.action_word_file", "LOWER.TXT", Text(std::string("LOWER.TXT") + std::string(4, '\0')), "",
        Text(std::string("lower.txt") + '\0')},
-      {"security.default.exclude_pref", "abcdefghijklmnopqrstuvwx", {0xFF, 0xFF, 0xFF, 0xFF}, "",
+      {"security.default.exclude_pref", "abcdefghijklmnopqrstuvwx", {0xFE, 0xFF, 0xFF, 0x01}, "",
        {0xFF, 0xFF, 0xFF, 0xFF}},
+      {"paths.chat", "C:\\\x1b[2J", {}, "a value cannot hold a control byte (\\x1b)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " = " + c.text);

@@ -15,7 +15,6 @@ void ResetStore() {
   ResetImage();
   config = configtype{};
   environment.clear();
-  cfgpath.clear();
   backupcount = kStartingBackupCount;
   lengthsave = SaveResult{};
   leavesave = SaveResult{};

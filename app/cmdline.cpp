@@ -1,0 +1,237 @@
+// The command line: one table of the long options (name, what it takes, the
+// mode it chooses or the field it sets, one usage line) and one pass over
+// the arguments.
+#include "app/cmdline.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace yako {
+
+namespace {
+
+enum class Takes { kNothing, kValue, kMaybeValue, kTwoValues, kValues };
+
+// Takes the value of an option beside a mode; returns "" or what is wrong.
+using Taker = std::string (*)(CommandLine&, const std::string& value);
+
+std::string TakeCfg(CommandLine& c, const std::string& value) {
+  if (value.empty()) return "--cfg needs the path of a YAKO.CFG";
+  c.cfg = value;
+  return "";
+}
+
+std::string TakeBackups(CommandLine& c, const std::string& value) {
+  // The backups are YAKO.BK1 to YAKO.BK9: names the DOS side reads as they are.
+  const bool digit = value.size() == 1 && value[0] >= '0' && value[0] <= '9';
+  if (!digit) return "--backups takes a number from 0 to 9";
+  c.backups = value[0] - '0';
+  return "";
+}
+
+template <bool CommandLine::*flag>
+std::string TakeFlag(CommandLine& c, const std::string&) {
+  c.*flag = true;
+  return "";
+}
+
+template <bool dos::TerminalSwitches::*flag, bool value>
+std::string TakeSwitch(CommandLine& c, const std::string&) {
+  c.terminal.*flag = value;
+  return "";
+}
+
+struct LongOption {
+  std::string_view name;
+  std::string_view value;  // what it takes, for the usage line
+  Takes takes;
+  Mode mode;    // the mode it chooses; kEditor for an option beside a mode
+  Taker take;   // for an option beside a mode
+  Completes completes;
+  std::string_view usage;
+};
+
+constexpr LongOption kOptions[] = {
+    {"export", "[FILE]", Takes::kMaybeValue, Mode::kExport, nullptr, Completes::kFiles,
+     "write YAKO.CFG as text to FILE (none or \"-\": standard output)"},
+    {"import", "FILE", Takes::kValue, Mode::kImport, nullptr, Completes::kFiles,
+     "apply a text (\"-\": standard input) to YAKO.CFG, all or nothing"},
+    {"diff", "A B", Takes::kTwoValues, Mode::kDiff, nullptr, Completes::kFiles,
+     "the settings in which two files (YAKO.CFG or text) differ"},
+    {"check", "", Takes::kNothing, Mode::kCheck, nullptr, Completes::kNothing,
+     "report what the door would stumble on in YAKO.CFG"},
+    {"get", "KEY...", Takes::kValues, Mode::kGet, nullptr, Completes::kKeys,
+     "print settings' values, one a line (a section: as text)"},
+    {"set", "KEY=VALUE...", Takes::kValues, Mode::kSet, nullptr, Completes::kAssignments,
+     "change settings, all or nothing"},
+    {"keys", "[PREFIX]", Takes::kMaybeValue, Mode::kKeys, nullptr, Completes::kKeys,
+     "every key (or those under PREFIX) with its kind and values"},
+    {"list-backups", "", Takes::kNothing, Mode::kListBackups, nullptr, Completes::kNothing,
+     "the backups YAKO.BK1-9: time, size, settings that differ"},
+    {"restore", "N", Takes::kValue, Mode::kRestore, nullptr, Completes::kBackupNumber,
+     "make YAKO.BKN the YAKO.CFG again (itself undoable)"},
+    {"cfg", "PATH", Takes::kValue, Mode::kEditor, TakeCfg, Completes::kFiles,
+     "with the modes on one YAKO.CFG: this file, no CONFIG.SL2"},
+    {"quiet", "", Takes::kNothing, Mode::kEditor, TakeFlag<&CommandLine::quiet>, Completes::kNothing,
+     "with --check, --import, --set, --restore: print nothing when all is well"},
+    {"dry-run", "", Takes::kNothing, Mode::kEditor, TakeFlag<&CommandLine::dryrun>, Completes::kNothing,
+     "with --import, --set: what would change, nothing written"},
+    {"json", "", Takes::kNothing, Mode::kEditor, TakeFlag<&CommandLine::json>, Completes::kNothing,
+     "with --export, --get, --diff, --check: one JSON document"},
+    {"backups", "N", Takes::kValue, Mode::kEditor, TakeBackups, Completes::kBackupNumber,
+     "keep N earlier versions of YAKO.CFG when saving (0-9)"},
+    {"no-mouse", "", Takes::kNothing, Mode::kEditor, TakeSwitch<&dos::TerminalSwitches::mouse, false>,
+     Completes::kNothing, "the editor: leave the mouse alone"},
+    {"mono", "", Takes::kNothing, Mode::kEditor, TakeSwitch<&dos::TerminalSwitches::color, false>,
+     Completes::kNothing, "the editor: draw without colours"},
+    {"ascii", "", Takes::kNothing, Mode::kEditor, TakeSwitch<&dos::TerminalSwitches::ascii, true>,
+     Completes::kNothing, "the editor: draw plain ASCII only"},
+    {"help", "", Takes::kNothing, Mode::kHelp, nullptr, Completes::kNothing, "this text"},
+    {"version", "", Takes::kNothing, Mode::kVersion, nullptr, Completes::kNothing, "the version"},
+};
+
+constexpr const char* kExitCodes =
+    "Exit codes:\n"
+    "  the editor, -U    1 done, 0 CONFIG.SL2 not found, 2 trouble\n"
+    "  --export, --list-backups, --restore  0 done, 2 trouble\n"
+    "  --get, --keys     0 done, 1 unknown key, 2 trouble\n"
+    "  --import, --set   0 done (whether or not anything changed), 1 errors in what was\n"
+    "                    given (nothing written), 2 trouble\n"
+    "  ... --dry-run     0 nothing would change, 1 something would, 2 trouble or errors\n"
+    "  --diff            0 the same, 1 different, 2 trouble\n"
+    "  --check           0 nothing found, 1 findings, 2 YAKO.CFG could not be read\n"
+    "  --help, --version 0\n"
+    "Trouble: CONFIG.SL2 not found, a file not read or written, a wrong command line.\n";
+
+const LongOption* FindOption(std::string_view name) {
+  for (const LongOption& o : kOptions)
+    if (o.name == name) return &o;
+  return nullptr;
+}
+
+bool IsLong(std::string_view arg) { return arg.size() > 2 && arg.substr(0, 2) == "--"; }
+
+// The values an option takes from its own "=VALUE" and the arguments after it.
+std::string ValuesOf(const LongOption& o, std::string_view inline_value, bool has_inline, int argc, char** argv,
+                     int& i, std::vector<std::string>& values) {
+  // A value never begins with "--"; one that may be left out does not begin with "-" either ("-" alone excepted).
+  const auto next_is_value = [&](bool maybe) {
+    if (i + 1 >= argc) return false;
+    const std::string_view next = argv[i + 1];
+    if (next.substr(0, 2) == "--") return false;
+    return !maybe || next == "-" || next.empty() || next[0] != '-';
+  };
+  if (has_inline) {
+    if (o.takes == Takes::kNothing || o.takes == Takes::kTwoValues)
+      return "--" + std::string(o.name) + " takes no \"=\"";
+    values.emplace_back(inline_value);
+  }
+  const size_t wanted = o.takes == Takes::kTwoValues ? 2 : (o.takes == Takes::kValue ? 1 : 0);
+  while (values.size() < wanted && next_is_value(false)) values.emplace_back(argv[++i]);
+  if (values.size() < wanted) return "--" + std::string(o.name) + " needs " + std::string(o.value);
+  if (o.takes == Takes::kMaybeValue && values.empty() && next_is_value(true)) values.emplace_back(argv[++i]);
+  if (o.takes == Takes::kValues) {
+    while (next_is_value(true) && argv[i + 1][0] != '-') values.emplace_back(argv[++i]);
+    if (values.empty()) return "--" + std::string(o.name) + " needs " + std::string(o.value);
+  }
+  return "";
+}
+
+std::string TakeOption(const LongOption& o, std::vector<std::string> values, CommandLine& c) {
+  if (o.mode == Mode::kEditor) return o.take(c, values.empty() ? "" : values[0]);
+  if (c.mode == o.mode) return "--" + std::string(o.name) + " is given twice";
+  // --help and --version answer whatever else is asked.
+  const auto answers = [](Mode m) { return m == Mode::kHelp || m == Mode::kVersion; };
+  if (c.mode != Mode::kEditor && !answers(c.mode) && !answers(o.mode))
+    return "--" + c.modename + " and --" + std::string(o.name) + " cannot be combined";
+  if (answers(c.mode) && (!answers(o.mode) || c.mode == Mode::kHelp)) return "";
+  c.mode = o.mode;
+  c.modename = o.name;
+  c.values = std::move(values);
+  return "";
+}
+
+// -D<dir> and -U, each a '-' and the letter in either case; the rest is ignored.
+void TakeShortOption(std::string_view arg, CommandLine& c) {
+  if (arg.size() < 2) return;
+  const int letter = std::toupper(static_cast<unsigned char>(arg[1]));
+  if (letter == 'D') c.hostdir = std::string(arg.substr(2));
+  if (letter == 'U') c.update = true;
+}
+
+std::string ReadArguments(int argc, char** argv, CommandLine& c) {
+  std::string stray;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (!IsLong(arg)) {
+      if (!arg.empty() && arg[0] == '-') TakeShortOption(arg, c);
+      else if (stray.empty()) stray = arg;
+      continue;
+    }
+    const size_t equals = arg.find('=');
+    const std::string_view name = arg.substr(2, equals == std::string_view::npos ? arg.npos : equals - 2);
+    const LongOption* o = FindOption(name);
+    if (!o) return "unknown option " + std::string(arg.substr(0, equals));
+    std::vector<std::string> values;
+    const std::string_view inline_value = equals == std::string_view::npos ? "" : arg.substr(equals + 1);
+    if (std::string e = ValuesOf(*o, inline_value, equals != std::string_view::npos, argc, argv, i, values);
+        !e.empty())
+      return e;
+    if (std::string e = TakeOption(*o, std::move(values), c); !e.empty()) return e;
+  }
+  // The editor ignores other arguments, as it always has; a mode takes none beside its own.
+  const bool inmode = c.mode != Mode::kEditor && c.mode != Mode::kHelp && c.mode != Mode::kVersion;
+  if (inmode && !stray.empty()) return "--" + c.modename + " does not take " + stray;
+  return "";
+}
+
+bool OneOf(Mode m, std::initializer_list<Mode> modes) { return std::find(modes.begin(), modes.end(), m) != modes.end(); }
+
+// What does not go together once the whole line is read.
+std::string CombinationError(const CommandLine& c) {
+  if (OneOf(c.mode, {Mode::kHelp, Mode::kVersion})) return "";
+  if (!c.cfg.empty() && !OneOf(c.mode, {Mode::kExport, Mode::kImport, Mode::kCheck, Mode::kGet, Mode::kSet,
+                                        Mode::kListBackups, Mode::kRestore}))
+    return "--cfg goes with --export, --import, --check, --get, --set, --list-backups and --restore";
+  if (c.quiet && !OneOf(c.mode, {Mode::kCheck, Mode::kImport, Mode::kSet, Mode::kRestore}))
+    return "--quiet goes with --check, --import, --set and --restore";
+  if (c.dryrun && !OneOf(c.mode, {Mode::kImport, Mode::kSet})) return "--dry-run goes with --import and --set";
+  if (c.json && !OneOf(c.mode, {Mode::kExport, Mode::kGet, Mode::kDiff, Mode::kCheck}))
+    return "--json goes with --export, --get, --diff and --check";
+  if (c.json && c.quiet) return "--json and --quiet cannot be combined";
+  if (c.update && c.mode != Mode::kEditor)
+    return "-U cannot be combined with --" + c.modename + ": run yakocfg -U on its own first";
+  return "";
+}
+
+}  // namespace
+
+CommandLine ReadCommandLine(int argc, char** argv) {
+  CommandLine c;
+  c.error = ReadArguments(argc, argv, c);
+  if (c.error.empty()) c.error = CombinationError(c);
+  return c;
+}
+
+std::vector<OptionInfo> LongOptions() {
+  std::vector<OptionInfo> all;
+  for (const LongOption& o : kOptions)
+    all.push_back({o.name, o.value, o.takes == Takes::kMaybeValue, o.completes, o.usage});
+  return all;
+}
+
+std::string UsageText() {
+  std::string text =
+      "Usage: yakocfg [-D<dir>] [-U] [OPTION...]\n"
+      "Without a mode the full-screen editor runs (-U: updates YAKO.CFG without screens).\n"
+      "-D<dir>: look for CONFIG.SL2 in dir first, then in SLBBS.\n";
+  for (const LongOption& o : kOptions) {
+    std::string left = "  --" + std::string(o.name) + (o.value.empty() ? "" : " " + std::string(o.value));
+    left.resize(std::max<size_t>(left.size() + 1, 24), ' ');
+    text += left + std::string(o.usage) + "\n";
+  }
+  text += kExitCodes;
+  return text + "Keys read like public.room_c.allow_whisper; --keys lists them all.\n";
+}
+
+}  // namespace yako

@@ -1,0 +1,96 @@
+// The JSON documents, made with nlohmann::json from the same table and value
+// rules as the text form.
+#include "app/json.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/cp437.h"
+#include "platform/letters.h"
+#include "store/diff.h"
+#include "store/quoting.h"
+#include "store/settings.h"
+#include "store/textform.h"
+#include "store/values.h"
+
+namespace yako {
+
+namespace {
+
+using nlohmann::json;
+
+void AppendUtf8(std::string& out, char32_t u) {
+  if (u < 0x80) {
+    out += static_cast<char>(u);
+  } else if (u < 0x800) {
+    out += static_cast<char>(0xC0 | (u >> 6));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (u >> 12));
+    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  }
+}
+
+json SettingJson(const Setting& s, const std::vector<uint8_t>& file) {
+  const std::string value = ValueText(s, file);
+  json entry = {{"value", ScreenText(value)}};
+  if (const std::string exact = ExactValueText(s, file); exact != value) entry["stored"] = exact;
+  if (const std::string fault = StoredFault(s, file); !fault.empty()) entry["note"] = ScreenText(fault);
+  return entry;
+}
+
+std::string Document(const json& j) { return j.dump(2) + "\n"; }
+
+}  // namespace
+
+std::string ScreenText(const std::string& bytes) {
+  std::string out;
+  for (char c : bytes) {
+    const auto byte = static_cast<uint8_t>(c);
+    AppendUtf8(out, byte < 0x80 ? char32_t{byte} : dos::cp437_to_unicode(byte));
+  }
+  return out;
+}
+
+std::string ExportJson(const std::vector<uint8_t>& file, const std::vector<std::string>& notes) {
+  json settings = json::object();
+  for (const Setting& s : Settings()) settings[std::string(s.key)] = SettingJson(s, file);
+  json j = {{"text_form", kTextFormVersion}, {"notes", json::array()}, {"length", file.size()}};
+  for (const std::string& note : notes) j["notes"].push_back(ScreenText(note));
+  j["settings"] = std::move(settings);
+  return Document(j);
+}
+
+std::string GetJson(const std::vector<uint8_t>& file, const std::vector<std::string>& names) {
+  json settings = json::object();
+  for (const std::string& name : names) {
+    const std::string lower = LowerCase(name);
+    for (const Setting& s : Settings())
+      if (KeyUnder(s.key, lower)) settings[std::string(s.key)] = SettingJson(s, file);
+  }
+  return Document({{"settings", settings}});
+}
+
+std::string DiffJson(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  json differences = json::array();
+  for (const Setting& s : Settings()) {
+    if (std::equal(a.begin() + s.offset, a.begin() + s.offset + s.length, b.begin() + s.offset)) continue;
+    differences.push_back({{"key", std::string(s.key)},
+                           {"old", ScreenText(ValueText(s, a))},
+                           {"new", ScreenText(ValueText(s, b))}});
+  }
+  json lines = json::array();
+  for (const std::string& line : DiffLines(a, b)) lines.push_back(ScreenText(line));
+  return Document({{"same", lines.empty()}, {"differences", differences}, {"lines", lines}});
+}
+
+std::string CheckJson(const std::vector<std::string>& findings) {
+  json list = json::array();
+  for (const std::string& f : findings) {
+    const size_t colon = f.find(": ");
+    list.push_back({{"key", f.substr(0, colon)}, {"text", ScreenText(f.substr(colon + 2))}});
+  }
+  return Document({{"findings", list}});
+}
+
+}  // namespace yako

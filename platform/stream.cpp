@@ -1,0 +1,126 @@
+// Streams read to the end by plain read(2): whatever the descriptor is, the
+// bytes come in order until the writer is done, and the count is checked as
+// they come.
+#include "platform/stream.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/files.h"
+
+namespace dos {
+
+namespace {
+
+constexpr int kStandardInput = 0;
+constexpr int kWriterGraceMs = 200;
+
+std::string native_of(const std::string& hostpath) {
+  const std::string native = native_path(hostpath);
+  return native.empty() ? hostpath : native;
+}
+
+std::string reason(int error) { return std::strerror(error); }
+
+// Waits until a FIFO's writer has written something or gone.
+bool wait_readable(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  while (poll(&p, 1, -1) < 0)
+    if (errno != EINTR) return false;
+  return true;
+}
+
+// Opens a path for reading without ever blocking in open(): a FIFO opens at
+// once whether or not a writer is there. Returns the handle or -1 (errno set).
+int open_for_reading(const std::string& native, bool& fifo) {
+  const int fd = open(native.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    const int error = errno;
+    close(fd);
+    errno = error;
+    return -1;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    close(fd);
+    errno = EISDIR;
+    return -1;
+  }
+  fifo = S_ISFIFO(st.st_mode);
+  // A FIFO stays non-blocking for the first read, which tells whether a writer is there.
+  if (!fifo) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+// Reads to the end. A FIFO opened here is non-blocking: its first read gives
+// 0 when no process has it open for writing.
+std::string read_all(int fd, bool fifo, size_t limit, std::string& text) {
+  char buffer[65536];
+  bool first = true;
+  for (;;) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && errno == EAGAIN) {
+      if (!wait_readable(fd)) return reason(errno);
+      first = false;
+      continue;
+    }
+    if (got < 0) return reason(errno);
+    if (got == 0 && first && fifo) {
+      // A writer started just before may not have opened its end yet: a
+      // moment's grace, never an open-ended wait.
+      pollfd p{fd, POLLIN, 0};
+      if (poll(&p, 1, kWriterGraceMs) <= 0) return "no process writes to this FIFO";
+      first = false;
+      continue;
+    }
+    if (got == 0) return "";
+    first = false;
+    if (text.size() + static_cast<size_t>(got) > limit) return "longer than " + std::to_string(limit) + " bytes";
+    text.append(buffer, static_cast<size_t>(got));
+  }
+}
+
+}  // namespace
+
+std::string read_stream(const std::string& hostpath, size_t limit, std::string& text) {
+  text.clear();
+  if (hostpath == "-") return read_all(kStandardInput, false, limit, text);
+  bool fifo = false;
+  const int fd = open_for_reading(native_of(hostpath), fifo);
+  if (fd < 0) return reason(errno);
+  std::string trouble = read_all(fd, fifo, limit, text);
+  close(fd);
+  if (!trouble.empty()) text.clear();
+  return trouble;
+}
+
+bool is_stream(const std::string& hostpath) {
+  struct stat st;
+  if (stat(native_of(hostpath).c_str(), &st) != 0) return false;
+  return S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode) || S_ISSOCK(st.st_mode);
+}
+
+std::string write_stream(const std::string& hostpath, const std::string& text) {
+  // Non-blocking, so that a FIFO nobody reads is refused (ENXIO) instead of waited on.
+  const int fd = open(native_of(hostpath).c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ENXIO ? "no process reads this FIFO" : reason(errno);
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::string trouble;
+  for (size_t done = 0; done < text.size() && trouble.empty();) {
+    const ssize_t put = write(fd, text.data() + done, text.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) trouble = reason(errno);
+    else done += static_cast<size_t>(put);
+  }
+  if (close(fd) != 0 && trouble.empty()) trouble = reason(errno);
+  return trouble;
+}
+
+}  // namespace dos

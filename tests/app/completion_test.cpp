@@ -1,0 +1,56 @@
+// The bash completion the build makes, driven through bash's own complete
+// machinery with bash-completion loaded, as an interactive shell would.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/store/storefix.h"
+
+namespace yako::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What completing the last word of `line` offers, one word a line, sorted.
+std::vector<std::string> Completed(const std::string& line, const fs::path& cwd) {
+  const fs::path out = cwd / "completed";
+  const std::string script =
+      "source /usr/share/bash-completion/bash_completion; source " YAKO_BUILD_DIR "/yakocfg.bash-completion; "
+      "COMP_LINE='" + line + "'; COMP_POINT=${#COMP_LINE}; read -ra COMP_WORDS <<< \"$COMP_LINE\"; "
+      "[[ $COMP_LINE == *' ' ]] && COMP_WORDS+=(''); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); "
+      "spec=$(complete -p yakocfg) && fn=${spec#*-F } && fn=${fn%% *} && "
+      "\"$fn\" yakocfg \"${COMP_WORDS[COMP_CWORD]}\" \"${COMP_WORDS[COMP_CWORD-1]}\" && "
+      "printf '%s\\n' \"${COMPREPLY[@]}\" | sort";
+  std::string escaped;
+  for (char c : script) escaped += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  const int status = std::system(("cd '" + cwd.string() + "' && bash -c '" + escaped + "' >'" + out.string() + "' 2>&1").c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadText(out);
+  std::vector<std::string> words;
+  std::istringstream in(ReadText(out));
+  for (std::string w; std::getline(in, w);)
+    if (!w.empty()) words.push_back(w);
+  return words;
+}
+
+TEST(Completion, OffersTheOptionsKeysAndFilesOfTheTables) {
+  if (!fs::exists("/usr/share/bash-completion/bash_completion")) GTEST_SKIP() << "no bash-completion";
+  TempDir dir;
+  WriteBytes(dir / "board.txt", Bytes{'x'});
+  using Words = std::vector<std::string>;
+  EXPECT_EQ(Completed("yakocfg --ex", dir.path), (Words{"--export"}));
+  EXPECT_EQ(Completed("yakocfg --d", dir.path), (Words{"--diff", "--dry-run"}));
+  EXPECT_EQ(Completed("yakocfg --get switches.de", dir.path), (Words{"switches.debug"}));
+  EXPECT_EQ(Completed("yakocfg --get switches.debug board.", dir.path), (Words{"board.total_nodes"}));
+  EXPECT_EQ(Completed("yakocfg --keys public.room_c.allow_w", dir.path), (Words{"public.room_c.allow_whisper"}));
+  EXPECT_EQ(Completed("yakocfg --set colors.room_c.wh", dir.path), (Words{"colors.room_c.whisper="}));
+  EXPECT_EQ(Completed("yakocfg --import boa", dir.path), (Words{"board.txt"}));
+  EXPECT_EQ(Completed("yakocfg --restore ", dir.path).size(), 10u);
+}
+
+}  // namespace
+}  // namespace yako::test

@@ -1,0 +1,87 @@
+// mkcompletion FILE: writes the bash completion of yakocfg from the program's
+// own tables: the long options (what each takes) and the settings (their
+// keys and sections), so that the completion never falls behind either.
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "app/cmdline.h"
+#include "store/settings.h"
+
+namespace {
+
+// Every key, and every dotted beginning of one (a section --get and --keys take).
+std::string KeysAndSections() {
+  std::set<std::string> all;
+  for (const yako::Setting& s : yako::Settings()) {
+    const std::string key(s.key);
+    all.insert(key);
+    for (size_t dot = key.find('.'); dot != std::string::npos; dot = key.find('.', dot + 1))
+      all.insert(key.substr(0, dot));
+  }
+  std::string words;
+  for (const std::string& w : all) words += (words.empty() ? "" : " ") + w;
+  return words;
+}
+
+std::string SettingKeys() {
+  std::string words;
+  for (const yako::Setting& s : yako::Settings())
+    if (s.kind != yako::Kind::kUnused) words += (words.empty() ? "" : " ") + std::string(s.key);
+  return words;
+}
+
+// The options whose values complete as `what`, as a case pattern ("--get|--keys").
+std::string OptionsCompleting(yako::Completes what) {
+  std::string pattern;
+  for (const yako::OptionInfo& o : yako::LongOptions())
+    if (o.completes == what) pattern += (pattern.empty() ? "--" : "|--") + std::string(o.name);
+  return pattern.empty() ? "--never-an-option" : pattern;
+}
+
+std::string Script() {
+  std::string options;
+  for (const yako::OptionInfo& o : yako::LongOptions()) options += (options.empty() ? "--" : " --") + std::string(o.name);
+  std::string s =
+      "# bash completion of yakocfg: the long options, and keys after --get, --set and --keys.\n"
+      "# Made by the build from yakocfg's tables of options and settings.\n"
+      "_yakocfg_files() {\n"
+      "  if declare -F _filedir >/dev/null; then _filedir; else COMPREPLY=($(compgen -f -- \"$1\")); fi\n"
+      "}\n"
+      "_yakocfg() {\n"
+      "  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]} mode= i\n"
+      "  local options='" + options + "'\n"
+      "  local keys='" + KeysAndSections() + "'\n"
+      "  local settings='" + SettingKeys() + "'\n"
+      "  COMPREPLY=()\n"
+      "  if [[ $cur == -* ]]; then COMPREPLY=($(compgen -W \"$options\" -- \"$cur\")); return; fi\n"
+      "  for ((i = COMP_CWORD - 1; i > 0; i--)); do\n"
+      "    case ${COMP_WORDS[i]} in --*) mode=${COMP_WORDS[i]}; break ;; esac\n"
+      "  done\n"
+      "  case $mode in\n"
+      "    " + OptionsCompleting(yako::Completes::kFiles) + ") _yakocfg_files \"$cur\" ;;\n"
+      "    " + OptionsCompleting(yako::Completes::kKeys) + ") COMPREPLY=($(compgen -W \"$keys\" -- \"$cur\")) ;;\n"
+      "    " + OptionsCompleting(yako::Completes::kAssignments) + ")\n"
+      "      COMPREPLY=($(compgen -S = -W \"$settings\" -- \"$cur\"))\n"
+      "      compopt -o nospace 2>/dev/null ;;\n"
+      "    " + OptionsCompleting(yako::Completes::kBackupNumber) + ")\n"
+      "      [[ $prev == \"$mode\" ]] && COMPREPLY=($(compgen -W '0 1 2 3 4 5 6 7 8 9' -- \"$cur\")) ;;\n"
+      "  esac\n"
+      "  return 0\n"
+      "}\n"
+      "complete -F _yakocfg yakocfg\n";
+  return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: mkcompletion FILE\n");
+    return 2;
+  }
+  std::ofstream out(argv[1], std::ios::binary);
+  out << Script();
+  return out.good() ? 0 : 1;
+}
