@@ -14,6 +14,7 @@
 #include "platform/term.h"
 #include "store/check.h"
 #include "store/hostcfg.h"
+#include "app/report.h"
 #include "store/image.h"
 #include "store/save.h"
 #include "store/settings.h"
@@ -41,6 +42,7 @@ struct Request {
   std::string cfg;  // --cfg; empty: the board's
   bool quiet = false;
   bool update = false;  // -U was given
+  int backups = 5;      // --backups
 };
 
 // Takes the value of an option beside a mode; returns "" or what is wrong.
@@ -57,11 +59,11 @@ std::string TakeQuiet(Request& r, const std::string&) {
   return "";
 }
 
-std::string TakeBackups(Request&, const std::string& value) {
+std::string TakeBackups(Request& r, const std::string& value) {
   // The backups are YAKO.BK1 to YAKO.BK9: names the DOS side reads as they are.
   const bool digit = value.size() == 1 && value[0] >= '0' && value[0] <= '9';
   if (!digit) return "--backups takes a number from 0 to 9";
-  backupcount = std::stoi(value);
+  r.backups = std::stoi(value);
   return "";
 }
 
@@ -235,12 +237,8 @@ bool WriteWhole(const std::string& name, const std::string& text) {
     dos::console_print(text);
     return true;
   }
-  const int fd = dos::open_file(name, dos::kOpenReadWriteCreate);
-  if (fd < 0) return Failed("write", name);
-  bool ok = dos::write_file(fd, text.data(), static_cast<unsigned>(text.size())) == static_cast<int>(text.size()) &&
-            dos::change_size(fd, static_cast<long>(text.size())) == 0;
-  ok = dos::close_file(fd) == 0 && ok;
-  return ok || Failed("write", name);
+  // A new file renamed over the old one: a failed export leaves no half text.
+  return dos::replace_whole(name, std::vector<uint8_t>(text.begin(), text.end())) || Failed("write", name);
 }
 
 // Where CONFIG.SL2 was looked for, for the message that it was not found.
@@ -284,8 +282,13 @@ struct CfgBytes {
 
 bool LoadBytes(const std::string& name, CfgBytes& cfg) {
   cfg.name = name;
-  cfg.exists = dos::path_kind(name) != dos::PathKind::kNone;
-  if (cfg.exists && !ReadCfgBytes(name, cfg.stored)) return Failed("read", name);
+  const CfgFound found = ReadCfg(name);
+  cfg.exists = found.exists;
+  if (found.exists && !found.readable) {
+    Complain("cannot read " + name + ": " + found.error);
+    return false;
+  }
+  cfg.stored = found.bytes;
   if (IsTextForm(cfg.stored)) {
     Complain(name + " holds the text form, not the binary YAKO.CFG (--import reads the text)");
     return false;
@@ -323,32 +326,38 @@ int Export(const Request& r) {
   std::vector<std::string> notes;
   if (std::string note = LengtheningNote(cfg); !note.empty()) notes.push_back(note);
   const std::string out = r.values.empty() ? "-" : r.values[0];
-  if (out != "-" && dos::native_path(out) == dos::native_path(cfg.name)) {
-    Complain("the text is not written over " + cfg.name + " itself");
-    return kModeTrouble;
-  }
+  if (out != "-")
+    for (const std::string& kept : CfgAndBackupNames(cfg.name))
+      if (dos::same_file(out, kept) || dos::native_path(out) == dos::native_path(kept)) {
+        Complain("the text is not written over " + kept + " itself");
+        return kModeTrouble;
+      }
   return WriteWhole(out, ExportText(cfg.image, notes)) ? kModeDone : kModeTrouble;
 }
 
-// Applies what --import or --set gave to the board's file and writes it when
-// a byte changed; prints the changes.
+// Applies what --import or --set gave to the board's file, in one locked
+// read-modify-write, and prints what the save did as the editor does.
 int ApplyToCfg(const Request& r, const std::vector<Assignment>& list, std::vector<std::string> errors) {
   CfgBytes cfg;
   if (!LoadCfg(r, cfg)) return kModeTrouble;
-  std::vector<uint8_t> after = cfg.image;
-  ApplyAssignments(list, after, Beyond::kKept, errors);
-  if (!errors.empty()) {
-    PrintErrors(errors);
+  std::vector<std::string> found = errors;
+  SaveResult saved;
+  if (found.empty())
+    saved = ApplyToCfgFile(cfg.name, r.backups, [&](std::vector<uint8_t>& bytes) {
+      found = errors;
+      ApplyAssignments(list, bytes, Beyond::kKept, found);
+      return found.empty() ? std::string() : "what was given has errors";
+    });
+  if (!found.empty()) {
+    PrintErrors(found);
     Complain("nothing was written to " + cfg.name);
     return kModeFound;
   }
-  if (cfg.exists && after == cfg.stored) return kModeDone;
-  if (!SaveCfgBytes(cfg.name, after)) return kModeTrouble;
-  if (r.quiet) return kModeDone;
-  if (!cfg.exists) dos::console_print(cfg.name + ": created\n");
-  else if (cfg.stored.size() < static_cast<size_t>(kCfgFileSize))
-    dos::console_print(cfg.name + ": brought from " + std::to_string(cfg.stored.size()) + " to 4096 bytes\n");
-  PrintLines(DiffLines(cfg.image, after));
+  if (!SaveSucceeded(saved)) {
+    PrintErrors(SaveReport(saved));
+    return kModeTrouble;
+  }
+  if (!r.quiet) PrintLines(SaveReport(saved));
   return kModeDone;
 }
 
@@ -465,7 +474,7 @@ int Answer(int argc, char** argv) {
 
 }  // namespace
 
-int RunLongOptions(int argc, char** argv, bool update) {
+int RunLongOptions(int argc, char** argv, bool update, int& backups) {
   if (std::none_of(argv + 1, argv + argc, [](const char* arg) { return IsLong(arg); })) return -1;
   if (const int code = Answer(argc, argv); code >= 0) return code;
   Request r;
@@ -476,6 +485,7 @@ int RunLongOptions(int argc, char** argv, bool update) {
     Complain(error + "\nTry yakocfg --help.");
     return kModeTrouble;
   }
+  backups = r.backups;
   if (r.mode == Mode::kEditor) return -1;
   dos::console_never_wait();
   return RunMode(r);

@@ -21,7 +21,7 @@ extern bool asciionly;
 // Reads the arguments that begin with "--" (the others are left to -D and -U;
 // `update` says whether -U was given). Returns the exit code when they chose
 // a mode, which then ran, or were wrong; -1 when the editor or -U goes on as
-// before.
-int RunLongOptions(int argc, char** argv, bool update);
+// before. `backups` gets what --backups says (5 when it is not given).
+int RunLongOptions(int argc, char** argv, bool update, int& backups);
 
 }  // namespace yako

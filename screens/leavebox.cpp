@@ -12,6 +12,8 @@
 
 namespace yako {
 
+bool leftwithoutsaving = false;
+
 namespace {
 
 constexpr char kQuestion[] = "Leave without saving your changes? (Y/N)";
@@ -64,8 +66,7 @@ bool AnswerIsYes() {
 
 bool LeaveWithoutSaving() {
   if (ImageChanged() && !AnswerIsYes()) return false;
-  leavesave = SaveResult();
-  leavesave.outcome = SaveOutcome::kLeftUnsaved;
+  leftwithoutsaving = true;
   return true;
 }
 

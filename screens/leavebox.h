@@ -5,8 +5,11 @@ namespace yako {
 
 // Asks "Leave without saving your changes? (Y/N)" in a box over the menu
 // when the image has changes; true when the editor is to be left without
-// saving (the answer Y, or nothing to lose), and then the save on leaving is
-// marked as not made. Any other answer puts the menu back as it was.
+// saving (the answer Y, or nothing to lose), and then leftwithoutsaving is
+// set. Any other answer puts the menu back as it was.
 bool LeaveWithoutSaving();
+// Whether the operator chose to leave without saving; the run sets it false
+// before the menu.
+extern bool leftwithoutsaving;
 
 }  // namespace yako
