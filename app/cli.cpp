@@ -340,16 +340,17 @@ int Export(const Request& r) {
 int ApplyToCfg(const Request& r, const std::vector<Assignment>& list, std::vector<std::string> errors) {
   CfgBytes cfg;
   if (!LoadCfg(r, cfg)) return kModeTrouble;
-  std::vector<std::string> found = errors;
   SaveResult saved;
-  if (found.empty())
+  if (errors.empty()) {
     saved = ApplyToCfgFile(cfg.name, r.backups, [&](std::vector<uint8_t>& bytes) {
-      found = errors;
-      ApplyAssignments(list, bytes, Beyond::kKept, found);
-      return found.empty() ? std::string() : "what was given has errors";
+      ApplyAssignments(list, bytes, Beyond::kKept, errors);
+      return errors.empty() ? std::string() : "what was given has errors";
     });
-  if (!found.empty()) {
-    PrintErrors(found);
+  } else {
+    ApplyAssignments(list, cfg.image, Beyond::kKept, errors);  // for the errors it finds too
+  }
+  if (!errors.empty()) {
+    PrintErrors(errors);
     Complain("nothing was written to " + cfg.name);
     return kModeFound;
   }
@@ -357,7 +358,11 @@ int ApplyToCfg(const Request& r, const std::vector<Assignment>& list, std::vecto
     PrintErrors(SaveReport(saved));
     return kModeTrouble;
   }
-  if (!r.quiet) PrintLines(SaveReport(saved));
+  if (r.quiet) return kModeDone;
+  if (saved.outcome == SaveOutcome::kSaved && saved.before_length < 0) dos::console_print(cfg.name + ": created\n");
+  else if (saved.outcome == SaveOutcome::kSaved && saved.before_length < kCfgFileSize)
+    dos::console_print(cfg.name + ": brought from " + std::to_string(saved.before_length) + " to 4096 bytes\n");
+  PrintLines(SaveReport(saved));
   return kModeDone;
 }
 

@@ -358,6 +358,23 @@ Edit lengthening(const CfgFound& now) {
   return e;
 }
 
+// What the save on leaving writes: the image's changes since the read laid
+// onto the file as it is now; with no bytes read in this run, the image
+// over the file as it is, lengthened (the defaults composed in the image's
+// record 0).
+Edit edit_on_leaving(const std::vector<uint8_t>& start, const std::vector<uint8_t>& ours, const CfgFound& found) {
+  if (!start.empty()) return LayOnto(start, ours, found);
+  Edit e;
+  if (!found.readable && found.exists) {
+    e.refusal = found.refused ? found.error : "it could not be opened (" + found.error + ")";
+    return e;
+  }
+  e.bytes = found.bytes;
+  lengthen_with_image(e.bytes);
+  PutImage(e.bytes);
+  return e;
+}
+
 // This run's start-up, for TransferData('W').
 StartUp this_run;
 
@@ -386,8 +403,17 @@ StartUp ReadCfgIn(const SaveSettings& settings) {
     s.lengthening = SaveCfg(job);
     if (!SaveSucceeded(s.lengthening)) {
       zeros.put_back();
-      s.error = s.lengthening.why;
-      report_failure(name, s.lengthening);
+      if (s.lengthening.system_error || !found.readable) {
+        s.error = s.lengthening.why;
+        report_failure(name, s.lengthening);
+        return s;
+      }
+      // Refused (read-only, the lock not got): shown as the editor would
+      // make it; the report after the run says it was not saved.
+      GetImage(LengthenedFile(found.bytes));
+      imageloaded = true;
+      remember_loaded(found.bytes);
+      s.read = true;
       return s;
     }
     file = s.lengthening.file;
@@ -406,21 +432,23 @@ SaveResult WriteCfgOut(const SaveSettings& settings, const StartUp& start) {
     r.why = "it could not be read at start-up";
     return r;
   }
+  const RecordZeros zeros;
+  const std::vector<uint8_t> start_bytes = loadedbytes;
   std::vector<uint8_t> ours = loadedbytes;
   PutImage(ours);
-  const std::vector<uint8_t> start_bytes = loadedbytes;
   const SaveResult& early = start.lengthening;
   const bool saved_early = early.outcome == SaveOutcome::kSaved;
   SaveJob job{.name = name,
-              .edit = [&](const CfgFound& found) { return LayOnto(start_bytes, ours, found); },
+              .edit = [&](const CfgFound& found) { return edit_on_leaving(start_bytes, ours, found); },
               .backups = saved_early ? 0 : settings.backups,
-              .nobackup = early.before_length < 0 ? "this run made the file" : "",
+              .nobackup = saved_early && early.before_length < 0 ? "this run made the file" : "",
               .aside_on_refusal = true,
               .wait = settings.wait,
               .aside_owner = loadedowner ? &*loadedowner : nullptr};
   r = SaveCfg(job);
   if (!SaveSucceeded(r)) {
-    if (r.outcome == SaveOutcome::kFailed) report_failure(name, r);
+    zeros.put_back();
+    if (r.system_error) report_failure(name, r);
     return r;
   }
   // The version found at start-up is the run's backup.

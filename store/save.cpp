@@ -359,13 +359,15 @@ SaveResult save_under_lock(const SaveJob& job, const dos::Folder& folder) {
 }  // namespace
 
 SaveResult ApplyToCfgFile(const std::string& name, int backups, const ApplyFn& apply) {
+  Bytes base;
   const EditFn edit = [&](const CfgFound& found) {
     Edit e;
     if (IsTextForm(found.bytes)) {
       e.refusal = name + " holds the text form, not the binary YAKO.CFG (--import reads the text)";
       return e;
     }
-    e.bytes = found.exists ? LengthenedFile(found.bytes) : FixedUp(LengthenedFile({}));
+    base = found.exists ? LengthenedFile(found.bytes) : FixedUp(LengthenedFile({}));
+    e.bytes = base;
     e.refusal = apply(e.bytes);
     return e;
   };
@@ -373,7 +375,9 @@ SaveResult ApplyToCfgFile(const std::string& name, int backups, const ApplyFn& a
   job.name = name;
   job.edit = edit;
   job.backups = backups;
-  return SaveCfg(job);
+  SaveResult r = SaveCfg(job);
+  if (r.outcome == SaveOutcome::kSaved) r.previous = base;
+  return r;
 }
 
 std::vector<std::string> CfgAndBackupNames(const std::string& name) {

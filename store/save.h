@@ -106,6 +106,7 @@ Edit LayOnto(const std::vector<uint8_t>& start, const std::vector<uint8_t>& ours
 // A text tool's change, applied to the file's bytes as read under the save
 // lock (brought up to 4096 bytes as the editor would; a new file's with the
 // read's fix-ups too): a returned text refuses the save, nothing written.
+// The result's changes are those of `apply`, from the bytes it was given.
 using ApplyFn = std::function<std::string(std::vector<uint8_t>& bytes)>;
 SaveResult ApplyToCfgFile(const std::string& name, int backups, const ApplyFn& apply);
 

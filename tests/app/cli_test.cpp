@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "store/hostcfg.h"
 #include "store/image.h"
 #include "store/settings.h"
 #include "store/textform.h"
@@ -183,27 +184,38 @@ TEST_F(CliTest, ImportWritesOnlyWhenABytesChangesAndSaysWhat) {
   WriteBytes(board / "t.txt", Str("[switches]\ndebug = Yes\n[colors.room_c]\nwhisper = 13\n"));
   const Outcome r = Yako({"--import", "t.txt"});
   EXPECT_EQ(r.code, 0);
-  EXPECT_EQ(r.out, "switches.debug: No -> Yes\ncolors.room_c.whisper: Lt Gray -> Lt Magenta\n");
+  EXPECT_EQ(r.out,
+            "YAKO.CFG saved: 2 settings changed, previous version kept as YAKO.BK1\n"
+            "switches.debug: No -> Yes\ncolors.room_c.whisper: Lt Gray -> Lt Magenta\n");
   const Bytes after = With(With(start, "switches.debug", "Yes"), "colors.room_c.whisper", "13");
   EXPECT_EQ(FirstDifference(ReadBytes(Cfg()), after), "");
 
   fs::last_write_time(Cfg(), kLongAgo);
   const Outcome again = Yako({"--import", "-"}, "[switches]\ndebug = yes\n");
   EXPECT_EQ(again.code, 0);
-  EXPECT_EQ(again.out, "");
+  EXPECT_EQ(again.out, "YAKO.CFG unchanged\n");
   ExpectUntouched(after);
 }
 
 TEST_F(CliTest, ImportBringsAMissingOrShortFileUpToDate) {
   const Outcome created = Yako({"--import", "-"}, "[switches]\ndebug = Yes\n");
   EXPECT_EQ(created.code, 0);
-  EXPECT_EQ(created.out, "DATA\\YAKO.CFG: created\nswitches.debug: No -> Yes\n");
-  EXPECT_EQ(FirstDifference(ReadBytes(Cfg()), With(LengthenedFile({}), "switches.debug", "Yes")), "");
+  EXPECT_EQ(created.out,
+            "DATA\\YAKO.CFG: created\nYAKO.CFG saved: 1 setting changed, no previous version kept (there "
+            "was none)\nswitches.debug: No -> Yes\n");
+  // Made new with the read's fix-ups, as the editor makes it (the board's 4 nodes).
+  const auto nodes = config.maxnode;
+  config.maxnode = 4;
+  const Bytes made = FixedUp(LengthenedFile({}));
+  config.maxnode = nodes;
+  EXPECT_EQ(FirstDifference(ReadBytes(Cfg()), With(made, "switches.debug", "Yes")), "");
 
   PutCfg(Pattern(700));
   const Outcome lengthened = Yako({"--import", "-"}, "");
   EXPECT_EQ(lengthened.code, 0);
-  EXPECT_EQ(lengthened.out, "DATA\\YAKO.CFG: brought from 700 to 4096 bytes\n");
+  EXPECT_EQ(lengthened.out,
+            "DATA\\YAKO.CFG: brought from 700 to 4096 bytes\n"
+            "YAKO.CFG saved: 0 settings changed, previous version kept as YAKO.BK1\n");
   EXPECT_EQ(FirstDifference(ReadBytes(Cfg()), LengthenedFile(Pattern(700))), "");
 }
 
@@ -257,7 +269,7 @@ TEST_F(CliTest, AnExportImportedBackChangesNothing) {
     ASSERT_EQ(Yako({"--export", "board.txt"}).code, 0);
     const Outcome r = Yako({"--import", "board.txt"});
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.out + r.err, "");
+    EXPECT_EQ(r.out + r.err, "YAKO.CFG unchanged\n");
     ExpectUntouched(file);
   }
 }
@@ -269,7 +281,8 @@ TEST_F(CliTest, CfgNamesTheFileWithoutABoard) {
   const fs::path cwd = dir / "repo";
   EXPECT_EQ(Yako({"--get", "switches.debug", "--cfg", "yako.cfg"}, "", cwd).out, "Yes\n");
   EXPECT_EQ(Yako({"--export", "-", "--cfg", (cwd / "YAKO.CFG").string()}, "", cwd).out, ExportText(file, {}));
-  EXPECT_EQ(Yako({"--set", "switches.debug=No", "--cfg=YAKO.CFG"}, "", cwd).out, "switches.debug: Yes -> No\n");
+  EXPECT_EQ(Yako({"--set", "switches.debug=No", "--cfg=YAKO.CFG"}, "", cwd).out,
+            "YAKO.CFG saved: 1 setting changed, previous version kept as YAKO.BK1\nswitches.debug: Yes -> No\n");
   EXPECT_EQ(Yako({"--check", "--quiet", "--cfg", "YAKO.CFG"}, "", cwd).code, 1);  // the paths are not there
   ASSERT_EQ(Yako({"--export", "board.txt", "--cfg", "YAKO.CFG"}, "", cwd).code, 0);
   const Outcome text = Yako({"--set", "switches.debug=Yes", "--cfg", "board.txt"}, "", cwd);

@@ -3,12 +3,15 @@
 // however they ended, and makes saves wait for each other. The other editor
 // is a child process.
 #include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <ctime>
+#include <functional>
 
-#include "platform/editors.h"
+#include "app/report.h"
+#include "platform/boardlock.h"
 #include "store/save.h"
 #include "tests/store/storefix.h"
 
@@ -78,12 +81,22 @@ TEST_F(EditorsTest, TheSecondEditorIsToldWhichProcessSinceWhen) {
   EXPECT_TRUE(JoinEditors(kName).empty());
 }
 
-void HoldASave() {
-  const int save = dos::begin_save("D:\\YAKOCFG.LCK", kName);
-  (void)save;  // held until the process ends
+dos::Folder Board() {
+  dos::Folder folder;
+  if (!dos::open_folder(kName, folder)) ADD_FAILURE() << "the board cannot be opened";
+  return folder;
 }
 
-TEST_F(EditorsTest, ASaveWaitsForAnotherEditorsSaveToEnd) {
+bool WaitForEver(const dos::EditorEntry*) { return true; }
+
+void HoldASave() {
+  static dos::Folder folder = Board();
+  static dos::SaveLock lock;
+  if (dos::take_save_lock(folder, nullptr, lock, WaitForEver) != dos::Locking::kLocked)
+    ADD_FAILURE() << "no lock";  // held until the process ends
+}
+
+TEST_F(EditorsTest, ASaveWaitsForAnotherSaveToEnd) {
   OtherProcess saving(HoldASave);
   const auto began = std::chrono::steady_clock::now();
   pid_t ender = fork();
@@ -92,14 +105,71 @@ TEST_F(EditorsTest, ASaveWaitsForAnotherEditorsSaveToEnd) {
     char c = 1;
     _exit(write(saving.finish[1], &c, 1) == 1 ? 0 : 1);
   }
-  const int save = dos::begin_save("D:\\YAKOCFG.LCK", kName);
+  dos::Folder folder = Board();
+  dos::SaveLock lock;
+  EXPECT_EQ(dos::take_save_lock(folder, nullptr, lock, WaitForEver), dos::Locking::kLocked);
   const auto waited = std::chrono::steady_clock::now() - began;
-  dos::end_save(save);
+  dos::release_save_lock(lock);
+  dos::close_folder(folder);
   EXPECT_GE(waited, std::chrono::milliseconds(250));
   EXPECT_LT(waited, std::chrono::seconds(5));
   int status = 0;
   waitpid(ender, &status, 0);
   waitpid(saving.pid, &status, 0);
+}
+
+// A wait that gives up takes nothing and names the holder from its line.
+TEST_F(EditorsTest, AWaitThatGivesUpNamesTheHolder) {
+  OtherProcess saving(HoldASave);
+  dos::Folder folder = Board();
+  dos::SaveLock lock;
+  dos::EditorEntry seen;
+  const auto began = std::chrono::steady_clock::now();
+  EXPECT_EQ(dos::take_save_lock(folder, nullptr, lock, WaitAtMost(200, &seen)), dos::Locking::kGaveUp);
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2));
+  EXPECT_EQ(seen.pid, saving.pid);
+  EXPECT_EQ(lock.lockfile, -1);
+  EXPECT_EQ(lock.directory, -1);
+  saving.End();
+  EXPECT_EQ(dos::take_save_lock(folder, nullptr, lock, WaitAtMost(200)), dos::Locking::kLocked);
+  dos::release_save_lock(lock);
+  dos::close_folder(folder);
+}
+
+// A lock file that is no plain file of this board's is never written, and
+// saves still exclude each other, through the directory's own lock.
+TEST_F(EditorsTest, AnUnusableLockFileIsLeftAloneAndSavesStillWait) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& lock)> plant;
+  };
+  const Case cases[] = {
+      {"a directory", [](const fs::path& p) { fs::create_directory(p); }},
+      {"a symbolic link", [](const fs::path& p) { fs::create_symlink("VICTIM", p); }},
+      {"a hard link", [](const fs::path& p) { fs::create_hard_link(p.parent_path() / "VICTIM", p); }},
+      {"a FIFO", [](const fs::path& p) { mkfifo(p.c_str(), 0666); }},
+  };
+  const Bytes victim(300, 'v');
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& e : fs::directory_iterator(dir.path)) fs::remove_all(e.path());
+    WriteBytes(dir / "VICTIM", victim);
+    c.plant(dir / "YAKOCFG.LCK");
+    EXPECT_TRUE(JoinEditors(kName).empty());
+    dos::leave_editors();
+    OtherProcess saving(HoldASave);
+    dos::Folder folder = Board();
+    dos::SaveLock lock;
+    EXPECT_EQ(dos::take_save_lock(folder, nullptr, lock, WaitAtMost(200)), dos::Locking::kGaveUp);
+    saving.End();
+    EXPECT_EQ(dos::take_save_lock(folder, nullptr, lock, WaitAtMost(200)), dos::Locking::kLocked);
+    EXPECT_EQ(lock.lockfile, -1);
+    EXPECT_NE(lock.nofile, "");
+    dos::release_save_lock(lock);
+    dos::close_folder(folder);
+    EXPECT_EQ(ReadBytes(dir / "VICTIM"), victim);
+  }
 }
 
 }  // namespace

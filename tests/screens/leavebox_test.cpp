@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "screens/leavebox.h"
 #include "screens/screens.h"
 #include "store/image.h"
 #include "store/save.h"
@@ -20,7 +21,7 @@ class LeaveBoxTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    leavesave = SaveResult();
+    leftwithoutsaving = false;
     LoadImage(std::vector<uint8_t>(4096, 0));
   }
 };
@@ -29,7 +30,7 @@ TEST_F(LeaveBoxTest, WithoutChangesF10LeavesAtOnce) {
   input.keys(kF10).keys("b");
   DoProgram();
   EXPECT_EQ(input.remaining(), 1u);
-  EXPECT_EQ(leavesave.outcome, SaveOutcome::kLeftUnsaved);
+  EXPECT_TRUE(leftwithoutsaving);
   EXPECT_TRUE(BlankFrom(1, 13));
 }
 
@@ -57,7 +58,7 @@ TEST_F(LeaveBoxTest, WithChangesOnlyYLeaves) {
     input.keys("b");  // only a menu still running takes this
     DoProgram();
     ASSERT_FALSE(box.empty()) << "no box";
-    EXPECT_EQ(leavesave.outcome == SaveOutcome::kLeftUnsaved, c.leaves);
+    EXPECT_EQ(leftwithoutsaving, c.leaves);
     EXPECT_EQ(input.remaining(), c.leaves ? 1u : 0u);
     if (!c.leaves) {
       EXPECT_TRUE(BlankFrom(1, 12) && BlankFrom(1, 13) && BlankFrom(1, 14)) << "the box stayed";
@@ -71,7 +72,7 @@ TEST_F(LeaveBoxTest, AHangUpWhileAskingLeavesTheWayThatSaves) {
   switches[3] = 1;
   input.keys(kF10);
   DoProgram();
-  EXPECT_NE(leavesave.outcome, SaveOutcome::kLeftUnsaved);
+  EXPECT_FALSE(leftwithoutsaving);
   EXPECT_GT(input.waits_after_end, 0u);
 }
 

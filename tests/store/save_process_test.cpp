@@ -45,6 +45,13 @@ class SaveProcessTest : public ::testing::Test {
     return f;
   }
   fs::path Cfg() const { return board / "DATA" / "YAKO.CFG"; }
+  // Files of a save's own names (YK0012AB.TMP ...) left in the board.
+  std::vector<std::string> Leftovers() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(board / "DATA"))
+      if (e.path().filename().string().rfind("YK", 0) == 0) names.push_back(e.path().filename().string());
+    return names;
+  }
 
   // The versions a file may be: the old one, lengthened, and with the fix-ups.
   std::vector<Bytes> Versions() const {
@@ -93,7 +100,7 @@ TEST_F(SaveProcessTest, KilledOrOutOfSpaceAtEachStepLeavesAWholeVersion) {
     // The next run finishes the update, a temporary file left by the kill notwithstanding.
     EXPECT_EQ(Update("").code, 1) << when;
     EXPECT_EQ(ReadBytes(Cfg()), final_bytes) << when;
-    EXPECT_FALSE(fs::exists(board / "DATA" / "YAKOCFG.TMP")) << when;
+    EXPECT_EQ(Leftovers(), std::vector<std::string>()) << when;
   }
   EXPECT_EQ(killed_versions, (std::set<int>{0, 1, 2})) << "every version is seen at some step";
 
@@ -102,7 +109,7 @@ TEST_F(SaveProcessTest, KilledOrOutOfSpaceAtEachStepLeavesAWholeVersion) {
     FreshBoard();
     const ProgramRun failed = Update("-f " + std::to_string(n));
     ExpectOnlyWholeVersions(when);
-    EXPECT_FALSE(fs::exists(board / "DATA" / "YAKOCFG.TMP")) << when;
+    EXPECT_EQ(Leftovers(), std::vector<std::string>()) << when;
     const int version = VersionOf(ReadBytes(Cfg()));
     if (failed.code == 1) {
       EXPECT_EQ(version, 2) << when << ": success claimed, yet the update is not in the file";
@@ -122,7 +129,8 @@ TEST_F(SaveProcessTest, BackupsOptionSetsHowManyAreKept) {
     int backups;  // how many YAKO.BKn there are afterwards (-1: the file untouched)
   };
   const Case cases[] = {
-      {"--backups=0", 1, 0}, {"--backups=1", 1, 1}, {"--backups=5", 1, 2},
+      // One run keeps one backup at most: the version it found.
+      {"--backups=0", 1, 0}, {"--backups=1", 1, 1}, {"--backups=5", 1, 1},
       {"--backups=x", 2, -1}, {"--backups=10", 2, -1}, {"--backups=", 2, -1},
   };
   for (const Case& c : cases) {
