@@ -41,9 +41,12 @@ class CliTest : public ::testing::Test {
 
   // yakocfg in `cwd` with these arguments, `input` on standard input and
   // its output in files.
-  Outcome Yako(const std::vector<std::string>& args, const std::string& input = "", const fs::path& cwd = {}) {
+  // `limits` runs first in the same shell (ulimit).
+  Outcome Yako(const std::vector<std::string>& args, const std::string& input = "", const fs::path& cwd = {},
+               const std::string& limits = "") {
     WriteBytes(scratch / "in", Bytes(input.begin(), input.end()));
-    std::string cmd = "cd " + Shell((cwd.empty() ? board : cwd).string()) + " && " + Shell(YAKO_BUILD_DIR "/yakocfg");
+    std::string cmd = "cd " + Shell((cwd.empty() ? board : cwd).string()) + " && " + limits +
+                      Shell(YAKO_BUILD_DIR "/yakocfg");
     for (const std::string& a : args) cmd += " " + Shell(a);
     cmd += " <" + Shell((scratch / "in").string()) + " >" + Shell((scratch / "out").string()) + " 2>" +
            Shell((scratch / "err").string());
@@ -176,6 +179,60 @@ TEST_F(CliTest, ExportReadsTheFileWithoutChangingIt) {
   EXPECT_EQ(over.code, 2);
   EXPECT_EQ(over.err, "yakocfg: the text is not written over DATA\\YAKO.CFG itself\n");
   ExpectUntouched(Pattern(700));
+}
+
+// Whatever the spelling, the export never writes over YAKO.CFG or one of its
+// backups (the same file by device and inode), and a failed export leaves
+// no half text: the text goes through a file of its own renamed over FILE.
+TEST_F(CliTest, ExportNeverWritesOverTheFileOrItsBackupsAndNeverHalfway) {
+  PutCfg(LengthenedFile({}));
+  WriteBytes(board / "DATA" / "YAKO.BK2", Pattern(300));
+  fs::create_symlink("DATA/YAKO.CFG", board / "link.txt");
+  fs::create_hard_link(board / "DATA" / "YAKO.BK2", board / "hard.txt");
+  for (const std::string& spelling : std::vector<std::string>{"./DATA/YAKO.CFG", (board / "DATA" / "YAKO.CFG").string(), "DATA//YAKO.CFG",
+                                       "link.txt", "hard.txt", "DATA/../DATA/YAKO.BK2"}) {
+    SCOPED_TRACE(spelling);
+    const Outcome r = Yako({"--export", spelling});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("the text is not written over"), std::string::npos) << r.err;
+  }
+  ExpectUntouched(LengthenedFile({}));
+  EXPECT_EQ(ReadBytes(board / "DATA" / "YAKO.BK2"), Pattern(300));
+
+  WriteBytes(board / "old.txt", Str("the old text\n"));
+  fs::permissions(board / "old.txt", fs::perms(0640));
+  const Outcome ok = Yako({"--export", "old.txt"});
+  EXPECT_EQ(ok.code, 0);
+  EXPECT_EQ(ReadText(board / "old.txt"), ExportText(LengthenedFile({}), {}));
+  EXPECT_EQ(fs::status(board / "old.txt").permissions(), fs::perms(0640));
+  WriteBytes(board / "old.txt", Str("the old text\n"));
+  const Outcome failed = Yako({"--export", "old.txt"}, "", {}, "ulimit -f 1; ");
+  EXPECT_EQ(failed.code, 2);
+  EXPECT_EQ(ReadText(board / "old.txt"), "the old text\n");
+  for (const auto& e : fs::directory_iterator(board))
+    EXPECT_NE(e.path().filename().string().rfind("YK", 0), 0u) << e.path() << " left behind";
+}
+
+// A YAKO.CFG past the limit is refused by every mode, with its size and the
+// limit, and nothing is read into memory or written.
+TEST_F(CliTest, AFileLongerThanTheLimitIsRefusedByEveryMode) {
+  PutCfg({});
+  fs::resize_file(Cfg(), (1ull << 32) + 1000);  // sparse
+  fs::last_write_time(Cfg(), kLongAgo);
+  for (const std::vector<std::string>& mode : std::vector<std::vector<std::string>>{
+           {"-U"}, {"--get", "paths.program"}, {"--set", "paths.chat=X"}, {"--export"}, {"--check"},
+           {"--import", "-"}}) {
+    SCOPED_TRACE(mode[0]);
+    const Outcome r = Yako(mode, "[switches]\ndebug = Yes\n", {}, "ulimit -v 400000; ");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE((r.out + r.err).find("it is 4294968296 bytes long, and a YAKO.CFG of more than 1048576 bytes is not read"),
+              std::string::npos)
+        << r.out + r.err;
+  }
+  EXPECT_EQ(fs::file_size(Cfg()), (1ull << 32) + 1000);
+  EXPECT_EQ(fs::last_write_time(Cfg()), kLongAgo);
+  for (const auto& e : fs::directory_iterator(board / "DATA"))
+    EXPECT_EQ(e.path().filename().string().rfind("YAKO.BK", 0), std::string::npos) << e.path();
 }
 
 TEST_F(CliTest, ImportWritesOnlyWhenABytesChangesAndSaysWhat) {
