@@ -2,6 +2,7 @@
 // held, what happened while the editor was open, how it was left, and what
 // the file, its backups, its time and owner and the report are afterwards.
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -449,6 +450,54 @@ TEST_F(SaveTest, ApplyingToTheFileWritesOnlyWhatDiffersAndNamesWhatFailed) {
   }
   EXPECT_FALSE(fs::exists(dir / "NODIR"));
   EXPECT_TRUE(fs::is_empty(dir / "ADIR" / "YAKO.CFG"));
+}
+
+// A save that cannot get the lock within its wait writes nothing and names
+// the process holding it, from its line in the lock file.
+TEST_F(SaveTest, ASaveThatCannotGetTheLockWritesNothingAndNamesTheHolder) {
+  PlainBoard(dir.path);
+  const Bytes old = ReadBytes(Cfg());
+  int ready[2], finish[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(finish), 0);
+  const pid_t holder = fork();
+  if (holder == 0) {
+    dos::Folder folder;
+    dos::SaveLock lock;
+    const bool held = dos::open_folder("D:\\YAKO.CFG", folder) &&
+                      dos::take_save_lock(folder, nullptr, lock, WaitAtMost(1000)) == dos::Locking::kLocked;
+    char c = held;
+    if (write(ready[1], &c, 1) != 1 || read(finish[0], &c, 1) < 0) _exit(1);
+    _exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  ASSERT_EQ(c, 1) << "the other process took no lock";
+  SaveJob job;
+  job.name = "D:\\YAKO.CFG";
+  job.edit = [](const CfgFound& found) {
+    Edit e;
+    e.bytes = found.bytes;
+    e.bytes[600] ^= 1;
+    return e;
+  };
+  job.wait = WaitAtMost(200);
+  const SaveResult r = SaveCfg(job);
+  c = 1;
+  EXPECT_EQ(write(finish[1], &c, 1), 1);
+  int status = 0;
+  waitpid(holder, &status, 0);
+  EXPECT_EQ(r.outcome, SaveOutcome::kFailed);
+  EXPECT_EQ(r.holder.pid, holder);
+  const std::vector<std::string> report = SaveReport(r);
+  ASSERT_EQ(report.size(), 1u);
+  EXPECT_EQ(report[0].rfind("YAKO.CFG not saved: another process holds its save lock: process " +
+                                std::to_string(holder) + " of ",
+                            0),
+            0u)
+      << report[0];
+  EXPECT_EQ(ReadBytes(Cfg()), old);
+  EXPECT_FALSE(fs::exists(Backup(1)));
 }
 
 }  // namespace
