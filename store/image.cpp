@@ -18,6 +18,7 @@
 #include "platform/term.h"
 #include "store/hostcfg.h"
 #include "store/save.h"
+#include "store/textform.h"
 
 namespace yako {
 
@@ -383,10 +384,15 @@ StartUp this_run;
 StartUp ReadCfgIn(const SaveSettings& settings) {
   StartUp s;
   const std::string name = CfgFileName();
-  const CfgFound found = ReadCfg(name);
+  CfgFound found = ReadCfg(name);
+  if (found.readable && IsTextForm(found.bytes)) {
+    // A text taken for the binary file would be "updated" into nonsense.
+    found.readable = false;
+    found.error = "it holds the text form, not the binary YAKO.CFG (yakocfg --import reads the text)";
+  }
   if (found.exists && !found.readable) {
     s.error = found.error;
-    s.too_long = found.refused && found.error.find(" bytes long") != std::string::npos;
+    s.too_long = found.too_long;
     ReportCfgFailure(name, found.error);
     return s;
   }

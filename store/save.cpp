@@ -84,7 +84,7 @@ void read_in(const dos::Folder& folder, Reading& rd) {
     return;
   }
   if (rd.file.st.st_size > kLongestCfgFile) {
-    f.refused = true;
+    f.refused = f.too_long = true;
     f.error = "it is " + std::to_string(static_cast<long long>(rd.file.st.st_size)) +
               " bytes long, and a YAKO.CFG of more than " + std::to_string(kLongestCfgFile) +
               " bytes is not read";

@@ -35,6 +35,7 @@ struct CfgFound {
   std::vector<uint8_t> bytes;
   std::string error;      // why it is there and not read: the system's text, or a refusal
   bool refused = false;   // the error is this program's refusal (a link, its size), not the system's
+  bool too_long = false;  // longer than kLongestCfgFile
   bool writable = false;  // its mode lets this process write it
   dos::Ownership owner{};  // when readable
 };

@@ -114,6 +114,7 @@ TEST_F(EntryTest, UpdateCreatesAMissingFile) {
   EXPECT_EQ(FirstDifference(ReadBytes(board / "DATA" / "YAKO.CFG"),
                             AfterUpdate(std::nullopt, 0x0123)),
             "");
+  EXPECT_FALSE(fs::exists(board / "DATA" / "YAKO.BK1")) << "a file the run made gets no backup";
 }
 
 TEST_F(EntryTest, WithoutHostConfigurationEndsWithZero) {

@@ -402,7 +402,15 @@ TEST_F(SaveTest, LengtheningAtStartUpKeepsTheShortOriginal) {
     EXPECT_EQ(Leftovers(), std::vector<std::string>());
     EXPECT_EQ(RunReport(start, SaveResult(), true), c.report(old));
     if (!c.size) {
-      EXPECT_EQ(RunReport(start, SaveResult(), false), Only("YAKO.CFG created with the default settings"));
+      // Leaving at once says only that; one switch changed is one setting.
+      const SaveResult leave = WriteCfgOut(settings, start);
+      EXPECT_EQ(RunReport(start, leave, false), Only("YAKO.CFG created with the default settings"));
+      switches[3] ^= 1;
+      const SaveResult changed = WriteCfgOut(settings, start);
+      ASSERT_FALSE(RunReport(start, changed, false).size() < 2);
+      EXPECT_EQ(RunReport(start, changed, false)[1],
+                "YAKO.CFG saved: 1 setting changed, no previous version kept (this run made the file)");
+      EXPECT_FALSE(fs::exists(Backup(1))) << "a file this run made gets no backup";
     }
   }
 }
