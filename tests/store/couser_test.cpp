@@ -7,10 +7,15 @@
 //
 // And writers at the same moment: two loops of --set on different keys and
 // an editor's save between them lose nothing and tell the truth.
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
 
 #include <functional>
 #include <thread>
@@ -251,6 +256,44 @@ TEST_F(CoUserTest, StartUpDoesNotLengthenAFileTheCoUserLinkedTo) {
   EXPECT_FALSE(start.read);
   EXPECT_NE(err.find("is a symbolic link of " + UserName() + " to "), std::string::npos) << err;
   ExpectUntouched(victim);
+}
+
+// The co-user swaps YAKO.CFG with a file of its own again and again while
+// root saves: whatever each save read, its backup and its new file have that
+// file's owner and mode, so root's secret never lands in a file the co-user
+// reads.
+TEST_F(CoUserTest, SwappingTheFileWhileRootSavesLeaksNothing) {
+  chmod(dir.path.c_str(), 0711);
+  const fs::path board = dir / "DATA";
+  fs::create_directory(board);
+  GiveToCoUser(board);
+  Bytes secret = SavedFile();
+  std::copy(kSecret, kSecret + std::strlen(kSecret), secret.begin() + 600);
+  WriteBytes(board / "YAKO.CFG", secret);
+  chmod((board / "YAKO.CFG").c_str(), 0600);
+  WriteBytes(board / "MINE", SavedFile());
+  GiveToCoUser(board / "MINE");
+  chmod((board / "MINE").c_str(), 0666);
+  const pid_t swapper = fork();
+  if (swapper == 0) {
+    if (setgid(TheCoUser().gid) != 0 || setuid(TheCoUser().uid) != 0) _exit(1);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    while (std::chrono::steady_clock::now() < until)
+      renameat2(AT_FDCWD, (board / "YAKO.CFG").c_str(), AT_FDCWD, (board / "MINE").c_str(), RENAME_EXCHANGE);
+    _exit(0);
+  }
+  EnvSetting drive("DOSDRIVE_D", board.string());
+  int saved = 0;
+  for (int i = 0; i < 200; ++i)
+    saved += SaveSucceeded(ApplyToCfgFile("D:\\YAKO.CFG", 5, [i](Bytes& b) {
+      b[523 + 7] = static_cast<uint8_t>(i);
+      return std::string();
+    }));
+  int status = 0;
+  waitpid(swapper, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the swapper could not run as the co-user";
+  EXPECT_GT(saved, 0);
+  ExpectSecretNowhereReadable(board, MakeVictim(dir / "victim", 100, 0600));
 }
 
 // Two loops of --set on different keys and an editor's save in between:
