@@ -299,6 +299,14 @@ int backups_for(const SaveJob& job, const Edit& e) {
   return e.conflicts.empty() ? job.backups : std::max(job.backups, 1);
 }
 
+// What a lock file made new is like: YAKO.CFG, or without one its directory,
+// so that whoever may write there may lock it.
+struct stat lock_file_like(const dos::Folder& folder) {
+  struct stat like;
+  if (!dos::regular_status(folder, folder.leaf, like) && !dos::folder_status(folder, like)) like = {};
+  return like;
+}
+
 SaveResult save_under_lock(const SaveJob& job, const dos::Folder& folder) {
   Reading rd;
   read_in(folder, rd);
@@ -352,7 +360,7 @@ SaveResult save_under_lock(const SaveJob& job, const dos::Folder& folder) {
   r.file = e.bytes;
   r.previous = found.bytes;
   r.conflicts = e.conflicts;
-  if (r.backup == 0 && count > 0 && r.nobackup.empty()) r.nobackup = r.warning;
+  if (r.backup == 0 && count > 0 && r.nobackup.empty()) r.nobackup = std::move(r.warning);
   return r;
 }
 
@@ -434,8 +442,7 @@ SaveResult SaveCfg(const SaveJob& job) {
     fail(r, "its directory could not be opened");
     return r;
   }
-  struct stat like;
-  if (!dos::regular_status(folder, folder.leaf, like) && !dos::folder_status(folder, like)) like = {};
+  const struct stat like = lock_file_like(folder);
   dos::EditorEntry holder;
   const dos::KeepWaiting wait = job.wait ? job.wait : WaitAtMost(kLockWaitMs);
   dos::SaveLock lock;
@@ -460,9 +467,8 @@ SaveResult SaveCfg(const SaveJob& job) {
 std::vector<dos::EditorEntry> JoinEditors(const std::string& name) {
   dos::Folder folder;
   if (!dos::open_folder(name, folder)) return {};
-  struct stat like;
-  const bool have_like = dos::regular_status(folder, folder.leaf, like);
-  std::vector<dos::EditorEntry> others = dos::join_editors(folder, have_like ? &like : nullptr);
+  const struct stat like = lock_file_like(folder);
+  std::vector<dos::EditorEntry> others = dos::join_editors(folder, &like);
   dos::close_folder(folder);
   return others;
 }
