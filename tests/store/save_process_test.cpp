@@ -116,6 +116,14 @@ TEST_F(SaveProcessTest, KilledOrOutOfSpaceAtEachStepLeavesAWholeVersion) {
     } else {
       EXPECT_EQ(failed.code, 2) << when;
       EXPECT_NE(version, 2) << when;
+      // Nothing rotates unless its save succeeded: the old file unchanged
+      // means no backup at all; lengthened, the old one as YAKO.BK1 alone.
+      const fs::path bk1 = board / "DATA" / "YAKO.BK1";
+      EXPECT_EQ(fs::exists(bk1), version == 1) << when;
+      if (version == 1 && fs::exists(bk1)) {
+        EXPECT_EQ(ReadBytes(bk1), Old()) << when;
+      }
+      EXPECT_FALSE(fs::exists(board / "DATA" / "YAKO.BK2")) << when;
       EXPECT_NE(failed.err.find("Error:: No space left on device\n"), std::string::npos) << when;
       EXPECT_NE(failed.out.find("YAKO.CFG not saved: "), std::string::npos) << when;
     }
