@@ -214,7 +214,13 @@ TEST_F(CliTest, ExportNeverWritesOverTheFileOrItsBackupsAndNeverHalfway) {
 }
 
 // A YAKO.CFG past the limit is refused by every mode, with its size and the
-// limit, and nothing is read into memory or written.
+// limit, and nothing is read into memory (400 MB of address space are
+// plenty; AddressSanitizer needs more for itself) or written.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr char kMemoryLimit[] = "";
+#else
+constexpr char kMemoryLimit[] = "ulimit -v 400000; ";
+#endif
 TEST_F(CliTest, AFileLongerThanTheLimitIsRefusedByEveryMode) {
   PutCfg({});
   fs::resize_file(Cfg(), (1ull << 32) + 1000);  // sparse
@@ -223,7 +229,7 @@ TEST_F(CliTest, AFileLongerThanTheLimitIsRefusedByEveryMode) {
            {"-U"}, {"--get", "paths.program"}, {"--set", "paths.chat=X"}, {"--export"}, {"--check"},
            {"--import", "-"}}) {
     SCOPED_TRACE(mode[0]);
-    const Outcome r = Yako(mode, "[switches]\ndebug = Yes\n", {}, "ulimit -v 400000; ");
+    const Outcome r = Yako(mode, "[switches]\ndebug = Yes\n", {}, kMemoryLimit);
     EXPECT_EQ(r.code, 2);
     EXPECT_NE((r.out + r.err).find("it is 4294968296 bytes long, and a YAKO.CFG of more than 1048576 bytes is not read"),
               std::string::npos)
