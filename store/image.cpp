@@ -151,7 +151,19 @@ void decode(const uint8_t in[kPrefsRecordSize], ClubYAKOPrefs& r) {
   std::memcpy(r.reserved4, in + club::reserved4, sizeof r.reserved4);
 }
 
+namespace {
+
+// The owner and mode of the file the image was read from, for settings kept
+// aside: they are never readable by more than the file was.
+std::optional<dos::Ownership> loadedowner;
+// This run's start-up, for TransferData('W').
+StartUp this_run;
+
+}  // namespace
+
 void ResetImage() {
+  loadedowner.reset();
+  this_run = StartUp();
   std::memset(pathnames, 0, sizeof pathnames);
   totalnodes = 0;
   std::memset(switches, 0, sizeof switches);
@@ -324,9 +336,6 @@ void take_image(const uint8_t* form) {
 
 // The image's own file form right after the read, to tell later changes by.
 std::vector<uint8_t> loadedform;
-// The owner and mode of the file the image was read from, for settings kept
-// aside: they are never readable by more than the file was.
-std::optional<dos::Ownership> loadedowner;
 
 void remember_loaded(const std::vector<uint8_t>& file) {
   loadedbytes = file;
@@ -376,8 +385,6 @@ Edit edit_on_leaving(const std::vector<uint8_t>& start, const std::vector<uint8_
   return e;
 }
 
-// This run's start-up, for TransferData('W').
-StartUp this_run;
 
 }  // namespace
 
