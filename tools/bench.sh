@@ -84,7 +84,7 @@ if command -v strace >/dev/null 2>&1; then
   strace -f -c -o "$WORK/strace" -e trace=fsync,fdatasync,rename,renameat,renameat2,link,linkat \
     "$BUILD/yakocfg" -D. --set "paths.chat=C:\\STRACE" </dev/null >/dev/null 2>&1
   count() { awk -v re="$1" '$NF ~ re { n += $4 } END { print n + 0 }' "$WORK/strace"; }
-  echo "changing --set: $(count '^(fsync|fdatasync)$') flushes, $(count '^rename') renames, $(count '^link') links"
+  echo "changing --set: flushes $(count '^(fsync|fdatasync)$'), renames $(count '^rename'), hard links $(count '^link')"
 else
   echo "changing --set: strace is not installed, so its flushes are not counted"
 fi
