@@ -35,6 +35,7 @@ std::string own_name(const char* extension) {
 constexpr char kNewFile[] = "TMP";     // the new file, until it is renamed over YAKO.CFG
 constexpr char kOldFile[] = "TBK";     // the old one, until it is named YAKO.BK1
 constexpr char kAsideFile[] = "CFG";   // settings kept aside without the lock
+constexpr char kRescued[] = "OLD";     // a version no backup name could take
 
 // What a killed save leaves: YKxxxxxx.TMP or YKxxxxxx.TBK. Under the save
 // lock no other save is running, so any such name is a leftover.
@@ -168,27 +169,36 @@ bool backup_names_take_files(const dos::Folder& folder, int count, SaveResult& r
   return true;
 }
 
+// A file of this process's own that must outlast the next save's clean-up
+// of leftovers: named YKxxxxxx.OLD; its name afterwards.
+std::string rescue(const dos::Folder& folder, const std::string& name) {
+  const std::string kept = own_name(kRescued);
+  return dos::rename_in_folder(folder, name, kept) ? kept : name;
+}
+
 // The backups move up one name as far as the first free one (YAKO.BK`count`
 // given up when all are taken), then `old` becomes YAKO.BK1. Only after the
-// file was saved: what fails here is a warning.
-void name_backup(const dos::Folder& folder, const std::string& old, int count, SaveResult& r) {
+// file was saved: what fails here is a warning. Returns where `old` is now.
+std::string name_backup(const dos::Folder& folder, const std::string& old, int count, SaveResult& r) {
   int free = count;
   for (int k = 1; k < count; ++k)
     if (!dos::name_exists(folder, BackupName(k))) {
       free = k;
       break;
     }
-  for (int k = free - 1; k >= 1; --k)
-    if (!dos::rename_in_folder(folder, BackupName(k), BackupName(k + 1))) {
-      r.warning = BackupName(k) + " could not become " + BackupName(k + 1) + " (" + dos::file_error_text() +
-                  "); the previous version is kept as " + old;
-      return;
-    }
-  if (!dos::rename_in_folder(folder, old, BackupName(1))) {
-    r.warning = old + " could not become " + BackupName(1) + " (" + dos::file_error_text() + ")";
-    return;
+  std::string failed;
+  for (int k = free - 1; k >= 1 && failed.empty(); --k)
+    if (!dos::rename_in_folder(folder, BackupName(k), BackupName(k + 1)))
+      failed = BackupName(k) + " could not become " + BackupName(k + 1);
+  if (failed.empty() && dos::rename_in_folder(folder, old, BackupName(1))) {
+    r.backup = 1;
+    return BackupName(1);
   }
-  r.backup = 1;
+  if (failed.empty()) failed = old + " could not become " + BackupName(1);
+  failed += " (" + std::string(dos::file_error_text()) + ")";
+  const std::string kept = rescue(folder, old);
+  r.warning = failed + "; the previous version is kept as " + kept;
+  return kept;
 }
 
 // The file as the save read it, under a name of this process's own: the very
@@ -209,7 +219,7 @@ bool write_in_place(const dos::Folder& folder, const Reading& rd, const Bytes& b
   if (!dos::overwrite_opened(rd.file, bytes)) {
     fail(r, "it could not be written");
     if (dos::overwrite_opened(rd.file, rd.found.bytes) && count > 0) dos::remove_in_folder(folder, old);
-    else if (count > 0) r.why += "; its old contents are kept in " + old;
+    else if (count > 0) r.why += "; its old contents are kept in " + rescue(folder, old);
     return false;
   }
   if (count > 0) name_backup(folder, old, count, r);
@@ -259,21 +269,25 @@ std::string in_place_reason(const dos::Folder& folder, const Reading& rd) {
   return "";
 }
 
+// The settings could not be kept aside either: both reasons.
+void not_kept_either(SaveResult& r, const std::string& aside) {
+  const std::string why = r.why;
+  fail(r, "your settings could not be kept either: " + aside + " could not be written");
+  r.why = why + ", and " + r.why;
+}
+
 // The bytes go into a backup instead of the file, which is left alone.
 SaveResult keep_aside(const SaveJob& job, const dos::Folder& folder, const Bytes& bytes, SaveResult r) {
   const std::string aside = own_name(kOldFile);
   const int count = std::max(job.backups, 1);
   if (!backup_names_take_files(folder, count, r) ||
       dos::make_in_folder(folder, aside, bytes, job.aside_owner, false) != dos::Made::kMade) {
-    const std::string why = r.why;
-    fail(r, "your settings could not be kept either: " + aside + " could not be written");
-    r.why = why + ", and " + r.why;
+    not_kept_either(r, aside);
     return r;
   }
-  name_backup(folder, aside, count, r);
+  r.kept_in = name_backup(folder, aside, count, r);
   dos::flush_folder(folder);
   r.outcome = SaveOutcome::kKeptAside;
-  r.kept_in = r.backup ? BackupName(r.backup) : aside;
   return r;
 }
 
@@ -281,11 +295,8 @@ SaveResult keep_aside(const SaveJob& job, const dos::Folder& folder, const Bytes
 // a file of this process's own name.
 void keep_aside_unlocked(const SaveJob& job, const dos::Folder& folder, SaveResult& r) {
   const std::string aside = own_name(kAsideFile);
-  Edit e = job.edit(CfgFound());
-  if (dos::make_in_folder(folder, aside, e.bytes, job.aside_owner, false) != dos::Made::kMade) {
-    const std::string why = r.why;
-    fail(r, "your settings could not be kept either: " + aside + " could not be written");
-    r.why = why + ", and " + r.why;
+  if (dos::make_in_folder(folder, aside, job.edit(CfgFound()).bytes, job.aside_owner, false) != dos::Made::kMade) {
+    not_kept_either(r, aside);
     return;
   }
   dos::flush_folder(folder);

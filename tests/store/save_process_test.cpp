@@ -109,7 +109,13 @@ TEST_F(SaveProcessTest, KilledOrOutOfSpaceAtEachStepLeavesAWholeVersion) {
     FreshBoard();
     const ProgramRun failed = Update("-f " + std::to_string(n));
     ExpectOnlyWholeVersions(when);
-    EXPECT_EQ(Leftovers(), std::vector<std::string>()) << when;
+    // A version no backup name could take is kept under a name of its own,
+    // and the report names it.
+    for (const std::string& left : Leftovers()) {
+      EXPECT_EQ(left.substr(8), ".OLD") << when << ": " << left << " left";
+      EXPECT_NE(failed.out.find("the previous version is kept as " + left), std::string::npos) << when << failed.out;
+      EXPECT_NE(VersionOf(ReadBytes(board / "DATA" / left)), -1) << when << ": " << left << " is a mix";
+    }
     const int version = VersionOf(ReadBytes(Cfg()));
     if (failed.code == 1) {
       EXPECT_EQ(version, 2) << when << ": success claimed, yet the update is not in the file";
