@@ -460,6 +460,21 @@ TEST_F(SaveTest, ApplyingToTheFileWritesOnlyWhatDiffersAndNamesWhatFailed) {
   EXPECT_TRUE(fs::is_empty(dir / "ADIR" / "YAKO.CFG"));
 }
 
+// A failed save names the file that failed, with the system's text.
+TEST_F(SaveTest, AFailedSaveNamesTheFileThatFailed) {
+  PlainBoard(dir.path);
+  const Bytes old = ReadBytes(Cfg());
+  fs::create_directory(dir / OwnName("TMP"));
+  const SaveResult r = ApplyToCfgFile("D:\\YAKO.CFG", 5, [](Bytes& b) {
+    b[600] ^= 1;
+    return std::string();
+  });
+  EXPECT_EQ(SaveReport(r), Only("YAKO.CFG not saved: the temporary file " + OwnName("TMP") +
+                                " could not be written (Is a directory); the file is left as it was"));
+  EXPECT_EQ(ReadBytes(Cfg()), old);
+  EXPECT_FALSE(fs::exists(Backup(1)));
+}
+
 // A save that cannot get the lock within its wait writes nothing and names
 // the process holding it, from its line in the lock file.
 TEST_F(SaveTest, ASaveThatCannotGetTheLockWritesNothingAndNamesTheHolder) {
