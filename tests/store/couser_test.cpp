@@ -32,6 +32,12 @@ const std::string& UserName() {
   return name;
 }
 
+// A command of the user database, tried again while another process holds
+// its lock (test processes running at once make and remove users of their own).
+std::string Retried(const std::string& command) {
+  return "for i in $(seq 100); do " + command + " >/dev/null 2>&1 && exit 0; sleep 0.1; done; exit 1";
+}
+
 // The unprivileged user who owns the board's directory.
 struct CoUser {
   uid_t uid = 0;
@@ -54,7 +60,7 @@ class CoUserTest : public SaveTest {
       return;
     }
     if (!getpwnam(UserName().c_str())) {
-      const std::string cmd = "useradd -M -s /usr/sbin/nologin " + UserName() + " >/dev/null 2>&1";
+      const std::string cmd = Retried("useradd -M -s /usr/sbin/nologin " + UserName());
       if (std::system(cmd.c_str()) != 0) {
         u.why_not = "useradd cannot make a test user";
         return;
@@ -71,7 +77,7 @@ class CoUserTest : public SaveTest {
   }
   static void TearDownTestSuite() {
     CoUser& u = TheCoUser();
-    if (u.made && std::system(("userdel " + UserName() + " >/dev/null 2>&1").c_str()) != 0)
+    if (u.made && std::system(Retried("userdel " + UserName()).c_str()) != 0)
       ADD_FAILURE() << "the test user could not be removed";
     u.made = false;
   }
