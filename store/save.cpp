@@ -46,8 +46,17 @@ bool is_leftover(const std::string& name) {
   return name.compare(9, 3, kNewFile) == 0 || name.compare(9, 3, kOldFile) == 0;
 }
 
-void remove_leftovers(const dos::Folder& folder) {
-  for (const std::string& name : dos::names_matching(folder, is_leftover)) dos::remove_in_folder(folder, name);
+// A new file left over is removed. An old one, a regular file that is not
+// the file as it is now (a save killed after its rename), is a previous
+// version: it is kept as YKxxxxxx.OLD, with the killed process's number.
+void clear_leftovers(const dos::Folder& folder, const dos::Opened& now) {
+  for (const std::string& name : dos::names_matching(folder, is_leftover)) {
+    struct stat st;
+    const bool previous = name.compare(9, 3, kOldFile) == 0 && dos::regular_status(folder, name, st) &&
+                          !(now.fd >= 0 && dos::name_holds(folder, name, now.fd));
+    if (previous) dos::rename_in_folder(folder, name, name.substr(0, 9) + kRescued);
+    else dos::remove_in_folder(folder, name);
+  }
 }
 
 // --- Failures ------------------------------------------------------------------------
@@ -321,7 +330,7 @@ struct stat lock_file_like(const dos::Folder& folder) {
 SaveResult save_under_lock(const SaveJob& job, const dos::Folder& folder) {
   Reading rd;
   read_in(folder, rd);
-  remove_leftovers(folder);
+  clear_leftovers(folder, rd.file);
   const CfgFound& found = rd.found;
   SaveResult r;
   r.before_length = found.readable ? static_cast<long>(found.bytes.size()) : -1;

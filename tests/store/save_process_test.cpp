@@ -97,10 +97,14 @@ TEST_F(SaveProcessTest, KilledOrOutOfSpaceAtEachStepLeavesAWholeVersion) {
     EXPECT_EQ(killed.code, 128 + SIGKILL) << when;
     ExpectOnlyWholeVersions(when);
     killed_versions.insert(VersionOf(ReadBytes(Cfg())));
-    // The next run finishes the update, a temporary file left by the kill notwithstanding.
+    // The next run finishes the update, a temporary file left by the kill
+    // notwithstanding; a previous version the kill left unnamed is kept.
     EXPECT_EQ(Update("").code, 1) << when;
     EXPECT_EQ(ReadBytes(Cfg()), final_bytes) << when;
-    EXPECT_EQ(Leftovers(), std::vector<std::string>()) << when;
+    for (const std::string& left : Leftovers()) {
+      EXPECT_EQ(left.substr(8), ".OLD") << when << ": " << left << " left";
+      EXPECT_NE(VersionOf(ReadBytes(board / "DATA" / left)), -1) << when << ": " << left << " is a mix";
+    }
   }
   EXPECT_EQ(killed_versions, (std::set<int>{0, 1, 2})) << "every version is seen at some step";
 
