@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/json.h"
+#include "app/report.h"
 #include "platform/files.h"
 #include "platform/stream.h"
 #include "platform/term.h"
@@ -41,7 +42,10 @@ namespace {
 // The longest text read: the export of the longest YAKO.CFG the text form
 // holds (1 MiB, 16 bytes a line) fits with room to spare.
 constexpr size_t kLongestText = 4u << 20;
-constexpr long kLongestCfg = 1 << 20;
+
+// Why an import or setting refused to save: errors in what was given, found
+// on the file as read under the save lock.
+constexpr char kGivenHasErrors[] = "what was given has errors";
 
 void Complain(const std::string& text) { dos::console_error("yakocfg: " + text + "\n"); }
 
@@ -78,12 +82,9 @@ bool WriteWhole(const std::string& name, const std::string& text) {
     if (!trouble.empty()) Complain("cannot write " + name + ": " + trouble);
     return trouble.empty();
   }
-  const int fd = dos::open_file(name, dos::kOpenReadWriteCreate);
-  if (fd < 0) return ReportFileTrouble("write", name);
-  bool ok = dos::write_file(fd, text.data(), static_cast<unsigned>(text.size())) == static_cast<int>(text.size()) &&
-            dos::change_size(fd, static_cast<long>(text.size())) == 0;
-  ok = dos::close_file(fd) == 0 && ok;
-  return ok || ReportFileTrouble("write", name);
+  // A new file renamed over the old one: a failed export leaves no half text.
+  return dos::replace_whole(name, std::vector<uint8_t>(text.begin(), text.end())) ||
+         ReportFileTrouble("write", name);
 }
 
 // Where CONFIG.SL2 was looked for, for the message that it was not found.
@@ -129,15 +130,15 @@ struct CfgBytes {
 
 bool LoadBytes(const std::string& name, CfgBytes& cfg) {
   cfg.name = name;
-  cfg.exists = dos::path_kind(name) != dos::PathKind::kNone;
-  if (cfg.exists && !ReadCfgBytes(name, cfg.stored)) return ReportFileTrouble("read", Named(name));
-  if (IsTextForm(cfg.stored)) {
-    Complain(Named(name) + " holds the text form, not the binary YAKO.CFG (--import reads the text)");
+  const CfgFound found = ReadCfg(name);
+  cfg.exists = found.exists;
+  if (found.exists && !found.readable) {
+    Complain("cannot read " + Named(name) + ": " + found.error);
     return false;
   }
-  if (static_cast<long>(cfg.stored.size()) > kLongestCfg) {
-    Complain(Named(name) + " is " + std::to_string(cfg.stored.size()) + " bytes long, longer than the " +
-             std::to_string(kLongestCfg) + " bytes the text tools take");
+  cfg.stored = found.bytes;
+  if (IsTextForm(cfg.stored)) {
+    Complain(Named(name) + " holds the text form, not the binary YAKO.CFG (--import reads the text)");
     return false;
   }
   cfg.image = LengthenedFile(cfg.stored);
@@ -183,10 +184,12 @@ int Export(const CommandLine& c) {
   if (std::string note = LengtheningNote(cfg); !note.empty()) notes.push_back(note);
   if (!cfg.exists) Complain(Named(cfg.name) + " does not exist: the export holds the values the editor gives a new one");
   const std::string out = c.values.empty() ? "-" : c.values[0];
-  if (out != "-" && dos::native_path(out) == dos::native_path(cfg.name)) {
-    Complain("the text is not written over " + Named(cfg.name) + " itself");
-    return kModeTrouble;
-  }
+  if (out != "-")
+    for (const std::string& kept : CfgAndBackupNames(cfg.name))
+      if (dos::same_file(out, kept) || dos::native_path(out) == dos::native_path(kept)) {
+        Complain("the text is not written over " + Named(kept) + " itself");
+        return kModeTrouble;
+      }
   const std::string text = c.json ? ExportJson(cfg.image, notes) : ExportText(cfg.image, notes);
   return WriteWhole(out, text) ? kModeDone : kModeTrouble;
 }
@@ -256,22 +259,16 @@ int ShowPlan(const CommandLine& c, const CfgBytes& cfg, const PlannedChange& pla
   return unchanged ? kModeDone : kModeFound;
 }
 
-// Writes the bytes through the editor's write path and says what it did.
-int SaveAndReport(const CommandLine& c, const CfgBytes& cfg, const std::vector<uint8_t>& bytes) {
-  const std::vector<uint8_t> start = cfg.exists && cfg.stored.size() == bytes.size() ? cfg.stored : std::vector<uint8_t>();
-  const SaveResult r = SaveCfg({cfg.name, bytes, start});
-  if (r.system_error) ReportCfgFailure(cfg.name);
+// Writes through the one locked read-modify-write: `apply` works on the
+// file as it is read under the save lock. Says what the save did, as the
+// editor does; a save that failed says so on standard error.
+int SaveAndReport(const CommandLine& c, const std::string& name, const ApplyFn& apply) {
+  const SaveResult r = ApplyToCfgFile(name, c.backups.value_or(kDefaultBackups), apply);
   if (!SaveSucceeded(r)) {
-    PrintErrors(SaveReport(r));
-    return kModeTrouble;
+    if (r.why != kGivenHasErrors) PrintErrors(SaveReport(r));
+    return r.why == kGivenHasErrors ? kModeFound : kModeTrouble;
   }
-  if (c.quiet) return kModeDone;
-  if (!cfg.exists) {
-    dos::console_print("YAKO.CFG created with the default settings\n");
-    PrintLines(DiffLines(cfg.image, bytes));
-    return kModeDone;
-  }
-  PrintLines(SaveReport(r));
+  if (!c.quiet) PrintLines(SaveReport(r));
   return kModeDone;
 }
 
@@ -285,11 +282,18 @@ int ApplyToCfg(const CommandLine& c, const std::vector<Assignment>& list, std::v
     return c.dryrun ? kModeTrouble : kModeFound;
   }
   if (c.dryrun) return ShowPlan(c, cfg, plan);
-  if (Unchanged(cfg, plan.bytes)) {
-    if (!c.quiet) dos::console_print("YAKO.CFG unchanged\n");
-    return kModeDone;
+  // The same assignments again, onto the file as another writer may have
+  // left it meanwhile: what they do not name stays as that writer made it.
+  std::vector<std::string> late;
+  const int code = SaveAndReport(c, cfg.name, [&](std::vector<uint8_t>& bytes) {
+    ApplyAssignments(list, bytes, late);
+    return late.empty() ? std::string() : std::string(kGivenHasErrors);
+  });
+  if (!late.empty()) {
+    PrintErrors(late);
+    Complain("nothing was written to " + Named(cfg.name));
   }
-  return SaveAndReport(c, cfg, plan.bytes);
+  return code;
 }
 
 int Import(const CommandLine& c) {
@@ -306,30 +310,35 @@ int Set(const CommandLine& c) {
   return ApplyToCfg(c, list, errors);
 }
 
-// YAKO.BKn beside YAKO.CFG, in host form.
-std::string BackupName(const std::string& cfgname, int n) {
-  const size_t cut = cfgname.find_last_of("\\/:");
-  return (cut == std::string::npos ? std::string() : cfgname.substr(0, cut + 1)) + "YAKO.BK" + std::to_string(n);
+// A backup beside YAKO.CFG, read as YAKO.CFG is (never through a link
+// another user planted); false, having said why, when it is there and cannot be read.
+bool ReadBackup(const std::string& name, std::vector<uint8_t>& bytes, bool must_exist) {
+  const CfgFound found = ReadCfg(name);
+  if (found.exists && !found.readable) Complain("cannot read " + Named(name) + ": " + found.error);
+  if (!found.exists && must_exist) Complain(Named(name) + " does not exist");
+  bytes = found.bytes;
+  return found.readable;
 }
 
-constexpr int kMostBackups = 9;
+// The backups' names beside YAKO.CFG: YAKO.BK1 first.
+std::vector<std::string> BackupNames(const std::string& cfgname) {
+  std::vector<std::string> names = CfgAndBackupNames(cfgname);
+  names.erase(names.begin());
+  return names;
+}
 
 int ListBackups(const CommandLine& c) {
   CfgBytes cfg;
   if (!LoadCfg(c, cfg)) return kModeTrouble;
-  for (int n = 1; n <= kMostBackups; ++n) {
-    const std::string name = BackupName(cfg.name, n);
+  const std::vector<std::string> names = BackupNames(cfg.name);
+  for (size_t n = 0; n < names.size(); ++n) {
     struct stat st;
     std::vector<uint8_t> bytes;
-    if (stat(dos::native_path(name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    if (!ReadCfgBytes(name, bytes)) {
-      ReportFileTrouble("read", Named(name));
-      continue;
-    }
+    if (lstat(dos::native_path(names[n]).c_str(), &st) != 0 || !ReadBackup(names[n], bytes, false)) continue;
     char when[32];
     std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", std::localtime(&st.st_mtime));
     const size_t differ = DiffLines(LengthenedFile(bytes), cfg.image).size();
-    dos::console_print("YAKO.BK" + std::to_string(n) + "  " + when + "  " + std::to_string(bytes.size()) +
+    dos::console_print(BackupName(static_cast<int>(n) + 1) + "  " + when + "  " + std::to_string(bytes.size()) +
                        " bytes  " + (differ == 0 ? "the same as YAKO.CFG" : CountOf(differ) + " differ") + "\n");
   }
   return kModeDone;
@@ -337,23 +346,23 @@ int ListBackups(const CommandLine& c) {
 
 int Restore(const CommandLine& c) {
   const std::string& number = c.values[0];
-  if (number.size() != 1 || number[0] < '1' || number[0] > '0' + kMostBackups) {
+  if (number.size() != 1 || number[0] < '1' || number[0] > '9') {
     Complain("--restore takes the number of a backup, 1 to 9\nTry yakocfg --help.");
     return kModeTrouble;
   }
   CfgBytes cfg;
   if (!LoadCfg(c, cfg)) return kModeTrouble;
-  const std::string name = BackupName(cfg.name, number[0] - '0');
+  const std::string name = BackupNames(cfg.name)[static_cast<size_t>(number[0] - '1')];
   std::vector<uint8_t> bytes;
-  if (!ReadCfgBytes(name, bytes)) {
-    ReportFileTrouble("read", Named(name));
-    return kModeTrouble;
-  }
+  if (!ReadBackup(name, bytes, true)) return kModeTrouble;
   if (IsTextForm(bytes)) {
     Complain(Named(name) + " holds the text form, not a YAKO.CFG");
     return kModeTrouble;
   }
-  return SaveAndReport(c, cfg, bytes);
+  return SaveAndReport(c, cfg.name, [&](std::vector<uint8_t>& file) {
+    file = bytes;
+    return std::string();
+  });
 }
 
 // --- Check and diff ---------------------------------------------------------------

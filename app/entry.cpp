@@ -7,11 +7,14 @@
 #include "console/mouse.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/keyboard.h"
 #include "platform/term.h"
 #include "screens/screens.h"
 #include "app/cli.h"
 #include "app/cmdline.h"
-#include "platform/editors.h"
+#include "app/report.h"
+#include "platform/boardlock.h"
+#include "screens/leavebox.h"
 #include "store/hostcfg.h"
 #include "store/image.h"
 #include "store/save.h"
@@ -29,18 +32,29 @@ constexpr int kNoticeMs = 5000;
 void announce_other_editors() {
   const std::vector<dos::EditorEntry> others = JoinEditors(CfgFileName());
   if (others.empty()) return;
-  std::string notice = "yakocfg: YAKO.CFG is open in another editor too:\n";
-  for (const dos::EditorEntry& e : others) notice += "  " + EditorLine(e) + "\n";
-  notice +=
-      "Both may change it: a save keeps what the other changed in other settings.\n"
-      "(The editor starts in 5 seconds, or at a key.)\n";
-  dos::console_error(notice);
+  dos::console_error(OtherEditorsNotice(others));
   dos::console_pause_key(kNoticeMs);
 }
 
+// The editor waits for another save as long as it takes, for its edits must
+// not be lost: a line names the process holding the lock; Esc or a hang-up
+// stops the wait, and the edits are kept aside instead.
+dos::KeepWaiting EditorWait() {
+  constexpr int kPollMs = 200;
+  return [said = std::string()](const dos::EditorEntry* holder) mutable {
+    const std::string who = holder && holder->pid > 0 ? EditorLine(*holder) : "another process";
+    if (who != said) {
+      dos::console_error("yakocfg: YAKO.CFG is being saved by " + who +
+                         "; waiting for it (Esc: stop waiting and keep your settings aside)\n");
+      said = who;
+    }
+    return dos::console_key_within(kPollMs) != 27 && !dos::input_gone();
+  };
+}
+
 // What the saves did, after the screen is given back.
-void print_report(bool updateonly) {
-  for (const std::string& line : RunReport(updateonly)) dos::console_print(line + "\n");
+void print_report(const StartUp& start, const SaveResult& leave, bool updateonly) {
+  for (const std::string& line : RunReport(start, leave, updateonly)) dos::console_print(line + "\n");
 }
 
 void restore_screen() {
@@ -64,9 +78,10 @@ std::string helpdirof(const std::string& programpath) {
 int yako_main(int argc, char** argv) {
   const CommandLine line = ReadCommandLine(argc, argv);
   if (!line.error.empty()) return RefuseCommandLine(line);
-  if (line.backups) backupcount = *line.backups;
   if (line.mode != Mode::kEditor) return RunMode(line);
   const bool updateonly = line.update;
+  SaveSettings saving;
+  saving.backups = line.backups.value_or(kDefaultBackups);
   dos::set_terminal_switches(line.terminal);
   YCHelpPath = helpdirof(dos::program_path(argc > 0 ? argv[0] : nullptr));
 
@@ -92,26 +107,33 @@ int yako_main(int argc, char** argv) {
     return kExitNoHostConfig;
   }
 
-  lengthsave = leavesave = SaveResult();
   if (!updateonly) announce_other_editors();
-  const int read = TransferData('R');
+  if (!updateonly) saving.wait = EditorWait();
+  const StartUp start = ReadCfgIn(saving);
+  if (start.too_long) {
+    // Nothing of it can be shown or written.
+    hide_cursor();
+    dos::leave_editors();
+    dos::end_screen();
+    return kExitFailed;
+  }
+  leftwithoutsaving = false;
   if (!updateonly) DoProgram();
-  const bool unsaved = leavesave.outcome == SaveOutcome::kLeftUnsaved;
-  const int written = unsaved ? 1 : TransferData('W');
+  const SaveResult leave = leftwithoutsaving ? LeftUnsaved() : WriteCfgOut(saving, start);
   hide_cursor();
   dos::leave_editors();
 
   if (!updateonly) {
     restore_screen();
-    print_report(updateonly);
+    print_report(start, leave, updateonly);
     return kExitDone;
   }
-  if (read == 0 || written == 0) {
-    print_report(updateonly);
+  if (!start.read || !SaveSucceeded(leave)) {
+    print_report(start, leave, updateonly);
     return kExitFailed;
   }
   dos::console_print("Y.A.K.O. configuration updated\n\r");
-  print_report(updateonly);
+  print_report(start, leave, updateonly);
   return kExitDone;
 }
 

@@ -1,53 +1,99 @@
-// Writing a file so that it is never left half written: a new file made
-// beside the old one, flushed to disk, given the old file's owner, group and
-// mode and renamed over it, the directory flushed after; writing in place
-// where a new file cannot stand in for the old one; and what a save needs to
-// know of a name. Paths are host paths (platform/files.h); a failure keeps
-// its error for report_error and file_error_text.
+// Files beside "YAKO.CFG" in a directory that other users may write: every
+// name is reached through one opened handle of the directory, never through
+// a symbolic link another user planted; files are made exclusively and
+// checked by their own handle before anything is written into them, re-owned
+// or re-moded; the file a save read is the file it backs up and writes. A
+// failure keeps its error for report_error and file_error_text.
 #pragma once
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace dos {
 
-// What a name holds, as a save sees it.
-struct FileFacts {
-  bool exists = false;        // something has the name (a dangling link too)
-  bool regular = false;       // a regular file, after following a link
-  bool symlink = false;       // the name itself is a symbolic link
-  long links = 0;             // hard links of the file
-  bool dir_writable = false;  // names can be made and renamed in its directory
+// The directory of a file, opened once, and the file's name in it.
+struct Folder {
+  int fd = -1;
+  std::string leaf;  // the file's own name in the directory (as matched)
 };
-FileFacts file_facts(const std::string& hostpath);
+// Opens the directory of a host path; false with the error kept.
+bool open_folder(const std::string& hostpath, Folder& folder);
+void close_folder(Folder& folder);
 
-// Whether a file may be put under this name: it is free, or holds a regular
-// file or a link. Otherwise false with the error kept (EISDIR: a directory).
-bool name_takes_file(const std::string& hostpath);
+// A name of the folder opened read-only and checked. A symbolic link is
+// followed only when the link and its target have the same owner; a file
+// with several hard links only when it belongs to the owner of the folder:
+// others could have planted them to make this program write another file.
+struct Opened {
+  int fd = -1;
+  struct stat st{};        // of the open file
+  bool exists = false;     // something has the name (a dangling link too)
+  bool via_link = false;   // the name is a symbolic link, followed
+  std::string refusal;     // why something that has the name is not taken (fd -1)
+};
+Opened open_in_folder(const Folder& folder, const std::string& name);
+void close_opened(Opened& opened);
 
-// Opens an existing file for reading and writing, never creating one; -1
-// with the error kept. Only a regular file opens (a directory is refused
-// with EISDIR, anything else with EINVAL).
-int open_existing(const std::string& hostpath);
+// Reads the whole of an open file of at most `limit` bytes; false with the
+// error kept (EFBIG when it is longer).
+bool read_whole(int fd, long limit, std::vector<uint8_t>& bytes);
 
-// Whether a new file must have the owner and group of the one it is like.
-enum class OwnerRule { kRequired, kIfPossible };
+// Whether the file's mode lets this process write it (root: any write bit).
+bool mode_lets_me_write(const struct stat& st);
+// Whether names can be made and renamed in the folder.
+bool folder_writable(const Folder& folder);
+
+// The owner, group and mode a new file is to have.
+struct Ownership {
+  uid_t uid;
+  gid_t gid;
+  mode_t mode;
+};
+Ownership ownership_of(const struct stat& st);
+
 enum class Made { kMade, kOwnerNotKept, kFailed };
+// Makes `name` in the folder anew, exclusively and never through a link (a
+// leftover of the name is removed first), holding `bytes`: created readable
+// by this process only, checked by its handle, given `owner` when one is
+// wanted, written and flushed. kOwnerNotKept: `owner_required` and the owner
+// and group cannot be given. Unless kMade, nothing is left under the name.
+Made make_in_folder(const Folder& folder, const std::string& name, const std::vector<uint8_t>& bytes,
+                    const Ownership* owner, bool owner_required);
 
-// Makes `hostpath` anew (whatever file had the name is removed first)
-// holding `bytes`, flushed to disk, with the owner, group and mode of `like`
-// when that exists, else the mode a created file gets. kOwnerNotKept: the
-// rule asks for `like`'s owner and group and they cannot be given. Unless
-// the result is kMade, nothing is left under the name.
-Made make_file(const std::string& hostpath, const std::vector<uint8_t>& bytes,
-               const std::string& like, OwnerRule rule);
-
-// Renames `from` over `to`, then flushes their directory.
-bool rename_file(const std::string& from, const std::string& to);
+// Renames within the folder; a name that cannot take a file (a directory)
+// is refused. The folder is not flushed: flush_folder does that once.
+bool rename_in_folder(const Folder& folder, const std::string& from, const std::string& to);
 // True when the name is free afterwards (also when it always was).
-bool remove_file(const std::string& hostpath);
-// Writes bytes as the whole of an existing file, in place (through a link,
-// to its target), and flushes it.
-bool overwrite_file(const std::string& hostpath, const std::vector<uint8_t>& bytes);
+bool remove_in_folder(const Folder& folder, const std::string& name);
+// Whether a name is free, or holds a file or a link that a rename may replace.
+bool name_takes_file(const Folder& folder, const std::string& name);
+bool name_exists(const Folder& folder, const std::string& name);
+// The status of a regular file under the name, the name itself (no link
+// followed); false for anything else.
+bool regular_status(const Folder& folder, const std::string& name, struct stat& st);
+// The status of the folder itself.
+bool folder_status(const Folder& folder, struct stat& st);
+// A hard link of the opened file under a new name: the backup is the very
+// file the save read, its bytes, owner and mode together.
+bool link_opened(const Folder& folder, const Opened& opened, const std::string& to);
+// Whether `name` holds the file open as `fd` (the same device and inode).
+bool name_holds(const Folder& folder, const std::string& name, int fd);
+// Writes bytes as the whole of the opened file, in place (reopened for
+// writing from its handle, never by its name again), and flushes it.
+bool overwrite_opened(const Opened& opened, const std::vector<uint8_t>& bytes);
+// Flushes the folder, so that the renames in it last.
+bool flush_folder(const Folder& folder);
+// The folder's names that `match` accepts (the leftovers of killed saves).
+std::vector<std::string> names_matching(const Folder& folder, bool (*match)(const std::string& name));
+
+// Whether two host paths name one existing file (the same device and
+// inode, links followed).
+bool same_file(const std::string& a, const std::string& b);
+// Writes bytes as the whole of a file through a new one of this process's
+// own beside it, flushed and renamed over it (an existing file's mode kept),
+// so that a failure leaves the old file or none, never half of the new.
+bool replace_whole(const std::string& hostpath, const std::vector<uint8_t>& bytes);
 
 }  // namespace dos

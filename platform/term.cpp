@@ -339,9 +339,9 @@ void leave_for_text() {
 // none of it is left behind as typed text. A hang-up or termination ends the
 // wait like a key (and every wait after it); whatever ends the program
 // meanwhile gives the line modes back first.
-void wait_key_raw(int timeout_ms) {
+int wait_key_raw(int timeout_ms) {
   termios before{};
-  if (tcgetattr(0, &before) != 0) return;
+  if (tcgetattr(0, &before) != 0) return -1;
   set_up_signals();
   set_up_fatal_signals();
   termios raw = before;
@@ -357,11 +357,18 @@ void wait_key_raw(int timeout_ms) {
   int n;
   while ((n = read_terminal(buf, sizeof buf, timeout_ms)) == 0 && timeout_ms < 0) {
   }
-  if (n > 0 && buf[0] == 27)
-    while (read_terminal(buf, sizeof buf, esc_delay_ms()) > 0) {
+  const int key = n > 0 ? buf[0] : -1;
+  uint8_t rest[64];
+  if (key == 27 && read_terminal(rest, sizeof rest, esc_delay_ms()) > 0) {
+    while (read_terminal(rest, sizeof rest, esc_delay_ms()) > 0) {
     }
+    tcsetattr(0, TCSANOW, &before);
+    tty.raw_wait = 0;
+    return 0;  // the start of a longer key, not Esc alone
+  }
   tcsetattr(0, TCSANOW, &before);
   tty.raw_wait = 0;
+  return key;
 }
 
 }  // namespace
@@ -426,6 +433,12 @@ void console_pause_key(int ms) {
   if (never_wait || backend() != tty.backend || input_gone() || !isatty(0)) return;
   leave_for_text();
   wait_key_raw(ms);
+}
+
+int console_key_within(int ms) {
+  if (never_wait || backend() != tty.backend || input_gone() || !isatty(0)) return -1;
+  leave_for_text();
+  return wait_key_raw(ms);
 }
 
 }  // namespace dos

@@ -45,5 +45,9 @@ void console_never_wait();
 // Leaves text on the normal terminal for ms milliseconds, or until a key
 // (which is taken); at once without a terminal or under a script.
 void console_pause_key(int ms);
+// Waits at most ms milliseconds on the normal terminal for a key and returns
+// its first byte (27: Esc alone; 0: another key that begins with Esc); -1
+// when none came, at once without a terminal or under a script.
+int console_key_within(int ms);
 
 }  // namespace dos

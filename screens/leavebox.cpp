@@ -16,6 +16,8 @@
 
 namespace yako {
 
+bool leftwithoutsaving = false;
+
 namespace {
 
 constexpr char kQuestion[] = "Leave without saving your changes? (Y/N)";
@@ -95,8 +97,7 @@ bool AnswerIsYes(const std::vector<std::string>& changes) {
 bool LeaveWithoutSaving() {
   const std::vector<std::string> changes = ImageChanges();
   if (!changes.empty() && !AnswerIsYes(changes)) return false;
-  leavesave = SaveResult();
-  leavesave.outcome = SaveOutcome::kLeftUnsaved;
+  leftwithoutsaving = true;
   return true;
 }
 

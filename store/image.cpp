@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "store/save.h"
 #include "store/diff.h"
 #include "store/settings.h"
+#include "store/textform.h"
 
 namespace yako {
 
@@ -151,7 +153,19 @@ void decode(const uint8_t in[kPrefsRecordSize], ClubYAKOPrefs& r) {
   std::memcpy(r.reserved4, in + club::reserved4, sizeof r.reserved4);
 }
 
+namespace {
+
+// The owner and mode of the file the image was read from, for settings kept
+// aside: they are never readable by more than the file was.
+std::optional<dos::Ownership> loadedowner;
+// This run's start-up, for TransferData('W').
+StartUp this_run;
+
+}  // namespace
+
 void ResetImage() {
+  loadedowner.reset();
+  this_run = StartUp();
   std::memset(pathnames, 0, sizeof pathnames);
   totalnodes = 0;
   std::memset(switches, 0, sizeof switches);
@@ -306,17 +320,15 @@ std::vector<uint8_t> image_file_form() {
   return out;
 }
 
-// Fills the image from the file form, with the fix-ups of a read.
+// Fills the image from the file form (the read's fix-ups made already).
 void take_image(const uint8_t* form) {
   for (int k = 0; k < kPathSlotsStored; ++k) {
     std::memcpy(pathnames[k], form + kPathsOffset + kPathSlotSize * k, kPathSlotSize);
     // A slot holds at most 45 characters; one without a terminator is cut
     // there. Bytes behind a terminator are kept as found.
     if (!std::memchr(pathnames[k], 0, kPathSlotSize - 1)) pathnames[k][kPathSlotSize - 1] = 0;
-    if (pathnames[k][0] == 0) std::strcpy(pathnames[k], ".\\");
   }
   totalnodes = get16(form + kTotalNodesOffset);
-  if (totalnodes == 0) totalnodes = config.maxnode;
   std::memcpy(switches, form + kSwitchesOffset, sizeof switches);
   std::memcpy(colors, form + kColorsOffset, sizeof colors);
   decode_tables(form + kTablesOffset);
@@ -341,79 +353,141 @@ void report_not_saved(const std::string& name) {
   dos::console_wait_key();
 }
 
-// The file as it is, lengthened (the defaults composed in the image's record
-// 0); a missing file is created. A lengthening is a save like any other.
-bool read_file_in(const std::string& name) {
-  lengthsave = SaveResult();
-  const CfgOnDisk disk = ReadCfgOnDisk(name);
-  if (disk.there && !disk.readable) {
-    ReportCfgFailure(name);
-    return false;
-  }
-  const RecordZeroCopies zeros;
-  std::vector<uint8_t> file = disk.bytes;
-  lengthen_with_image(file);
-  if (!disk.there || file != disk.bytes) {
-    lengthsave = SaveCfg({name, file, disk.bytes});
-    if (!SaveSucceeded(lengthsave)) {
-      zeros.put_back();
-      if (lengthsave.system_error) ReportCfgFailure(name);
-      return false;
-    }
-    file = lengthsave.file;
-  }
-  LoadImage(file);
-  return true;
+// The reason a failed save gives after "Error::": the system's text, or this
+// program's own refusal.
+void report_failure(const std::string& name, const SaveResult& r) {
+  ReportCfgFailure(name, r.system_error ? r.system_text : r.why);
 }
 
-// What the save on leaving lays its changes onto: the bytes read at start-up,
-// or, when this run has read none, the file as it is now, lengthened.
-bool bytes_to_save(const std::string& name, SaveJob& job) {
-  job.start = loadedbytes;
-  if (!loadedbytes.empty()) {
-    job.bytes = loadedbytes;
-    return true;
-  }
-  const CfgOnDisk disk = ReadCfgOnDisk(name);
-  if (disk.there && !disk.readable) return false;
-  job.bytes = disk.bytes;
-  lengthen_with_image(job.bytes);
-  return true;
+// The lengthening, computed under the save lock from the file as it is
+// then: the defaults composed in the image's record 0; a file made new holds
+// the read's fix-ups already, so that it is what the read would make of it.
+CfgEdit lengthening(const CfgFound& now) {
+  CfgEdit e;
+  e.bytes = now.bytes;
+  lengthen_with_image(e.bytes);
+  if (!now.exists) e.bytes = FixedUp(e.bytes);
+  return e;
 }
 
-// An image that never came from the file is the blank starting one; it is
-// never laid over the operator's file.
-bool write_file_out(const std::string& name) {
-  if (!imageloaded) {
-    report_not_saved(name);
-    leavesave = SaveResult();
-    leavesave.outcome = SaveOutcome::kFailed;
-    leavesave.why = "it could not be read at start-up";
-    return false;
+// What the save on leaving writes: the image's changes since the read laid
+// onto the file as it is now; with no bytes read in this run, the image
+// over the file as it is, lengthened (the defaults composed in the image's
+// record 0).
+CfgEdit edit_on_leaving(const std::vector<uint8_t>& start, const std::vector<uint8_t>& ours, const CfgFound& found) {
+  if (!start.empty()) return LayOnto(start, ours, found);
+  CfgEdit e;
+  if (!found.readable && found.exists) {
+    e.refusal = found.refused ? found.error : "it could not be opened (" + found.error + ")";
+    return e;
   }
-  const RecordZeroCopies zeros;
-  SaveJob job{name, {}, {}};
-  if (!bytes_to_save(name, job)) {
-    ReportCfgFailure(name);
-    return false;
-  }
-  PutImage(job.bytes);
-  leavesave = SaveCfg(job);
-  if (!SaveSucceeded(leavesave)) {
-    zeros.put_back();
-    if (leavesave.system_error) ReportCfgFailure(name);
-    return false;
-  }
-  remember_loaded(leavesave.file);
-  return true;
+  e.bytes = found.bytes;
+  lengthen_with_image(e.bytes);
+  PutImage(e.bytes);
+  return e;
 }
+
 
 }  // namespace
 
-int TransferData(int8_t direction) {
+StartUp ReadCfgIn(const SaveSettings& settings) {
+  StartUp s;
   const std::string name = CfgFileName();
+  CfgFound found = ReadCfg(name);
+  if (found.readable && IsTextForm(found.bytes)) {
+    // A text taken for the binary file would be "updated" into nonsense.
+    found.readable = false;
+    found.error = "it holds the text form, not the binary YAKO.CFG (yakocfg --import reads the text)";
+  }
+  if (found.exists && !found.readable) {
+    s.error = found.error;
+    s.too_long = found.too_long;
+    ReportCfgFailure(name, found.error);
+    return s;
+  }
+  loadedowner.reset();
+  if (found.readable) loadedowner = found.owner;
+  std::vector<uint8_t> file = found.bytes;
+  if (!found.exists || file.size() < static_cast<size_t>(kCfgFileSize)) {
+    const RecordZeroCopies zeros;
+    SaveJob job;
+    job.name = name;
+    job.edit = lengthening;
+    job.backups = settings.backups;
+    job.wait = settings.wait;
+    s.lengthening = SaveCfg(job);
+    if (!SaveSucceeded(s.lengthening)) {
+      zeros.put_back();
+      if (s.lengthening.system_error || !found.readable) {
+        s.error = s.lengthening.why;
+        report_failure(name, s.lengthening);
+        return s;
+      }
+      // Refused (read-only, the lock not got): shown as the editor would
+      // make it; the report after the run says it was not saved.
+      GetImage(LengthenedFile(found.bytes));
+      imageloaded = true;
+      remember_loaded(found.bytes);
+      s.read = true;
+      return s;
+    }
+    file = s.lengthening.file;
+  }
+  LoadImage(file);
+  s.read = true;
+  return s;
+}
+
+SaveResult WriteCfgOut(const SaveSettings& settings, const StartUp& start) {
+  const std::string name = CfgFileName();
+  SaveResult r;
+  if (!imageloaded) {
+    report_not_saved(name);
+    r.outcome = SaveOutcome::kFailed;
+    r.why = "it could not be read at start-up";
+    return r;
+  }
+  const RecordZeroCopies zeros;
+  const std::vector<uint8_t> start_bytes = loadedbytes;
+  std::vector<uint8_t> ours = loadedbytes;
+  PutImage(ours);
+  const SaveResult& early = start.lengthening;
+  const bool saved_early = early.outcome == SaveOutcome::kSaved;
+  SaveJob job{.name = name,
+              .edit = [&](const CfgFound& found) { return edit_on_leaving(start_bytes, ours, found); },
+              .backups = saved_early ? 0 : settings.backups,
+              .nobackup = saved_early && early.before_length < 0 ? "this run made the file" : "",
+              .aside_on_refusal = true,
+              .wait = settings.wait,
+              .aside_owner = loadedowner ? &*loadedowner : nullptr};
+  r = SaveCfg(job);
+  if (!SaveSucceeded(r)) {
+    zeros.put_back();
+    if (r.system_error) report_failure(name, r);
+    return r;
+  }
+  // The version found at start-up is the run's backup.
+  if (r.outcome == SaveOutcome::kSaved && saved_early && early.backup > 0 && r.backup == 0 && r.conflicts.empty()) {
+    r.backup = early.backup;
+    r.nobackup.clear();
+  }
+  remember_loaded(r.file);
+  return r;
+}
+
+SaveResult LeftUnsaved() {
+  SaveResult r;
+  r.outcome = SaveOutcome::kLeftUnsaved;
+  return r;
+}
+
+int TransferData(int8_t direction) {
   const bool writing = std::toupper(static_cast<unsigned char>(direction)) == 'W';
-  return (writing ? write_file_out(name) : read_file_in(name)) ? direction : 0;
+  if (!writing) {
+    this_run = ReadCfgIn({});
+    return this_run.read ? direction : 0;
+  }
+  return SaveSucceeded(WriteCfgOut({}, this_run)) ? direction : 0;
 }
 
 void LoadImage(const std::vector<uint8_t>& file) {
@@ -435,14 +509,6 @@ std::vector<uint8_t> ImageNow() {
 std::vector<std::string> ImageChanges() {
   if (!imageloaded) return {};
   return DiffLines(ImageAsRead(), ImageNow());
-}
-
-// The prefix is "Error:" and the report routine adds its own ": ", so the
-// line reads "Error:: " and the system's text.
-void ReportCfgFailure(const std::string& name) {
-  dos::report_error("Error:");
-  dos::console_print("Filespec = " + name + "\n\r");
-  dos::console_wait_key();
 }
 
 std::string CfgFileName() {
@@ -467,7 +533,17 @@ void GetImage(const std::vector<uint8_t>& file) {
   std::vector<uint8_t> form(file.begin(),
                             file.begin() + static_cast<long>(std::min<size_t>(file.size(), kCfgFileSize)));
   form.resize(kCfgFileSize);
-  take_image(form.data());
+  take_image(FixedUp(std::move(form)).data());
+}
+
+std::vector<uint8_t> FixedUp(std::vector<uint8_t> file) {
+  if (file.size() < static_cast<size_t>(kCfgFileSize)) file.resize(kCfgFileSize);
+  for (int k = 0; k < kPathSlotsStored; ++k) {
+    uint8_t* slot = file.data() + kPathsOffset + kPathSlotSize * k;
+    if (slot[0] == 0) std::memcpy(slot, ".\\", 3);
+  }
+  if (get16(file.data() + kTotalNodesOffset) == 0) put16(file.data() + kTotalNodesOffset, config.maxnode);
+  return file;
 }
 
 }  // namespace yako

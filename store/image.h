@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "store/save.h"
+
 namespace yako {
 
 // Access rules of a room or feature; 32 bytes in the file.
@@ -59,6 +61,8 @@ constexpr size_t kPrefsRecordSize = 64;
 constexpr int kAccessRecords = 32;
 constexpr int kPrefsRecords = 16;
 constexpr long kCfgFileSize = 4096;
+// The longest YAKO.CFG this program reads, writes or takes as text.
+constexpr long kLongestCfgFile = 1 << 20;
 
 // The record layouts, by byte offset within the record.
 namespace field {
@@ -147,16 +151,36 @@ extern bool imageloaded;
 // saved to; empty before the first read.
 extern std::vector<uint8_t> loadedbytes;
 
-// Moves the image between memory and "YAKO.CFG" in config.datapath, first
-// bringing a missing or shorter file up to 4096 bytes with defaults. 'W' or
-// 'w' writes; anything else reads. Returns 0 when the file cannot be opened
-// (or, writing, when the write fails), otherwise direction.
-//
-// Both directions write only through the save (store/save.h): the
-// lengthening of a file that needs it, and the image laid over the bytes it
-// was read from, merged into the file as it is now. A file that became
-// unreadable or shorter since it was read is not written (0). What each save
-// did is kept in lengthsave and leavesave.
+// What a run's saves are given: how many earlier versions to keep
+// (--backups), and how long to wait for another save's lock.
+struct SaveSettings {
+  int backups = 5;
+  dos::KeepWaiting wait;  // empty: the text tools' wait (kLockWaitMs)
+};
+
+// What the read at start-up did.
+struct StartUp {
+  bool read = false;       // the image was filled from the file
+  SaveResult lengthening;  // the save of a missing or short file (kNone: none was needed)
+  std::string error;       // why the file could not be read, when it could not
+  bool too_long = false;   // it is longer than kLongestCfgFile
+};
+
+// The read at start-up: "YAKO.CFG" in config.datapath, opened read-only; a
+// missing or shorter file is first brought up to 4096 bytes with defaults
+// (a new one holding the read's fix-ups already), in one locked save.
+StartUp ReadCfgIn(const SaveSettings& settings);
+// The save on leaving: the image's changes since the read laid onto the
+// file as it is now. A run keeps at most one backup: the version found at
+// start-up. An image that never came from the file is never written.
+SaveResult WriteCfgOut(const SaveSettings& settings, const StartUp& start);
+// The save's value for a run left without saving (F10).
+SaveResult LeftUnsaved();
+
+// Moves the image between memory and "YAKO.CFG" in config.datapath: 'W' or
+// 'w' writes (WriteCfgOut after this run's ReadCfgIn), anything else reads
+// (ReadCfgIn), with the default settings. Returns 0 when the file cannot be
+// read (or, writing, when it is not saved), otherwise direction.
 int TransferData(int8_t direction);
 
 // Fills the image from file bytes as the read does (GetImage), and keeps
@@ -178,9 +202,6 @@ void ResetImage();
 
 // "YAKO.CFG" in config.datapath, in host form.
 std::string CfgFileName();
-// Reports that "YAKO.CFG" could not be opened, read or written: the system's
-// reason after "Error::", the file's name, then a key (none without a terminal).
-void ReportCfgFailure(const std::string& name);
 
 // The file's bytes in memory -------------------------------------------------
 
@@ -194,8 +215,10 @@ std::vector<uint8_t> LengthenedFile(std::vector<uint8_t> file);
 // every other byte stays as it is.
 void PutImage(std::vector<uint8_t>& file);
 // Fills the image from file bytes (missing bytes past the end read as zero)
-// with the fix-ups of a read: an empty path slot becomes ".\", a node count
-// of 0 the host's highest node. Does not set imageloaded.
+// with the fix-ups of a read (FixedUp). Does not set imageloaded.
 void GetImage(const std::vector<uint8_t>& file);
+// The bytes with the fix-ups of a read: an empty path slot becomes ".\", a
+// node count of 0 the host's highest node.
+std::vector<uint8_t> FixedUp(std::vector<uint8_t> file);
 
 }  // namespace yako

@@ -1,52 +1,117 @@
-// Writing "YAKO.CFG": the one write path, its backups, the merge with
-// another writer's changes, and the report of what was saved.
+// Reading and writing "YAKO.CFG": the one locked read-modify-write, its
+// backups, and the merge with another writer's changes.
 #include "store/save.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
-#include <ctime>
+#include <memory>
 
 #include "platform/files.h"
 #include "platform/replace.h"
+#include "platform/term.h"
 #include "store/diff.h"
 #include "store/image.h"
 #include "store/settings.h"
+#include "store/textform.h"
 
 namespace yako {
-
-int backupcount = 5;
-SaveResult lengthsave;
-SaveResult leavesave;
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-constexpr char kTempName[] = "YAKOCFG.TMP";
-constexpr char kLockName[] = "YAKOCFG.LCK";
-constexpr size_t kShownChanges = 20;
+// --- Names ------------------------------------------------------------------------
 
-// A file beside `name` (host form): its directory part, then `other`.
-std::string sibling(const std::string& name, const std::string& other) {
-  const size_t cut = name.find_last_of("\\/:");
-  return (cut == std::string::npos ? std::string() : name.substr(0, cut + 1)) + other;
+// A name of this process's own beside the file (8.3, from the process id), so
+// that two writers never meet on one: YK0012AB.TMP.
+std::string own_name(const char* extension) {
+  char name[16];
+  std::snprintf(name, sizeof name, "YK%06X.%s", static_cast<unsigned>(getpid()) & 0xFFFFFFu, extension);
+  return name;
 }
 
-std::string backup_name(int k) { return "YAKO.BK" + std::to_string(k); }
+constexpr char kNewFile[] = "TMP";     // the new file, until it is renamed over YAKO.CFG
+constexpr char kOldFile[] = "TBK";     // the old one, until it is named YAKO.BK1
+constexpr char kAsideFile[] = "CFG";   // settings kept aside without the lock
+constexpr char kRescued[] = "OLD";     // a version no backup name could take
+
+// What a killed save leaves: YKxxxxxx.TMP or YKxxxxxx.TBK. Under the save
+// lock no other save is running, so any such name is a leftover.
+bool is_leftover(const std::string& name) {
+  if (name.size() != 12 || name.compare(0, 2, "YK") != 0 || name[8] != '.') return false;
+  if (!std::all_of(name.begin() + 2, name.begin() + 8, [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+    return false;
+  return name.compare(9, 3, kNewFile) == 0 || name.compare(9, 3, kOldFile) == 0;
+}
+
+// A new file left over is removed. An old one, a regular file that is not
+// the file as it is now (a save killed after its rename), is a previous
+// version: it is kept as YKxxxxxx.OLD, with the killed process's number.
+void clear_leftovers(const dos::Folder& folder, const dos::Opened& now) {
+  for (const std::string& name : dos::names_matching(folder, is_leftover)) {
+    struct stat st;
+    const bool previous = name.compare(9, 3, kOldFile) == 0 && dos::regular_status(folder, name, st) &&
+                          !(now.fd >= 0 && dos::name_holds(folder, name, now.fd));
+    if (previous) dos::rename_in_folder(folder, name, name.substr(0, 9) + kRescued);
+    else dos::remove_in_folder(folder, name);
+  }
+}
+
+// --- Failures ------------------------------------------------------------------------
 
 // Keeps the system's text of the error that stopped the save.
 bool fail(SaveResult& r, const std::string& what) {
   r.outcome = SaveOutcome::kFailed;
-  r.why = what + " (" + dos::file_error_text() + ")";
+  r.system_text = dos::file_error_text();
+  r.why = what + " (" + r.system_text + ")";
   r.system_error = true;
   return false;
 }
 
-bool read_all(int fd, Bytes& bytes) {
-  const long length = dos::file_length(fd);
-  if (length < 0) return false;
-  bytes.assign(static_cast<size_t>(length), 0);
-  return dos::read_file(fd, bytes.data(), static_cast<unsigned>(length)) == length;
+bool refuse(SaveResult& r, const std::string& why) {
+  r.outcome = SaveOutcome::kFailed;
+  r.why = why;
+  return false;
+}
+
+// --- Reading ------------------------------------------------------------------------
+
+struct Reading {
+  dos::Opened file;
+  CfgFound found;
+  ~Reading() { dos::close_opened(file); }
+};
+
+void read_in(const dos::Folder& folder, Reading& rd) {
+  rd.file = dos::open_in_folder(folder, folder.leaf);
+  CfgFound& f = rd.found;
+  f.exists = rd.file.exists;
+  if (rd.file.fd < 0) {
+    f.refused = !rd.file.refusal.empty();
+    f.error = f.refused ? rd.file.refusal : dos::file_error_text();
+    return;
+  }
+  if (rd.file.st.st_size > kLongestCfgFile) {
+    f.refused = f.too_long = true;
+    f.error = "it is " + std::to_string(static_cast<long long>(rd.file.st.st_size)) +
+              " bytes long, and a YAKO.CFG of more than " + std::to_string(kLongestCfgFile) +
+              " bytes is not read";
+    dos::close_opened(rd.file);
+    return;
+  }
+  if (!dos::read_whole(rd.file.fd, kLongestCfgFile, f.bytes)) {
+    f.error = dos::file_error_text();
+    f.bytes.clear();
+    dos::close_opened(rd.file);
+    return;
+  }
+  f.readable = true;
+  f.writable = dos::mode_lets_me_write(rd.file.st);
+  f.owner = dos::ownership_of(rd.file.st);
 }
 
 // --- The merge ----------------------------------------------------------------
@@ -79,227 +144,313 @@ std::vector<Range> changed_settings(const Bytes& before, const Bytes& after) {
   return ranges;
 }
 
-struct Merged {
-  Bytes bytes;
-  std::vector<Range> conflicts;  // both changed, to different values
-};
-
-// The job's own changes laid onto the file as it is now.
-Merged merge(const SaveJob& job, const Bytes& now) {
-  // Nobody else wrote since the read: the job's bytes are the merge.
-  if (now == job.start && job.bytes.size() >= now.size()) return {job.bytes, {}};
-  Merged m{now, {}};
-  if (m.bytes.size() < job.bytes.size()) m.bytes.resize(job.bytes.size());
-  for (const Range& r : changed_settings(job.start, job.bytes)) {
-    if (!same(now, job.start, r) && !same(now, job.bytes, r)) m.conflicts.push_back(r);
-    std::copy_n(job.bytes.begin() + static_cast<long>(r.offset), r.length,
-                m.bytes.begin() + static_cast<long>(r.offset));
+// Our changes laid onto the file as it is now; the settings both changed,
+// as DiffLines from the other writer's values to ours.
+CfgEdit merge(const Bytes& start, const Bytes& ours, const Bytes& now) {
+  CfgEdit e;
+  // Nobody else wrote since the read: our bytes are the merge.
+  if (now == start && ours.size() >= now.size()) {
+    e.bytes = ours;
+    return e;
   }
-  return m;
-}
-
-// The settings both changed, as DiffLines from the other writer's values to ours.
-std::vector<std::string> conflict_lines(const Bytes& now, const Merged& m) {
-  Bytes ours = now;
-  ours.resize(std::max(now.size(), m.bytes.size()));
-  for (const Range& r : m.conflicts)
-    std::copy_n(m.bytes.begin() + static_cast<long>(r.offset), r.length,
-                ours.begin() + static_cast<long>(r.offset));
-  return m.conflicts.empty() ? std::vector<std::string>() : DiffLines(now, ours);
-}
-
-// --- Backups and the write ---------------------------------------------------------
-
-// Keeps `bytes` as YAKO.BK1, the backups before it moved up one name each
-// (YAKO.BK1 to YAKO.BK2, ...) up to `count`. The new backup is written in
-// full before any name moves; nothing is moved when a name cannot take it.
-bool keep_backup(const std::string& name, const Bytes& bytes, int count, SaveResult& r) {
-  for (int k = 1; k <= count; ++k)
-    if (!dos::name_takes_file(sibling(name, backup_name(k))))
-      return fail(r, backup_name(k) + " cannot hold a backup");
-  const std::string temp = sibling(name, kTempName);
-  if (dos::make_file(temp, bytes, name, dos::OwnerRule::kIfPossible) != dos::Made::kMade)
-    return fail(r, "its backup " + backup_name(1) + " could not be written");
-  for (int k = count - 1; k >= 0; --k) {
-    const std::string from = k == 0 ? temp : sibling(name, backup_name(k));
-    if (k > 0 && !dos::file_facts(from).exists) continue;
-    if (!dos::rename_file(from, sibling(name, backup_name(k + 1)))) {
-      fail(r, "its backup " + backup_name(k + 1) + " could not be written");
-      dos::remove_file(temp);
-      return false;
+  e.merged = true;
+  e.bytes = now;
+  if (e.bytes.size() < ours.size()) e.bytes.resize(ours.size());
+  Bytes theirs_with_ours = now;
+  theirs_with_ours.resize(e.bytes.size());
+  bool conflict = false;
+  for (const Range& r : changed_settings(start, ours)) {
+    const auto from = ours.begin() + static_cast<long>(r.offset);
+    if (!same(now, start, r) && !same(now, ours, r)) {
+      conflict = true;
+      std::copy_n(from, r.length, theirs_with_ours.begin() + static_cast<long>(r.offset));
     }
+    std::copy_n(from, r.length, e.bytes.begin() + static_cast<long>(r.offset));
   }
-  r.backup = 1;
-  r.backupslots = count;
+  if (conflict) e.conflicts = DiffLines(now, theirs_with_ours);
+  return e;
+}
+
+// --- Backups ---------------------------------------------------------------------
+
+bool backup_names_take_files(const dos::Folder& folder, int count, SaveResult& r) {
+  for (int k = 1; k <= count; ++k)
+    if (!dos::name_takes_file(folder, BackupName(k)))
+      return fail(r, BackupName(k) + " cannot hold a backup");
+  return true;
+}
+
+// A file of this process's own that must outlast the next save's clean-up
+// of leftovers: named YKxxxxxx.OLD; its name afterwards.
+std::string rescue(const dos::Folder& folder, const std::string& name) {
+  const std::string kept = own_name(kRescued);
+  return dos::rename_in_folder(folder, name, kept) ? kept : name;
+}
+
+// The backups move up one name as far as the first free one (YAKO.BK`count`
+// given up when all are taken), then `old` becomes YAKO.BK1. Only after the
+// file was saved: what fails here is a warning. Returns where `old` is now.
+std::string name_backup(const dos::Folder& folder, const std::string& old, int count, SaveResult& r) {
+  int free = count;
+  for (int k = 1; k < count; ++k)
+    if (!dos::name_exists(folder, BackupName(k))) {
+      free = k;
+      break;
+    }
+  std::string failed;
+  for (int k = free - 1; k >= 1 && failed.empty(); --k)
+    if (!dos::rename_in_folder(folder, BackupName(k), BackupName(k + 1)))
+      failed = BackupName(k) + " could not become " + BackupName(k + 1);
+  if (failed.empty() && dos::rename_in_folder(folder, old, BackupName(1))) {
+    r.backup = 1;
+    return BackupName(1);
+  }
+  if (failed.empty()) failed = old + " could not become " + BackupName(1);
+  failed += " (" + std::string(dos::file_error_text()) + ")";
+  const std::string kept = rescue(folder, old);
+  r.warning = failed + "; the previous version is kept as " + kept;
+  return kept;
+}
+
+// The file as the save read it, under a name of this process's own: the very
+// same file (a link), or where that cannot be, a copy of its bytes.
+bool keep_old(const dos::Folder& folder, const Reading& rd, const std::string& old) {
+  return dos::link_opened(folder, rd.file, old) ||
+         dos::make_in_folder(folder, old, rd.found.bytes, &rd.found.owner, false) == dos::Made::kMade;
+}
+
+// --- The write ---------------------------------------------------------------------
+
+// The old file is kept (when backups are kept) and then written over.
+bool write_in_place(const dos::Folder& folder, const Reading& rd, const Bytes& bytes, int count,
+                    SaveResult& r) {
+  const std::string old = own_name(kOldFile);
+  if (count > 0 && dos::make_in_folder(folder, old, rd.found.bytes, &rd.found.owner, false) != dos::Made::kMade)
+    return fail(r, "its backup " + BackupName(1) + " could not be written as " + old);
+  if (!dos::overwrite_opened(rd.file, bytes)) {
+    fail(r, "it could not be written");
+    if (dos::overwrite_opened(rd.file, rd.found.bytes) && count > 0) dos::remove_in_folder(folder, old);
+    else if (count > 0) r.why += "; its old contents are kept in " + rescue(folder, old);
+    return false;
+  }
+  if (count > 0) name_backup(folder, old, count, r);
+  dos::flush_folder(folder);
+  return true;
+}
+
+// A new file under this process's own name, flushed; the old one linked as
+// the backup-to-be; the new one renamed over it; then the backups move up
+// and the directory is flushed. Until the rename nothing else has moved.
+bool replace_file(const dos::Folder& folder, const Reading& rd, const Bytes& bytes, int count,
+                  SaveResult& r) {
+  const std::string temp = own_name(kNewFile);
+  const dos::Ownership* owner = rd.found.readable ? &rd.found.owner : nullptr;
+  switch (dos::make_in_folder(folder, temp, bytes, owner, owner != nullptr)) {
+    case dos::Made::kOwnerNotKept:
+      r.inplace = "a new file could not be given its owner and group";
+      return write_in_place(folder, rd, bytes, count, r);
+    case dos::Made::kFailed:
+      return fail(r, "the temporary file " + temp + " could not be written");
+    case dos::Made::kMade:
+      break;
+  }
+  const std::string old = own_name(kOldFile);
+  if (count > 0 && !keep_old(folder, rd, old)) {
+    fail(r, "its backup " + BackupName(1) + " could not be made as " + old);
+    dos::remove_in_folder(folder, temp);
+    return false;
+  }
+  if (!dos::rename_in_folder(folder, temp, folder.leaf)) {
+    fail(r, "the temporary file " + temp + " could not be renamed to YAKO.CFG");
+    dos::remove_in_folder(folder, temp);
+    if (count > 0) dos::remove_in_folder(folder, old);
+    return false;
+  }
+  if (count > 0) name_backup(folder, old, count, r);
+  dos::flush_folder(folder);
   return true;
 }
 
 // Why the file is written in place rather than replaced; empty: replaced.
-std::string in_place_reason(const dos::FileFacts& f) {
-  if (!f.exists) return "";
-  if (f.symlink) return "YAKO.CFG is a symbolic link";
-  if (f.links > 1) return "YAKO.CFG has more than one hard link";
-  if (!f.dir_writable) return "its directory cannot be written";
+std::string in_place_reason(const dos::Folder& folder, const Reading& rd) {
+  if (!rd.found.exists) return "";
+  if (rd.file.via_link) return "YAKO.CFG is a symbolic link";
+  if (rd.file.st.st_nlink > 1) return "YAKO.CFG has more than one hard link";
+  if (!dos::folder_writable(folder)) return "its directory cannot be written";
   return "";
 }
 
-bool write_in_place(const std::string& name, const Bytes& bytes, SaveResult& r) {
-  return dos::overwrite_file(name, bytes) || fail(r, "it could not be written");
+// The settings could not be kept aside either: both reasons.
+void not_kept_either(SaveResult& r, const std::string& aside) {
+  const std::string why = r.why;
+  fail(r, "your settings could not be kept either: " + aside + " could not be written");
+  r.why = why + ", and " + r.why;
 }
 
-bool write_new_file(const std::string& name, const Bytes& bytes, SaveResult& r) {
-  const std::string temp = sibling(name, kTempName);
-  switch (dos::make_file(temp, bytes, name, dos::OwnerRule::kRequired)) {
-    case dos::Made::kMade:
-      if (dos::rename_file(temp, name)) return true;
-      fail(r, "it could not be written");
-      dos::remove_file(temp);
-      return false;
-    case dos::Made::kOwnerNotKept:
-      r.inplace = "a new file could not be given its owner and group";
-      return write_in_place(name, bytes, r);
-    case dos::Made::kFailed:
-      break;
+// The bytes go into a backup instead of the file, which is left alone.
+SaveResult keep_aside(const SaveJob& job, const dos::Folder& folder, const Bytes& bytes, SaveResult r) {
+  const std::string aside = own_name(kOldFile);
+  const int count = std::max(job.backups, 1);
+  if (!backup_names_take_files(folder, count, r) ||
+      dos::make_in_folder(folder, aside, bytes, job.aside_owner, false) != dos::Made::kMade) {
+    not_kept_either(r, aside);
+    return r;
   }
-  return fail(r, "it could not be written");
+  r.kept_in = name_backup(folder, aside, count, r);
+  dos::flush_folder(folder);
+  r.outcome = SaveOutcome::kKeptAside;
+  return r;
 }
 
-bool write_file(const std::string& name, const Bytes& bytes, const dos::FileFacts& facts,
-               SaveResult& r) {
-  r.inplace = in_place_reason(facts);
-  return r.inplace.empty() ? write_new_file(name, bytes, r) : write_in_place(name, bytes, r);
+// Without the lock nothing of the board's is touched: the settings go into
+// a file of this process's own name.
+void keep_aside_unlocked(const SaveJob& job, const dos::Folder& folder, SaveResult& r) {
+  const std::string aside = own_name(kAsideFile);
+  if (dos::make_in_folder(folder, aside, job.edit(CfgFound()).bytes, job.aside_owner, false) != dos::Made::kMade) {
+    not_kept_either(r, aside);
+    return;
+  }
+  dos::flush_folder(folder);
+  r.outcome = SaveOutcome::kKeptAside;
+  r.kept_in = aside;
 }
 
 // How many backups this save keeps: the other writer's version of a setting
 // both changed is always kept, backups off or not.
-int backups_for(const Merged& m) {
-  return m.conflicts.empty() ? backupcount : std::max(backupcount, 1);
+int backups_for(const SaveJob& job, const CfgEdit& e) {
+  return e.conflicts.empty() ? job.backups : std::max(job.backups, 1);
 }
 
-// The file became unreadable or shorter since it was read: it is not
-// overwritten blindly; the job's bytes go into a backup instead.
-SaveResult keep_aside(const SaveJob& job, const CfgOnDisk& now) {
-  SaveResult r;
-  r.before_length = now.readable ? static_cast<long>(now.bytes.size()) : -1;
-  const std::string what =
-      now.readable ? "it became shorter since it was read (" + std::to_string(job.start.size()) +
-                         " bytes, now " + std::to_string(now.bytes.size()) + ")"
-                   : "it can no longer be read (" + now.error + ")";
-  if (!keep_backup(job.name, job.bytes, std::max(backupcount, 1), r)) {
-    r.why = what + ", and " + r.why;
-    return r;
-  }
-  r.outcome = SaveOutcome::kKeptAside;
-  r.why = what;
-  r.system_error = !now.readable;  // the error of the open or read is still the last one
-  return r;
+// What a lock file made new is like: YAKO.CFG, or without one its directory,
+// so that whoever may write there may lock it.
+struct stat lock_file_like(const dos::Folder& folder) {
+  struct stat like;
+  if (!dos::regular_status(folder, folder.leaf, like) && !dos::folder_status(folder, like)) like = {};
+  return like;
 }
 
-SaveResult save_under_lock(const SaveJob& job) {
-  const CfgOnDisk now = ReadCfgOnDisk(job.name);
-  const bool merging = !job.start.empty();
-  if (merging && (!now.readable || now.bytes.size() < job.start.size())) return keep_aside(job, now);
+SaveResult save_under_lock(const SaveJob& job, const dos::Folder& folder) {
+  Reading rd;
+  read_in(folder, rd);
+  clear_leftovers(folder, rd.file);
+  const CfgFound& found = rd.found;
   SaveResult r;
-  if (now.there && !now.readable) {
-    fail(r, "it could not be opened");
+  r.before_length = found.readable ? static_cast<long>(found.bytes.size()) : -1;
+  if (found.exists && !found.readable && !job.aside_on_refusal) {
+    r.outcome = SaveOutcome::kFailed;
+    r.system_error = !found.refused;
+    r.system_text = found.error;
+    r.why = found.refused ? found.error : "it could not be opened (" + found.error + ")";
     return r;
   }
-  const Merged m = merging ? merge(job, now.bytes) : Merged{job.bytes, {}};
-  r.before_length = now.there ? static_cast<long>(now.bytes.size()) : -1;
-  r.merged = merging && now.bytes != job.start;
-  if (now.there && m.bytes == now.bytes) {
+  const CfgEdit e = job.edit(found);
+  if (!e.refusal.empty()) {
+    r.system_error = !found.readable && !found.refused;
+    r.system_text = found.error;
+    r.why = e.refusal;
+    if (e.keep_aside) return keep_aside(job, folder, e.bytes, r);
+    refuse(r, e.refusal);
+    return r;
+  }
+  r.merged = e.merged;
+  if (found.exists && e.bytes == found.bytes) {
     r.outcome = SaveOutcome::kUnchanged;
-    r.file = now.bytes;
+    r.file = found.bytes;
     return r;
   }
-  const dos::FileFacts facts = dos::file_facts(job.name);
-  const int count = backups_for(m);
-  if (!now.there) {
-    r.nobackup = "there was none";
-  } else if (count == 0) {
-    r.nobackup = "backups are off";
-  } else if (!facts.dir_writable) {
-    r.nobackup = "no backup can be made in its directory";
-  } else if (!keep_backup(job.name, now.bytes, count, r)) {
+  if (e.bytes.size() > static_cast<size_t>(kLongestCfgFile)) {
+    refuse(r, "it would be longer than " + std::to_string(kLongestCfgFile) + " bytes");
     return r;
   }
-  if (!write_file(job.name, m.bytes, facts, r)) return r;
+  if (found.exists && !found.writable) {
+    r.why = "it is read-only";
+    if (job.aside_on_refusal) return keep_aside(job, folder, e.bytes, r);
+    refuse(r, r.why);
+    return r;
+  }
+  r.inplace = in_place_reason(folder, rd);
+  const bool can_back_up = r.inplace.empty() || dos::folder_writable(folder);
+  int count = found.exists && can_back_up ? backups_for(job, e) : 0;
+  if (!found.exists) r.nobackup = "there was none";
+  else if (!can_back_up) r.nobackup = "no backup can be made in its directory";
+  else if (count == 0) r.nobackup = job.nobackup.empty() ? "backups are off" : job.nobackup;
+  if (!backup_names_take_files(folder, count, r)) return r;
+  const bool written = r.inplace.empty() ? replace_file(folder, rd, e.bytes, count, r)
+                                         : write_in_place(folder, rd, e.bytes, count, r);
+  if (!written) return r;
   r.outcome = SaveOutcome::kSaved;
-  r.file = m.bytes;
-  r.previous = now.bytes;
-  r.conflicts = conflict_lines(now.bytes, m);
+  r.file = e.bytes;
+  r.previous = found.bytes;
+  r.conflicts = e.conflicts;
+  if (r.backup == 0 && count > 0 && r.nobackup.empty()) r.nobackup = std::move(r.warning);
   return r;
-}
-
-// --- The report -----------------------------------------------------------------
-
-std::string kept_text(const SaveResult& r) {
-  if (r.backup > 0) return "previous version kept as " + backup_name(r.backup);
-  return "no previous version kept (" + r.nobackup + ")";
-}
-
-// The changes (at most 20), then how the file was written and merged.
-void add_details(const SaveResult& r, const std::vector<std::string>& changes,
-                 std::vector<std::string>& lines) {
-  const size_t shown = std::min(changes.size(), kShownChanges);
-  lines.insert(lines.end(), changes.begin(), changes.begin() + static_cast<long>(shown));
-  if (changes.size() > shown) lines.push_back("and " + std::to_string(changes.size() - shown) + " more");
-  if (!r.inplace.empty()) lines.push_back("written in place: " + r.inplace);
-  if (r.merged)
-    lines.push_back("Changed elsewhere since it was read: those changes to other settings are kept");
-  for (const std::string& c : r.conflicts)
-    lines.push_back("changed elsewhere too, yours written (theirs in " + backup_name(r.backup) +
-                    "): " + c);
-}
-
-// A file made new is named only after the screen: with -U the update line
-// stays alone, as the host's scripts read it.
-std::vector<std::string> lengthening_report(const SaveResult& r, bool updateonly) {
-  if (r.outcome != SaveOutcome::kSaved) return SaveReport(r);
-  if (r.before_length < 0) {
-    if (updateonly) return {};
-    return {"YAKO.CFG created with the default settings"};
-  }
-  std::vector<std::string> lines = {"YAKO.CFG lengthened from " + std::to_string(r.before_length) +
-                                    " to " + std::to_string(r.file.size()) + " bytes, " +
-                                    kept_text(r)};
-  add_details(r, DiffLines(r.previous, r.file), lines);
-  return lines;
-}
-
-// An earlier save's backup as it is named after a later save of the run
-// moved the backups up one name.
-SaveResult named_after(SaveResult early, const SaveResult& later) {
-  if (early.backup == 0 || later.backup == 0) return early;
-  if (++early.backup > later.backupslots) {
-    early.backup = 0;
-    early.nobackup = "the save on leaving kept " + std::to_string(later.backupslots) + " backups only";
-  }
-  return early;
 }
 
 }  // namespace
 
-bool ReadCfgBytes(const std::string& name, std::vector<uint8_t>& bytes) {
-  const int fd = dos::open_file(name, dos::kOpenReadOnly);
-  if (fd < 0) return false;
-  const bool ok = read_all(fd, bytes);
-  dos::close_file(fd);
-  return ok;
+SaveResult ApplyToCfgFile(const std::string& name, int backups, const ApplyFn& apply) {
+  Bytes base;
+  const EditFn edit = [&](const CfgFound& found) {
+    CfgEdit e;
+    if (IsTextForm(found.bytes)) {
+      e.refusal = name + " holds the text form, not the binary YAKO.CFG (--import reads the text)";
+      return e;
+    }
+    base = found.exists ? LengthenedFile(found.bytes) : FixedUp(LengthenedFile({}));
+    e.bytes = base;
+    e.refusal = apply(e.bytes);
+    return e;
+  };
+  SaveJob job;
+  job.name = name;
+  job.edit = edit;
+  job.backups = backups;
+  SaveResult r = SaveCfg(job);
+  if (r.outcome == SaveOutcome::kSaved) r.previous = base;
+  return r;
 }
 
-CfgOnDisk ReadCfgOnDisk(const std::string& name) {
-  CfgOnDisk d;
-  const int fd = dos::open_existing(name);
-  if (fd >= 0) {
-    d.there = true;
-    d.readable = read_all(fd, d.bytes);
-    dos::close_file(fd);
-  } else {
-    d.there = dos::file_facts(name).exists;
+std::vector<std::string> CfgAndBackupNames(const std::string& name) {
+  const size_t cut = name.find_last_of("\\/:");
+  const std::string dir = cut == std::string::npos ? std::string() : name.substr(0, cut + 1);
+  std::vector<std::string> names = {name};
+  for (int k = 1; k <= 9; ++k) names.push_back(dir + BackupName(k));
+  return names;
+}
+
+std::string BackupName(int k) { return "YAKO.BK" + std::to_string(k); }
+
+CfgFound ReadCfg(const std::string& name) {
+  dos::Folder folder;
+  Reading rd;
+  if (!dos::open_folder(name, folder)) {
+    rd.found.error = dos::file_error_text();
+    return rd.found;
   }
-  if (!d.readable) d.error = dos::file_error_text();
-  return d;
+  read_in(folder, rd);
+  dos::close_folder(folder);
+  return rd.found;
+}
+
+CfgEdit LayOnto(const std::vector<uint8_t>& start, const std::vector<uint8_t>& ours, const CfgFound& found) {
+  CfgEdit e;
+  if (!found.readable || found.bytes.size() < start.size()) {
+    e.bytes = ours;
+    e.keep_aside = true;
+    e.refusal = found.readable ? "it became shorter since it was read (" + std::to_string(start.size()) +
+                                     " bytes, now " + std::to_string(found.bytes.size()) + ")"
+                               : "it can no longer be read (" + found.error + ")";
+    return e;
+  }
+  return merge(start, ours, found.bytes);
+}
+
+dos::KeepWaiting WaitAtMost(int ms, dos::EditorEntry* holder) {
+  const auto start = std::chrono::steady_clock::now();
+  return [start, ms, holder](const dos::EditorEntry* e) {
+    if (holder) *holder = e ? *e : dos::EditorEntry();
+    return std::chrono::steady_clock::now() - start < std::chrono::milliseconds(ms);
+  };
 }
 
 bool SaveSucceeded(const SaveResult& r) {
@@ -307,60 +458,49 @@ bool SaveSucceeded(const SaveResult& r) {
 }
 
 SaveResult SaveCfg(const SaveJob& job) {
-  const int lock = dos::begin_save(sibling(job.name, kLockName), job.name);
-  SaveResult r = save_under_lock(job);
-  dos::end_save(lock);
+  SaveResult r;
+  dos::Folder folder;
+  if (!dos::open_folder(job.name, folder)) {
+    fail(r, "its directory could not be opened");
+    return r;
+  }
+  const struct stat like = lock_file_like(folder);
+  dos::EditorEntry holder;
+  const dos::KeepWaiting wait = job.wait ? job.wait : WaitAtMost(kLockWaitMs);
+  dos::SaveLock lock;
+  const dos::Locking locking = dos::take_save_lock(folder, &like, lock, [&](const dos::EditorEntry* e) {
+    holder = e ? *e : dos::EditorEntry();
+    return wait(e);
+  });
+  if (locking == dos::Locking::kLocked) {
+    r = save_under_lock(job, folder);
+    dos::release_save_lock(lock);
+  } else {
+    r.outcome = SaveOutcome::kFailed;
+    r.lock_held = locking == dos::Locking::kGaveUp;
+    r.holder = holder;
+    r.why = r.lock_held ? "another process holds its save lock" : "no save lock can be taken (" + lock.nofile + ")";
+    if (job.aside_on_refusal) keep_aside_unlocked(job, folder, r);
+  }
+  dos::close_folder(folder);
   return r;
 }
 
-bool SaveCfgBytes(const std::string& name, const std::vector<uint8_t>& bytes) {
-  const SaveResult r = SaveCfg({name, bytes, {}});
-  if (r.system_error) ReportCfgFailure(name);
-  return SaveSucceeded(r);
-}
-
-std::vector<std::string> SaveReport(const SaveResult& r) {
-  switch (r.outcome) {
-    case SaveOutcome::kNone:
-      return {};
-    case SaveOutcome::kUnchanged:
-      return {"YAKO.CFG unchanged"};
-    case SaveOutcome::kLeftUnsaved:
-      return {"YAKO.CFG not saved: left without saving"};
-    case SaveOutcome::kFailed:
-      return {"YAKO.CFG not saved: " + r.why + "; the file is left as it was"};
-    case SaveOutcome::kKeptAside:
-      return {"YAKO.CFG not saved: " + r.why + "; it is left as it is, and your settings are kept in " +
-              backup_name(r.backup)};
-    case SaveOutcome::kSaved:
-      break;
-  }
-  const std::vector<std::string> changes = DiffLines(r.previous, r.file);
-  const size_t n = changes.size();
-  std::vector<std::string> lines = {"YAKO.CFG saved: " + std::to_string(n) +
-                                    (n == 1 ? " setting changed, " : " settings changed, ") + kept_text(r)};
-  add_details(r, changes, lines);
-  return lines;
-}
-
-std::vector<std::string> RunReport(bool updateonly) {
-  std::vector<std::string> lines = lengthening_report(named_after(lengthsave, leavesave), updateonly);
-  if (!updateonly || !SaveSucceeded(leavesave)) {
-    const std::vector<std::string> left = SaveReport(leavesave);
-    lines.insert(lines.end(), left.begin(), left.end());
-  }
-  return lines;
-}
-
 std::vector<dos::EditorEntry> JoinEditors(const std::string& name) {
-  return dos::join_editors(sibling(name, kLockName), name);
+  dos::Folder folder;
+  if (!dos::open_folder(name, folder)) return {};
+  const struct stat like = lock_file_like(folder);
+  std::vector<dos::EditorEntry> others = dos::join_editors(folder, &like);
+  dos::close_folder(folder);
+  return others;
 }
 
-std::string EditorLine(const dos::EditorEntry& e) {
-  char since[32] = "?";
-  const std::time_t t = static_cast<std::time_t>(e.since);
-  if (const std::tm* local = std::localtime(&t)) std::strftime(since, sizeof since, "%Y-%m-%d %H:%M", local);
-  return "process " + std::to_string(e.pid) + " of " + e.user + " on " + e.tty + ", since " + since;
+// The prefix is "Error:" and the report adds its own ": ", so the line
+// reads "Error:: " and the reason.
+void ReportCfgFailure(const std::string& name, const std::string& reason) {
+  dos::console_error("Error:: " + reason + "\n");
+  dos::console_print("Filespec = " + name + "\n\r");
+  dos::console_wait_key();
 }
 
 }  // namespace yako

@@ -1,62 +1,83 @@
-// Writing "YAKO.CFG": every way the program writes the file (leaving the
-// editor, the lengthening at start-up, -U, the text form's import and
-// settings) goes through here.
+// Reading and writing "YAKO.CFG": every way the program writes the file
+// (leaving the editor, a hang-up, the lengthening at start-up, -U, the text
+// form's import and settings) is one locked read-modify-write here.
 //
-// A save writes nothing when the file already holds the bytes. Otherwise it
-// keeps the file it replaces as YAKO.BK1 (the one before as YAKO.BK2, and so
-// on up to `backupcount`), writes the new file as YAKOCFG.TMP beside it,
-// flushes it, gives it the old file's owner, group and mode and renames it
-// over the old one. It writes in place instead where a new file would undo
-// what the sysop set up: a symbolic link, a file with several hard links, a
-// directory that only the file itself may be written in (no backup can be
-// made there either), an owner or group a new file cannot be given. Given the
-// bytes the file held when it was read, it lays only the changes made since
-// onto the file as it is now, so that another writer's changes to other
-// settings survive. Saves of editors on one board follow one another through
-// the lock file YAKOCFG.LCK beside the file.
+// A save takes the board's save lock (platform/boardlock.h), reads the file
+// as it is now, lets its writer compute the bytes to write from what it read,
+// writes them and lets the lock go; nothing is ever written without the
+// lock. It writes nothing when the file already holds the bytes. Otherwise
+// the new file is made under a temporary name of this process's own beside
+// the old one, flushed, given the old file's owner, group and mode and
+// renamed over it; only then do the backups move up one name (YAKO.BK1 the
+// newest), the old file becoming YAKO.BK1 as it is, and the directory is
+// flushed once. It writes in place instead where a new file would undo what
+// the sysop set up: a symbolic link (of the target's own owner), a file
+// with several hard links (of its directory's owner), a directory that only
+// the file itself may be written in, an owner or group a new file cannot be
+// given. Every name beside the file is reached through one handle of its
+// directory and never through a link (platform/replace.h).
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/editors.h"
+#include "platform/boardlock.h"
+#include "platform/replace.h"
 
 namespace yako {
 
-// How many earlier versions of "YAKO.CFG" a save keeps (YAKO.BK1 the newest);
-// 0 keeps none. Set by --backups=N.
-extern int backupcount;
-
-// Reads the whole of a file given in host form, without creating or changing
-// it. False when it cannot be opened or read (a missing file among them).
-bool ReadCfgBytes(const std::string& name, std::vector<uint8_t>& bytes);
-
-// "YAKO.CFG" as a save finds it: opened for reading and writing (never
-// created), its error kept for ReportCfgFailure when it cannot be.
-struct CfgOnDisk {
-  bool there = false;     // something has the name
+// "YAKO.CFG" as a read finds it: opened read-only (a read never needs more)
+// and checked, at most kLongestCfgFile bytes.
+struct CfgFound {
+  bool exists = false;    // something has the name
   bool readable = false;  // opened and read whole
   std::vector<uint8_t> bytes;
-  std::string error;      // the system's text when it is there but not readable
+  std::string error;      // why it is there and not read: the system's text, or a refusal
+  bool refused = false;   // the error is this program's refusal (a link, its size), not the system's
+  bool too_long = false;  // longer than kLongestCfgFile
+  bool writable = false;  // its mode lets this process write it
+  dos::Ownership owner{};  // when readable
 };
-CfgOnDisk ReadCfgOnDisk(const std::string& name);
+CfgFound ReadCfg(const std::string& name);
+
+// What a writer makes of the file as it finds it under the save lock.
+struct CfgEdit {
+  std::vector<uint8_t> bytes;          // what the file is to hold
+  std::string refusal;                 // not empty: nothing is written, for this reason
+  bool keep_aside = false;             // the file is left alone; `bytes` go into a backup
+  bool merged = false;                 // another writer had changed the file since it was read
+  std::vector<std::string> conflicts;  // settings both changed: DiffLines from theirs to ours
+};
+using EditFn = std::function<CfgEdit(const CfgFound& found)>;
+
+// How many earlier versions a save keeps when --backups does not say.
+constexpr int kDefaultBackups = 5;
 
 struct SaveJob {
-  std::string name;            // "YAKO.CFG" in host form
-  std::vector<uint8_t> bytes;  // what the file is to hold
-  // The file's bytes as they were read, before the changes that made
-  // `bytes`; only the settings changed since are laid onto the file as it is
-  // now. Empty: `bytes` are written as they are.
-  std::vector<uint8_t> start;
+  std::string name;  // "YAKO.CFG" in host form
+  EditFn edit;
+  int backups = kDefaultBackups;  // how many earlier versions are kept (--backups); 0: none
+  std::string nobackup;    // why none is kept, when backups is 0 for another reason than --backups=0
+  // The editor: a file that cannot be read now is the edit's to handle, and
+  // a save refused (read-only, the lock not got) keeps the bytes aside.
+  bool aside_on_refusal = false;
+  dos::KeepWaiting wait;   // how long to wait for the save lock; empty: WaitAtMost(kLockWaitMs)
+  const dos::Ownership* aside_owner = nullptr;  // owner and mode of bytes kept aside (the file's at start-up)
 };
+
+// How long the text tools wait for another save.
+constexpr int kLockWaitMs = 10000;
+// A wait for the save lock that gives up after `ms`; the holder it last saw
+// is kept in `holder` (pid 0: none named).
+dos::KeepWaiting WaitAtMost(int ms, dos::EditorEntry* holder = nullptr);
 
 enum class SaveOutcome {
   kNone,         // no save was made
   kUnchanged,    // the file already held the bytes: nothing written
   kSaved,
-  kFailed,       // a step failed (its error kept for ReportCfgFailure); the file is as it was
-  kKeptAside,    // the file became unreadable or shorter since it was read: it
-                 // is left alone and the bytes are kept in a backup instead
+  kFailed,       // a step failed or the save was refused; the file is as it was
+  kKeptAside,    // the file was not written; the bytes are kept in a backup instead
   kLeftUnsaved,  // the operator left the editor without saving
 };
 
@@ -67,44 +88,49 @@ struct SaveResult {
   std::vector<uint8_t> previous;       // the file's bytes before (kSaved): the report's changes
                                        // are DiffLines(previous, file), made when it is shown
   int backup = 0;                      // the backup made (1: YAKO.BK1), or 0
-  int backupslots = 0;                 // how many backup names it kept
   std::string nobackup;                // why none was made, when none was
   std::string inplace;                 // why the file was written in place, when it was
   bool merged = false;                 // another writer had changed the file since it was read
   std::vector<std::string> conflicts;  // settings both changed: DiffLines from theirs to ours
   std::string why;                     // what stopped the save (kFailed, kKeptAside)
-  bool system_error = false;           // a failed system call stopped it; its error is kept
+  bool lock_held = false;              // another process held the save lock all the wait long
+  dos::EditorEntry holder;             // that process, as its lock line names it (pid 0: unnamed)
+  std::string kept_in;                 // kKeptAside: the file the bytes were kept in
+  std::string warning;                 // what went wrong after the file was saved
+  bool system_error = false;           // a failed system call stopped it
+  std::string system_text;             // the system's text for it
 };
 
+// The editor's edit: its changes since `start` (the bytes it read) laid onto
+// the file as found, so that another writer's changes to other settings
+// survive; where both changed a setting, ours. A file that was removed,
+// became unreadable or shorter meanwhile is not written: kept aside.
+CfgEdit LayOnto(const std::vector<uint8_t>& start, const std::vector<uint8_t>& ours, const CfgFound& found);
+
+// A text tool's change, applied to the file's bytes as read under the save
+// lock (brought up to 4096 bytes as the editor would; a new file's with the
+// read's fix-ups too): a returned text refuses the save, nothing written.
+// The result's changes are those of `apply`, from the bytes it was given.
+using ApplyFn = std::function<std::string(std::vector<uint8_t>& bytes)>;
+SaveResult ApplyToCfgFile(const std::string& name, int backups, const ApplyFn& apply);
+
+// "YAKO.CFG" (host form) and the names of its backups beside it.
+std::vector<std::string> CfgAndBackupNames(const std::string& name);
+
+// The one locked read-modify-write.
 SaveResult SaveCfg(const SaveJob& job);
 // Whether the file holds the job's bytes afterwards (saved, or already there).
 bool SaveSucceeded(const SaveResult& r);
 
-// Saves these bytes as the whole of "YAKO.CFG" (name in host form). When
-// they cannot be saved the failure is reported as a failed open is, and the
-// result is false.
-bool SaveCfgBytes(const std::string& name, const std::vector<uint8_t>& bytes);
-
-// What a save did, in lines for standard output: "YAKO.CFG saved: N
-// settings changed, previous version kept as YAKO.BK1" and the changes (at
-// most 20, then "and K more"), what was merged, "YAKO.CFG unchanged", or why
-// it was not saved.
-std::vector<std::string> SaveReport(const SaveResult& r);
-
-// This run's saves: the lengthening of a missing or short file at start-up,
-// and the save on leaving (the F10 box sets kLeftUnsaved there instead).
-extern SaveResult lengthsave;
-extern SaveResult leavesave;
-// The report after the run: the lengthening at start-up (what it added to a
-// short file; a file made new is named only after the screen), then, unless
-// only updating, the save on leaving; with -U the save on leaving only when
-// it failed.
-std::vector<std::string> RunReport(bool updateonly);
-
 // This editor among the others open on the board of "YAKO.CFG" (name in
 // host form): enters it in the lock file and returns the others.
 std::vector<dos::EditorEntry> JoinEditors(const std::string& name);
-// One line about another editor, for the notice at start-up.
-std::string EditorLine(const dos::EditorEntry& e);
+
+// The name a backup has: YAKO.BK1 for 1.
+std::string BackupName(int k);
+
+// Reports that "YAKO.CFG" could not be opened, read or written: "Error::"
+// and the reason, the file's name, then a key (none without a terminal).
+void ReportCfgFailure(const std::string& name, const std::string& reason);
 
 }  // namespace yako

@@ -25,7 +25,7 @@ constexpr std::string_view kVersionLine = "; YAKO.CFG text form ";
 constexpr std::string_view kUnusedSection = "unused";
 constexpr std::string_view kLengthKey = "unused.length";
 constexpr size_t kBytesPerLine = 16;
-constexpr long kLongestFile = 1 << 20;
+constexpr long kLongestFile = kLongestCfgFile;
 
 // --- Writing ------------------------------------------------------------------
 

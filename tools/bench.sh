@@ -2,7 +2,9 @@
 # Figures of the editor on this machine, each the median of RUNS runs:
 # processor time while idling IDLE_MS on each screen, bytes sent to the
 # terminal for each screen's first frame and for one highlight move (Down),
-# time from start to the first frame, and the time of a -U run.
+# time from start to the first frame, the time of a -U run, and a --set
+# that changes YAKO.CFG: its flushes and renames (strace) and its time beside
+# that of cat reading the file, run for run.
 #   tools/bench.sh BUILD_DIR
 set -u
 BUILD=$(cd "${1:-build}" && pwd)
@@ -63,6 +65,29 @@ for ((run = 0; run < RUNS * 3; run++)); do
   echo $(( (t1 - t0) / 1000 )) >>"$WORK/update"
 done
 echo "-U run: $(median <"$WORK/update") microseconds"
+
+# A changing --set, each run another value, and cat of the file right after.
+: >"$WORK/set"; : >"$WORK/cat"
+for ((run = 0; run < RUNS * 10; run++)); do
+  t0=$(date +%s%N)
+  "$BUILD/yakocfg" -D. --set "paths.chat=C:\\BENCH$run" </dev/null >/dev/null 2>&1
+  t1=$(date +%s%N)
+  cat DATA/YAKO.CFG >/dev/null
+  t2=$(date +%s%N)
+  echo $(( (t1 - t0) / 1000 )) >>"$WORK/set"
+  echo $(( (t2 - t1) / 1000 )) >>"$WORK/cat"
+done
+set_us=$(median <"$WORK/set")
+cat_us=$(median <"$WORK/cat")
+echo "changing --set: $set_us microseconds, cat of YAKO.CFG: $cat_us microseconds ($(awk -v s="$set_us" -v c="$cat_us" 'BEGIN { printf "%.1f", s / c }')x)"
+if command -v strace >/dev/null 2>&1; then
+  strace -f -c -o "$WORK/strace" -e trace=fsync,fdatasync,rename,renameat,renameat2,link,linkat \
+    "$BUILD/yakocfg" -D. --set "paths.chat=C:\\STRACE" </dev/null >/dev/null 2>&1
+  count() { awk -v re="$1" '$NF ~ re { n += $4 } END { print n + 0 }' "$WORK/strace"; }
+  echo "changing --set: flushes $(count '^(fsync|fdatasync)$'), renames $(count '^rename'), hard links $(count '^link')"
+else
+  echo "changing --set: strace is not installed, so its flushes are not counted"
+fi
 if [ -n "$bad_runs" ]; then
   echo "warning: these runs did not end with exit code 1, their figures are doubtful:$bad_runs" >&2
   exit 1

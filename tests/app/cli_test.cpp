@@ -13,6 +13,7 @@
 #include "app/json.h"
 #include "platform/cp437.h"
 #include "store/check.h"
+#include "store/hostcfg.h"
 #include "store/image.h"
 #include "store/quoting.h"
 #include "store/textform.h"
@@ -51,9 +52,11 @@ class CliTest : public StoreTest {
   }
 
   // yakocfg in `cwd` (the board when empty) with these arguments, `input`
-  // on standard input and its output in files.
-  ProgramRun Yako(const std::vector<std::string>& args, const std::string& input = "", const fs::path& cwd = {}) {
-    return RunYakoWith(cwd.empty() ? board : cwd, args, scratch.path, {.limits = "", .wrapper = "", .input = input});
+  // on standard input and its output in files; `limits` runs first in the
+  // same shell (ulimit).
+  ProgramRun Yako(const std::vector<std::string>& args, const std::string& input = "", const fs::path& cwd = {},
+                  const std::string& limits = "") {
+    return RunYakoWith(cwd.empty() ? board : cwd, args, scratch.path, {.limits = limits, .wrapper = "", .input = input});
   }
 
   fs::path Cfg() const { return board / "DATA" / "YAKO.CFG"; }
@@ -185,6 +188,66 @@ TEST_F(CliTest, ExportReadsTheFileWithoutChangingIt) {
   ExpectUntouched(Pattern(700));
 }
 
+// Whatever the spelling, the export never writes over YAKO.CFG or one of its
+// backups (the same file by device and inode), and a failed export leaves
+// no half text: the text goes through a file of its own renamed over FILE.
+TEST_F(CliTest, ExportNeverWritesOverTheFileOrItsBackupsAndNeverHalfway) {
+  PutCfg(Lengthened({}));
+  WriteBytes(board / "DATA" / "YAKO.BK2", Pattern(300));
+  fs::create_symlink("DATA/YAKO.CFG", board / "link.txt");
+  fs::create_hard_link(board / "DATA" / "YAKO.BK2", board / "hard.txt");
+  for (const std::string& spelling : std::vector<std::string>{"./DATA/YAKO.CFG", (board / "DATA" / "YAKO.CFG").string(), "DATA//YAKO.CFG",
+                                       "link.txt", "hard.txt", "DATA/../DATA/YAKO.BK2"}) {
+    SCOPED_TRACE(spelling);
+    const ProgramRun r = Yako({"--export", spelling});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("the text is not written over"), std::string::npos) << r.err;
+  }
+  ExpectUntouched(Lengthened({}));
+  EXPECT_EQ(ReadBytes(board / "DATA" / "YAKO.BK2"), Pattern(300));
+
+  WriteBytes(board / "old.txt", Str("the old text\n"));
+  fs::permissions(board / "old.txt", fs::perms(0640));
+  const ProgramRun ok = Yako({"--export", "old.txt"});
+  EXPECT_EQ(ok.code, 0);
+  EXPECT_EQ(ReadText(board / "old.txt"), ExportText(Lengthened({}), {}));
+  EXPECT_EQ(fs::status(board / "old.txt").permissions(), fs::perms(0640));
+  WriteBytes(board / "old.txt", Str("the old text\n"));
+  const ProgramRun failed = Yako({"--export", "old.txt"}, "", {}, "ulimit -f 1; ");
+  EXPECT_EQ(failed.code, 2);
+  EXPECT_EQ(ReadText(board / "old.txt"), "the old text\n");
+  for (const auto& e : fs::directory_iterator(board))
+    EXPECT_NE(e.path().filename().string().rfind("YK", 0), 0u) << e.path() << " left behind";
+}
+
+// A YAKO.CFG past the limit is refused by every mode, with its size and the
+// limit, and nothing is read into memory (400 MB of address space are
+// plenty; AddressSanitizer needs more for itself) or written.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr char kMemoryLimit[] = "";
+#else
+constexpr char kMemoryLimit[] = "ulimit -v 400000; ";
+#endif
+TEST_F(CliTest, AFileLongerThanTheLimitIsRefusedByEveryMode) {
+  PutCfg({});
+  fs::resize_file(Cfg(), (1ull << 32) + 1000);  // sparse
+  fs::last_write_time(Cfg(), kLongAgo);
+  for (const std::vector<std::string>& mode : std::vector<std::vector<std::string>>{
+           {"-U"}, {"--get", "paths.program"}, {"--set", "paths.chat=X"}, {"--export"}, {"--check"},
+           {"--import", "-"}}) {
+    SCOPED_TRACE(mode[0]);
+    const ProgramRun r = Yako(mode, "[switches]\ndebug = Yes\n", {}, kMemoryLimit);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE((r.out + r.err).find("it is 4294968296 bytes long, and a YAKO.CFG of more than 1048576 bytes is not read"),
+              std::string::npos)
+        << r.out + r.err;
+  }
+  EXPECT_EQ(fs::file_size(Cfg()), (1ull << 32) + 1000);
+  EXPECT_EQ(fs::last_write_time(Cfg()), kLongAgo);
+  for (const auto& e : fs::directory_iterator(board / "DATA"))
+    EXPECT_EQ(e.path().filename().string().rfind("YAKO.BK", 0), std::string::npos) << e.path();
+}
+
 TEST_F(CliTest, ImportWritesOnlyWhenABytesChangesAndSaysWhat) {
   const Bytes start = Lengthened({});
   PutCfg(start);
@@ -208,12 +271,17 @@ TEST_F(CliTest, ImportBringsAMissingOrShortFileUpToDate) {
   const ProgramRun created = Yako({"--import", "-"}, "[switches]\ndebug = Yes\n");
   EXPECT_EQ(created.code, 0);
   EXPECT_EQ(created.out, "YAKO.CFG created with the default settings\nswitches.debug: No -> Yes\n");
-  EXPECT_EQ(FirstDifference(ReadBytes(Cfg()), Poked(Lengthened({}), kDebugSwitch, {1})), "");
+  // Made new as the editor makes it: every path ".\\" and the board's 4 nodes.
+  Bytes made = Lengthened({});
+  for (long slot : {kProgramPath, kLanguagePath, kActionWordsPath, kHelpPath, kChatPath})
+    made = Poked(made, slot, Slot(".\\"));
+  made = Poked(made, kNodeCount, {4, 0});
+  EXPECT_EQ(FirstDifference(ReadBytes(Cfg()), Poked(made, kDebugSwitch, {1})), "");
 
   PutCfg(Pattern(700));
   const ProgramRun lengthened = Yako({"--import", "-"}, "");
   EXPECT_EQ(lengthened.code, 0);
-  EXPECT_EQ(lengthened.out.rfind("YAKO.CFG saved: ", 0), 0u) << lengthened.out;
+  EXPECT_EQ(lengthened.out, "YAKO.CFG lengthened from 700 to 4096 bytes, previous version kept as YAKO.BK1\n");
   EXPECT_EQ(FirstDifference(ReadBytes(Cfg()), Lengthened(Pattern(700))), "");
 }
 
@@ -607,8 +675,8 @@ TEST_F(CliScripts, EveryFileUpTo1MiBComesBackOntoANewFile) {
   WriteBytes(dir / "YAKO.CFG", Pattern((1 << 20) + 1));
   const ProgramRun longer = Run("$Y --export --cfg YAKO.CFG");
   EXPECT_EQ(longer.code, 2);
-  EXPECT_EQ(longer.err, "yakocfg: YAKO.CFG (" + (dir / "YAKO.CFG").string() +
-                            ") is 1048577 bytes long, longer than the 1048576 bytes the text tools take\n");
+  EXPECT_EQ(longer.err, "yakocfg: cannot read YAKO.CFG (" + (dir / "YAKO.CFG").string() +
+                            "): it is 1048577 bytes long, and a YAKO.CFG of more than 1048576 bytes is not read\n");
 }
 
 TEST_F(CliScripts, ASectionPrintedByGetImportsAsItIs) {

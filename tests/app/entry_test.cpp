@@ -83,7 +83,7 @@ class EntryTest : public StoreTest {
 std::string LengtheningLines(const Bytes& old) {
   const std::vector<std::string> added = DiffLines(old, Lengthened(old));
   std::string out = "YAKO.CFG lengthened from " + std::to_string(old.size()) +
-                    " to 4096 bytes, previous version kept as YAKO.BK2\n";
+                    " to 4096 bytes, previous version kept as YAKO.BK1\n";
   for (size_t i = 0; i < added.size() && i < 20; ++i) out += added[i] + "\n";
   if (added.size() > 20) out += "and " + std::to_string(added.size() - 20) + " more\n";
   return out;
@@ -98,7 +98,9 @@ TEST_F(EntryTest, UpdateBringsAnOldFileToTheCurrentLayout) {
   EXPECT_EQ(r.err, "");
   const Bytes want = AfterUpdate(OldFile(), 6);
   EXPECT_EQ(FirstDifference(ReadBytes(board / "DATA" / "YAKO.CFG"), want), "");
-  EXPECT_EQ(FirstDifference(ReadBytes(board / "DATA" / "YAKO.BK2"), OldFile()), "");
+  // One run keeps one backup: the version it found.
+  EXPECT_EQ(FirstDifference(ReadBytes(board / "DATA" / "YAKO.BK1"), OldFile()), "");
+  EXPECT_FALSE(fs::exists(board / "DATA" / "YAKO.BK2"));
 
   // A second update changes nothing.
   const ProgramRun again = RunYako(board, {"-U", "-D."}, scratch.path);
@@ -115,6 +117,7 @@ TEST_F(EntryTest, UpdateCreatesAMissingFile) {
   EXPECT_EQ(FirstDifference(ReadBytes(board / "DATA" / "YAKO.CFG"),
                             AfterUpdate(std::nullopt, 0x0123)),
             "");
+  EXPECT_FALSE(fs::exists(board / "DATA" / "YAKO.BK1")) << "a file the run made gets no backup";
 }
 
 TEST_F(EntryTest, WithoutHostConfigurationEndsWithZero) {

@@ -10,10 +10,11 @@ OLD=946684800  # 1 January 2000
 # The highlight bar stands on this line (a coloured background under the item).
 bar_on() { screen_colours | sed -n "$1p" | grep -q $'\033\\[\\(4[1-7]\\|10[0-7]\\)m'; }
 wait_bar() { wait_until 5 "$2" bar_on "$1"; }
-# The editor on the board with YAKO.CFG made anew at its start each time, so
-# the image holds the read's fix-ups the file lacks and every way out must save.
+# The editor on the board with a YAKO.CFG of zeros each time, so the image
+# holds the read's fix-ups the file lacks and every way out must save. (A
+# file the start-up makes holds them already.)
 fresh_editor() {
-  rm -f "$CFG"
+  head -c 4096 /dev/zero >"$CFG"
   run_editor "$@"
 }
 # The file as left by the read at start, marked old, so the final write shows.
@@ -98,7 +99,7 @@ for sig in HUP TERM; do
 done
 
 # The terminal closed: the editor runs straight in the pane, which is killed.
-rm -f "$CFG"
+head -c 4096 /dev/zero >"$CFG"
 start 80 25 sh -c 'cd "$0" && exec "$1" -D.' "$BOARD" "$BUILD/yakocfg"
 menu_shown
 mark_old
@@ -145,7 +146,8 @@ rc=$?
 grep -q "terminal" "$WORK/err" || fail "no terminal: no message: $(cat "$WORK/err")"
 [ -e "$CFG" ] && fail "no terminal: YAKO.CFG made"
 # A terminal nothing can draw a screen on (TERM=dumb) is no terminal either.
-fresh_editor TERM=dumb
+rm -f "$CFG"
+run_editor TERM=dumb
 wait_for "exit=2"
 [ -e "$CFG" ] && fail "TERM=dumb: YAKO.CFG made"
 # With -U no terminal is needed.

@@ -25,7 +25,7 @@ if [ "$(id -u)" != 0 ]; then
   [ "$(run --set switches.debug=No --cfg RO/YAKO.CFG)" = "exit=2" ] || fail "a failed write did not end with 2"
 fi
 [ "$(run --set switches.debug=No --cfg NODIR/YAKO.CFG)" = "exit=2" ] || fail "a write into no directory did not end with 2"
-screen | grep -qF "Filespec = NODIR/YAKO.CFG" || fail "the failed write was not reported"
+screen | grep -qF "YAKO.CFG not saved: its directory could not be opened" || fail "the failed write was not reported"
 [ "$(run --bogus)" = "exit=2" ] || fail "an unknown option did not end with 2"
 screen | grep -qF "Try yakocfg --help." || fail "no usage hint"
 echo "ok"

@@ -138,10 +138,12 @@ int CfgFile(const uint8_t* data, size_t size) {
     write_whole(file, data, size);
   }
   // The reader is under test, not the backups: no earlier versions kept.
-  backupcount = 0;
+  SaveSettings none;
+  none.backups = 0;
   ResetImage();
-  check(TransferData('R') == 'R', "read");
-  check(TransferData('W') == 'W', "write");
+  StartUp start = ReadCfgIn(none);
+  check(start.read, "read");
+  check(SaveSucceeded(WriteCfgOut(none, start)), "write");
   const std::vector<uint8_t> first = read_whole(file);
   if (size >= 4096) {
     check(first.size() == size, "a long file keeps its length");
@@ -155,8 +157,9 @@ int CfgFile(const uint8_t* data, size_t size) {
       check(first[static_cast<size_t>(i)] == was, "unused ranges stay as they were");
     }
   ResetImage();
-  check(TransferData('R') == 'R', "second read");
-  check(TransferData('W') == 'W', "second write");
+  start = ReadCfgIn(none);
+  check(start.read, "second read");
+  check(SaveSucceeded(WriteCfgOut(none, start)), "second write");
   check(read_whole(file) == first, "a second round trip changes nothing");
   return 0;
 }

@@ -7,6 +7,7 @@
 
 #include "console/help.h"
 #include "platform/console.h"
+#include "screens/leavebox.h"
 #include "screens/screens.h"
 #include "store/image.h"
 #include "store/save.h"
@@ -24,7 +25,7 @@ class LeaveBoxTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    leavesave = SaveResult();
+    leftwithoutsaving = false;
     LoadImage(std::vector<uint8_t>(4096, 0));
   }
 };
@@ -33,7 +34,7 @@ TEST_F(LeaveBoxTest, WithoutChangesF10LeavesAtOnce) {
   input.keys(kF10).keys("b");
   DoProgram();
   EXPECT_EQ(input.remaining(), 1u);
-  EXPECT_EQ(leavesave.outcome, SaveOutcome::kLeftUnsaved);
+  EXPECT_TRUE(leftwithoutsaving);
   EXPECT_TRUE(BlankFrom(1, 13));
 }
 
@@ -61,7 +62,7 @@ TEST_F(LeaveBoxTest, WithChangesOnlyYLeaves) {
     input.keys("b");  // only a menu still running takes this
     DoProgram();
     ASSERT_FALSE(box.empty()) << "no box";
-    EXPECT_EQ(leavesave.outcome == SaveOutcome::kLeftUnsaved, c.leaves);
+    EXPECT_EQ(leftwithoutsaving, c.leaves);
     EXPECT_EQ(input.remaining(), c.leaves ? 1u : 0u);
     if (!c.leaves) {
       EXPECT_TRUE(BlankFrom(1, 12) && BlankFrom(1, 13) && BlankFrom(1, 14)) << "the box stayed";
@@ -75,7 +76,7 @@ TEST_F(LeaveBoxTest, AHangUpWhileAskingLeavesTheWayThatSaves) {
   switches[3] = 1;
   input.keys(kF10);
   DoProgram();
-  EXPECT_NE(leavesave.outcome, SaveOutcome::kLeftUnsaved);
+  EXPECT_FALSE(leftwithoutsaving);
   EXPECT_GT(input.waits_after_end, 0u);
 }
 
@@ -194,7 +195,7 @@ TEST_F(LeaveBoxTest, F1ShowsTheBoxsHelpAndAsksAgain) {
   const size_t shown = static_cast<size_t>(help - line4.begin());
   EXPECT_NE(line13[shown - 1].find(kQuestion), std::string::npos) << "the box before the help";
   EXPECT_NE(line13[shown + 1].find(kQuestion), std::string::npos) << "the box again after it";
-  EXPECT_NE(leavesave.outcome, SaveOutcome::kLeftUnsaved);
+  EXPECT_FALSE(leftwithoutsaving);
   EXPECT_EQ(input.remaining(), 0u) << "the menu took the b after N";
 }
 

@@ -153,7 +153,8 @@ TEST_F(ImageTest, LengtheningOfEveryOldLength) {
     EXPECT_EQ(TransferData('R'), 'R');
     const Bytes got = ReadBytes(Cfg());
     EXPECT_EQ(got.size(), c.resulting_size);
-    EXPECT_EQ(FirstDifference(got, Lengthened(old)), "");
+    // A file made new holds the read's fix-ups already.
+    EXPECT_EQ(FirstDifference(got, old ? Lengthened(old) : FixedUp(Lengthened(old))), "");
     ASSERT_GE(got.size(), 4096u);
     for (int i = 0; i < 20; ++i) {
       const uint8_t want = c.default_switches ? kDefaultSwitches[i] : Pattern(543)[523 + i];
@@ -203,12 +204,12 @@ TEST_F(ImageTest, ReadOfANewFileGivesTheDefaults) {
     EXPECT_EQ(r.roomtype, roomtypes[k]);
   }
 
-  // The read does not write its fix-ups; the next write stores them.
-  Bytes file = ReadBytes(Cfg());
-  EXPECT_EQ(file[0], 0);
-  EXPECT_EQ(file[512], 0);
+  // A file made new holds the read's fix-ups from the start, so that the
+  // next write has nothing to change.
+  const Bytes made = ReadBytes(Cfg());
   ASSERT_EQ(TransferData('W'), 'W');
-  file = ReadBytes(Cfg());
+  Bytes file = ReadBytes(Cfg());
+  EXPECT_EQ(file, made);
   for (int k = 0; k < 5; ++k) {
     EXPECT_EQ(file[46 * k], '.') << "slot " << k;
     EXPECT_EQ(file[46 * k + 1], '\\') << "slot " << k;
@@ -391,7 +392,7 @@ TEST_F(ImageTest, InMemoryFormAgreesWithTheFileOnDisk) {
       old = Pattern(static_cast<size_t>(size));
       WriteBytes(Cfg(), old);
     }
-    const Bytes lengthened = LengthenedFile(old);
+    const Bytes lengthened = size < 0 ? FixedUp(LengthenedFile(old)) : LengthenedFile(old);
     EXPECT_EQ(FirstDifference(ImageSnapshot(), [] { ResetImage(); return ImageSnapshot(); }()), "")
         << "lengthening in memory changed the image";
     ASSERT_EQ(TransferData('R'), 'R');
@@ -488,28 +489,28 @@ TEST_F(ImageTest, FailedWriteIsReportedAndTheImageKept) {
   signal(SIGXFSZ, SIG_DFL);
 }
 
-TEST_F(ImageTest, ReadOnlyFileIsReportedAndLeftAlone) {
+// A read needs no write access: a read-only file is read and shown; the
+// save on leaving writes nothing and keeps the settings aside.
+TEST_F(ImageTest, ReadOnlyFileIsReadAndLeftAlone) {
   // Root may write any file; the test drops to an ordinary user for the call.
   WriteBytes(Cfg(), Pattern(700));
   fs::permissions(Cfg(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   fs::permissions(dir.path, fs::perms::all);
   const bool dropped = geteuid() == 0 && seteuid(65534) == 0;
   if (geteuid() == 0) GTEST_SKIP() << "cannot leave root to test a read-only file";
-  MakeImageDistinct();
-  const Bytes before = ImageSnapshot();
   const Outcome read = Transfer('R');
-  imageloaded = true;
+  switches[3] = 9;
   const Outcome write = Transfer('W');
   if (dropped) {
     ASSERT_EQ(seteuid(0), 0);
   }
-  for (const Outcome& o : {read, write}) {
-    EXPECT_EQ(o.result, 0);
-    EXPECT_EQ(o.err, "Error:: Permission denied\n");
-    EXPECT_EQ(o.out, "Filespec = D:\\YAKO.CFG\n\r");
-  }
-  EXPECT_EQ(FirstDifference(ImageSnapshot(), before), "");
+  EXPECT_EQ(read.result, 'R');
+  EXPECT_EQ(read.err + read.out, "");
+  EXPECT_EQ(static_cast<uint8_t>(switches[1]), Pattern(700)[524]) << "the file's values are shown";
+  EXPECT_EQ(write.result, 0);
   EXPECT_EQ(FirstDifference(ReadBytes(Cfg()), Pattern(700)), "");
+  ASSERT_TRUE(fs::exists(dir / "YAKO.BK1"));
+  EXPECT_EQ(ReadBytes(dir / "YAKO.BK1")[526], 9) << "the settings kept aside";
 }
 
 TEST_F(ImageTest, AfterAFailedReadTheBlankImageIsNotSaved) {

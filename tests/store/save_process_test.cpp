@@ -47,6 +47,13 @@ class SaveProcessTest : public StoreTest {
     return f;
   }
   fs::path Cfg() const { return board / "DATA" / "YAKO.CFG"; }
+  // Files of a save's own names (YK0012AB.TMP ...) left in the board.
+  std::vector<std::string> Leftovers() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(board / "DATA"))
+      if (e.path().filename().string().rfind("YK", 0) == 0) names.push_back(e.path().filename().string());
+    return names;
+  }
 
   // The versions a file may be: the old one, lengthened, and with the fix-ups.
   std::vector<Bytes> Versions() const {
@@ -92,10 +99,14 @@ TEST_F(SaveProcessTest, KilledOrOutOfSpaceAtEachStepLeavesAWholeVersion) {
     EXPECT_EQ(killed.code, 128 + SIGKILL) << when;
     ExpectOnlyWholeVersions(when);
     killed_versions.insert(VersionOf(ReadBytes(Cfg())));
-    // The next run finishes the update, a temporary file left by the kill notwithstanding.
+    // The next run finishes the update, a temporary file left by the kill
+    // notwithstanding; a previous version the kill left unnamed is kept.
     EXPECT_EQ(Update("").code, 1) << when;
     EXPECT_EQ(ReadBytes(Cfg()), final_bytes) << when;
-    EXPECT_FALSE(fs::exists(board / "DATA" / "YAKOCFG.TMP")) << when;
+    for (const std::string& left : Leftovers()) {
+      EXPECT_EQ(left.substr(8), ".OLD") << when << ": " << left << " left";
+      EXPECT_NE(VersionOf(ReadBytes(board / "DATA" / left)), -1) << when << ": " << left << " is a mix";
+    }
   }
   EXPECT_EQ(killed_versions, (std::set<int>{0, 1, 2})) << "every version is seen at some step";
 
@@ -104,13 +115,27 @@ TEST_F(SaveProcessTest, KilledOrOutOfSpaceAtEachStepLeavesAWholeVersion) {
     FreshBoard();
     const ProgramRun failed = Update("-f " + std::to_string(n));
     ExpectOnlyWholeVersions(when);
-    EXPECT_FALSE(fs::exists(board / "DATA" / "YAKOCFG.TMP")) << when;
+    // A version no backup name could take is kept under a name of its own,
+    // and the report names it.
+    for (const std::string& left : Leftovers()) {
+      EXPECT_EQ(left.substr(8), ".OLD") << when << ": " << left << " left";
+      EXPECT_NE(failed.out.find("the previous version is kept as " + left), std::string::npos) << when << failed.out;
+      EXPECT_NE(VersionOf(ReadBytes(board / "DATA" / left)), -1) << when << ": " << left << " is a mix";
+    }
     const int version = VersionOf(ReadBytes(Cfg()));
     if (failed.code == 1) {
       EXPECT_EQ(version, 2) << when << ": success claimed, yet the update is not in the file";
     } else {
       EXPECT_EQ(failed.code, 2) << when;
       EXPECT_NE(version, 2) << when;
+      // Nothing rotates unless its save succeeded: the old file unchanged
+      // means no backup at all; lengthened, the old one as YAKO.BK1 alone.
+      const fs::path bk1 = board / "DATA" / "YAKO.BK1";
+      EXPECT_EQ(fs::exists(bk1), version == 1) << when;
+      if (version == 1 && fs::exists(bk1)) {
+        EXPECT_EQ(ReadBytes(bk1), Old()) << when;
+      }
+      EXPECT_FALSE(fs::exists(board / "DATA" / "YAKO.BK2")) << when;
       EXPECT_NE(failed.err.find("Error:: No space left on device\n"), std::string::npos) << when;
       EXPECT_NE(failed.out.find("YAKO.CFG not saved: "), std::string::npos) << when;
     }
@@ -124,7 +149,8 @@ TEST_F(SaveProcessTest, BackupsOptionSetsHowManyAreKept) {
     int backups;  // how many YAKO.BKn there are afterwards (-1: the file untouched)
   };
   const Case cases[] = {
-      {"--backups=0", 1, 0}, {"--backups=1", 1, 1}, {"--backups=5", 1, 2},
+      // One run keeps one backup at most: the version it found.
+      {"--backups=0", 1, 0}, {"--backups=1", 1, 1}, {"--backups=5", 1, 1},
       {"--backups=x", 2, -1}, {"--backups=10", 2, -1}, {"--backups=", 2, -1},
   };
   for (const Case& c : cases) {

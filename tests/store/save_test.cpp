@@ -2,6 +2,7 @@
 // held, what happened while the editor was open, how it was left, and what
 // the file, its backups, its time and owner and the report are afterwards.
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -171,20 +172,30 @@ std::vector<Case> Cases() {
          return SavedLines(r.old, r.editor, kKept1,
                            {"written in place: a new file could not be given its owner and group"});
        }},
-      {"full disk at the backup", PlainBoard, true, nullptr, Leave::kSave, 5, 1000, false, false,
-       kOld, kNoBackups, true,
+      {"full disk at the new file: no backup moved", [](const fs::path& dir) {
+         PlainBoard(dir);
+         WriteBytes(dir / "YAKO.BK1", Bytes(10, 1));
+       }, true, nullptr, Leave::kSave, 5, 1000, false, false,
+       kOld, [](const Moments&) { return Backups{Bytes(10, 1)}; }, true,
        [](const Moments&) {
-         return Only("YAKO.CFG not saved: its backup YAKO.BK1 could not be written (File too "
-                     "large); the file is left as it was");
+         return Only("YAKO.CFG not saved: the temporary file " + OwnName("TMP") +
+                     " could not be written (File too large); the file is left as it was");
        },
        false},
-      {"full disk at the new file", PlainBoard, true, nullptr, Leave::kSave, 0, 1000, false, false,
-       kOld, kNoBackups, true,
-       [](const Moments&) {
-         return Only("YAKO.CFG not saved: it could not be written (File too large); the file is "
-                     "left as it was");
+      {"read-only file of one's own: not written, the settings kept aside",
+       [](const fs::path& dir) {
+         PlainBoard(dir);
+         fs::permissions(dir / "YAKO.CFG", fs::perms(0444));
        },
-       false},
+       true, nullptr, Leave::kSave, 5, 0, false, false, kOld, kEditorBackedUp, true,
+       [](const Moments&) {
+         return Only("YAKO.CFG not saved: it is read-only; it is left as it is, and your settings are kept in "
+                     "YAKO.BK1");
+       },
+       false,
+       [](const fs::path& dir, const Moments&) {
+         EXPECT_EQ(OwnerOf(dir / "YAKO.BK1").mode, 0444u) << "no more readable than the file";
+       }},
       {"a backup name held by a directory",
        [](const fs::path& dir) {
          PlainBoard(dir);
@@ -269,14 +280,17 @@ TEST_F(SaveTest, OneSaveOnLeavingTheEditor) {
     SetUp();
     for (const auto& e : fs::directory_iterator(dir.path)) fs::remove_all(e.path());
     c.before(dir.path);
-    backupcount = c.backups;
+    settings.backups = c.backups;
     Moments run;
     run.old = ReadBytes(Cfg());
     const Owner owner = OwnerOf(Cfg());
     bool written = false;
+    StartUp start;
+    SaveResult leave;
     {
       AsOtherUser user(c.as_other_user);
-      ASSERT_EQ(TransferData('R'), 'R');
+      start = ReadCfgIn(settings);
+      ASSERT_TRUE(start.read);
       run.start = loadedbytes;
       if (c.edit) switches[3] = 7;
       run.editor = run.start;
@@ -288,9 +302,10 @@ TEST_F(SaveTest, OneSaveOnLeavingTheEditor) {
       testing::internal::CaptureStderr();
       if (c.leave == Leave::kSave) {
         FileSizeLimit limit(c.limit);
-        written = TransferData('W') == 'W';
+        leave = WriteCfgOut(settings, start);
+        written = SaveSucceeded(leave);
       } else {
-        leavesave.outcome = SaveOutcome::kLeftUnsaved;
+        leave = LeftUnsaved();
         written = true;
       }
       testing::internal::GetCapturedStdout();
@@ -313,8 +328,8 @@ TEST_F(SaveTest, OneSaveOnLeavingTheEditor) {
         EXPECT_EQ(FirstDifference(*got[k], *backups[k]), "") << "YAKO.BK" << k + 1;
       }
     }
-    EXPECT_FALSE(fs::exists(dir / "YAKOCFG.TMP"));
-    EXPECT_EQ(RunReport(false), c.report(run));
+    EXPECT_EQ(Leftovers(), std::vector<std::string>());
+    EXPECT_EQ(RunReport(start, leave, false), c.report(run));
     if (c.check) c.check(dir.path, run);
   }
   signal(SIGXFSZ, SIG_DFL);
@@ -371,57 +386,141 @@ TEST_F(SaveTest, LengtheningAtStartUpKeepsTheShortOriginal) {
     SCOPED_TRACE(c.name);
     SetUp();
     for (const auto& e : fs::directory_iterator(dir.path)) fs::remove_all(e.path());
-    backupcount = c.backups;
+    settings.backups = c.backups;
     const Bytes old = c.size ? Pattern(*c.size) : Bytes();
     if (c.size) WriteBytes(Cfg(), old);
-    ASSERT_EQ(TransferData('R'), 'R');
-    EXPECT_EQ(FirstDifference(ReadBytes(Cfg()), Lengthened(c.size ? std::optional<Bytes>(old) : std::nullopt)), "");
+    const StartUp start = ReadCfgIn(settings);
+    ASSERT_TRUE(start.read);
+    // A file made new holds the read's fix-ups already.
+    const Bytes want = c.size ? Lengthened(old) : FixedUp(Lengthened(std::nullopt));
+    EXPECT_EQ(FirstDifference(ReadBytes(Cfg()), want), "");
     const bool kept = c.size && *c.size < 4096 && c.backups > 0;
     EXPECT_EQ(fs::exists(Backup(1)), kept);
     if (kept) {
       EXPECT_EQ(FirstDifference(ReadBytes(Backup(1)), old), "");
     }
-    EXPECT_FALSE(fs::exists(dir / "YAKOCFG.TMP"));
-    EXPECT_EQ(RunReport(true), c.report(old));
+    EXPECT_EQ(Leftovers(), std::vector<std::string>());
+    EXPECT_EQ(RunReport(start, SaveResult(), true), c.report(old));
     if (!c.size) {
-      EXPECT_EQ(RunReport(false), Only("YAKO.CFG created with the default settings"));
+      // Leaving at once says only that; one switch changed is one setting.
+      const SaveResult leave = WriteCfgOut(settings, start);
+      EXPECT_EQ(RunReport(start, leave, false), Only("YAKO.CFG created with the default settings"));
+      switches[3] ^= 1;
+      const SaveResult changed = WriteCfgOut(settings, start);
+      ASSERT_FALSE(RunReport(start, changed, false).size() < 2);
+      EXPECT_EQ(RunReport(start, changed, false)[1],
+                "YAKO.CFG saved: 1 setting changed, no previous version kept (this run made the file)");
+      EXPECT_FALSE(fs::exists(Backup(1))) << "a file this run made gets no backup";
     }
   }
 }
 
-// The text form's import and settings save through the same path.
-TEST_F(SaveTest, SavingBytesWritesOnlyWhatDiffersAndReportsAFailureLikeAFailedOpen) {
+// The text form's import and settings save through the same path: the
+// change is applied to the bytes read under the lock.
+TEST_F(SaveTest, ApplyingToTheFileWritesOnlyWhatDiffersAndNamesWhatFailed) {
   PlainBoard(dir.path);
   const Bytes old = ReadBytes(Cfg());
   MakeOld(Cfg());
   const long long mtime = MtimeOf(Cfg());
-  EXPECT_TRUE(SaveCfgBytes("D:\\YAKO.CFG", old));
+  const auto keep = [](Bytes&) { return std::string(); };
+  EXPECT_EQ(ApplyToCfgFile("D:\\YAKO.CFG", 5, keep).outcome, SaveOutcome::kUnchanged);
   EXPECT_EQ(MtimeOf(Cfg()), mtime);
   EXPECT_FALSE(fs::exists(Backup(1)));
 
+  const auto flip = [](Bytes& b) {
+    b[600] ^= 0xFF;
+    return std::string();
+  };
+  EXPECT_EQ(ApplyToCfgFile("D:\\YAKO.CFG", 5, flip).outcome, SaveOutcome::kSaved);
   Bytes changed = old;
   changed[600] ^= 0xFF;
-  EXPECT_TRUE(SaveCfgBytes("D:\\YAKO.CFG", changed));
   EXPECT_EQ(FirstDifference(ReadBytes(Cfg()), changed), "");
   EXPECT_EQ(FirstDifference(ReadBytes(Backup(1)), old), "");
 
+  const SaveResult refused = ApplyToCfgFile("D:\\YAKO.CFG", 5, [](Bytes& b) {
+    b[600] = 1;
+    return std::string("what was given has errors");
+  });
+  EXPECT_EQ(SaveReport(refused), Only("YAKO.CFG not saved: what was given has errors; the file is left as it was"));
+  EXPECT_EQ(FirstDifference(ReadBytes(Cfg()), changed), "");
+
   struct Failure {
     const char* name;
-    const char* system_text;
+    const char* why;
   };
   fs::create_directory(dir / "ADIR");
   fs::create_directory(dir / "ADIR" / "YAKO.CFG");
-  for (const Failure& f : {Failure{"D:\\NODIR\\YAKO.CFG", "No such file or directory"},
-                           Failure{"D:\\ADIR\\YAKO.CFG", "Is a directory"}}) {
+  for (const Failure& f : {Failure{"D:\\NODIR\\YAKO.CFG", "its directory could not be opened (No such file or directory)"},
+                           Failure{"D:\\ADIR\\YAKO.CFG", "it could not be opened (Is a directory)"}}) {
     SCOPED_TRACE(f.name);
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(SaveCfgBytes(f.name, changed));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string("Filespec = ") + f.name + "\n\r");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string("Error:: ") + f.system_text + "\n");
+    EXPECT_EQ(SaveReport(ApplyToCfgFile(f.name, 5, flip)),
+              Only(std::string("YAKO.CFG not saved: ") + f.why + "; the file is left as it was"));
   }
   EXPECT_FALSE(fs::exists(dir / "NODIR"));
   EXPECT_TRUE(fs::is_empty(dir / "ADIR" / "YAKO.CFG"));
+}
+
+// A failed save names the file that failed, with the system's text.
+TEST_F(SaveTest, AFailedSaveNamesTheFileThatFailed) {
+  PlainBoard(dir.path);
+  const Bytes old = ReadBytes(Cfg());
+  fs::create_directory(dir / OwnName("TMP"));
+  const SaveResult r = ApplyToCfgFile("D:\\YAKO.CFG", 5, [](Bytes& b) {
+    b[600] ^= 1;
+    return std::string();
+  });
+  EXPECT_EQ(SaveReport(r), Only("YAKO.CFG not saved: the temporary file " + OwnName("TMP") +
+                                " could not be written (Is a directory); the file is left as it was"));
+  EXPECT_EQ(ReadBytes(Cfg()), old);
+  EXPECT_FALSE(fs::exists(Backup(1)));
+}
+
+// A save that cannot get the lock within its wait writes nothing and names
+// the process holding it, from its line in the lock file.
+TEST_F(SaveTest, ASaveThatCannotGetTheLockWritesNothingAndNamesTheHolder) {
+  PlainBoard(dir.path);
+  const Bytes old = ReadBytes(Cfg());
+  int ready[2], finish[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(finish), 0);
+  const pid_t holder = fork();
+  if (holder == 0) {
+    dos::Folder folder;
+    dos::SaveLock lock;
+    const bool held = dos::open_folder("D:\\YAKO.CFG", folder) &&
+                      dos::take_save_lock(folder, nullptr, lock, WaitAtMost(1000)) == dos::Locking::kLocked;
+    char c = held;
+    if (write(ready[1], &c, 1) != 1 || read(finish[0], &c, 1) < 0) _exit(1);
+    _exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  ASSERT_EQ(c, 1) << "the other process took no lock";
+  SaveJob job;
+  job.name = "D:\\YAKO.CFG";
+  job.edit = [](const CfgFound& found) {
+    CfgEdit e;
+    e.bytes = found.bytes;
+    e.bytes[600] ^= 1;
+    return e;
+  };
+  job.wait = WaitAtMost(200);
+  const SaveResult r = SaveCfg(job);
+  c = 1;
+  EXPECT_EQ(write(finish[1], &c, 1), 1);
+  int status = 0;
+  waitpid(holder, &status, 0);
+  EXPECT_EQ(r.outcome, SaveOutcome::kFailed);
+  EXPECT_EQ(r.holder.pid, holder);
+  const std::vector<std::string> report = SaveReport(r);
+  ASSERT_EQ(report.size(), 1u);
+  EXPECT_EQ(report[0].rfind("YAKO.CFG not saved: another process holds its save lock: process " +
+                                std::to_string(holder) + " of ",
+                            0),
+            0u)
+      << report[0];
+  EXPECT_EQ(ReadBytes(Cfg()), old);
+  EXPECT_FALSE(fs::exists(Backup(1)));
 }
 
 }  // namespace

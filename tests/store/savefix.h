@@ -3,6 +3,9 @@
 // report lines a save is expected to print.
 #pragma once
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <optional>
 #include <string>
@@ -13,6 +16,7 @@
 #include "store/image.h"
 #include "store/save.h"
 #include "store/settings.h"
+#include "app/report.h"
 #include "tests/store/storefix.h"
 #include "tests/support/freshstore.h"
 
@@ -43,10 +47,8 @@ class SaveTest : public StoreTest {
     StoreTest::SetUp();
     std::strcpy(config.datapath, "D:\\");
     config.maxnode = 4;
-    backupcount = 5;
-    lengthsave = leavesave = SaveResult();
+    settings = SaveSettings();
   }
-  void TearDown() override { backupcount = 5; }
 
   fs::path Cfg() const { return dir / "YAKO.CFG"; }
   fs::path Backup(int k) const { return dir / ("YAKO.BK" + std::to_string(k)); }
@@ -59,9 +61,26 @@ class SaveTest : public StoreTest {
     return b;
   }
 
+  // The names of this process's own that a save uses beside the file
+  // (YK0012AB.TMP ...) left in the board: none after any save.
+  std::vector<std::string> Leftovers() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.path))
+      if (e.path().filename().string().rfind("YK", 0) == 0) names.push_back(e.path().filename().string());
+    return names;
+  }
+
+  SaveSettings settings;
   TempDir dir;
   EnvSetting drive{"DOSDRIVE_D", dir.path.string()};
 };
+
+// The name this process gives a file of its own beside YAKO.CFG.
+inline std::string OwnName(const std::string& extension) {
+  char name[16];
+  std::snprintf(name, sizeof name, "YK%06X.", static_cast<unsigned>(getpid()) & 0xFFFFFFu);
+  return name + extension;
+}
 
 // The lines of a save that changed the file from `before` to `after`.
 inline std::vector<std::string> SavedLines(const Bytes& before, const Bytes& after,

@@ -1,0 +1,72 @@
+# The editor leaving while another process holds the board's save lock (here
+# flock(1) on the data directory): a line says it waits and the file is not
+# written meanwhile; when the holder lets go the save is made; Esc stops the
+# wait instead, and the settings are kept in a file of the editor's own, as
+# its report says. A text mode gives up after its wait and says who holds it.
+source "$(dirname "$0")/lib.bash"
+command -v flock >/dev/null || fail "flock (util-linux) is missing"
+upgraded_board
+DATA="$BOARD/DATA"
+byte() { od -An -tu1 -j "$2" -N1 "$1" | tr -d ' '; }
+sw4=$(byte "$WORK/before.cfg" $((523 + 4)))
+# The lock's holder: flock and the sleep it runs, which holds the lock too.
+let_go() {
+  pkill -P "$1"
+  kill "$1" 2>/dev/null
+  wait "$1" 2>/dev/null
+}
+
+# Switch 4 flipped, then Esc on the menu while the lock is held.
+edit_and_leave() {
+  run_editor
+  wait_for "Y.A.K.O. Parlorama Configuration Menu"
+  keys b
+  wait_for "Y.A.K.O. Global Preferences Setup"
+  keys d Escape
+  wait_for "Press ESC or Right Button to Exit"
+  keys Escape
+  wait_for "YAKO.CFG is being saved by another process; waiting for it"
+}
+
+# 1. The holder lets go: the wait ends in the save.
+flock "$DATA" sleep 60 & holder=$!
+sleep 0.3
+edit_and_leave
+sleep 1
+cmp -s "$CFG" "$WORK/before.cfg" || fail "written while another held the lock"
+let_go "$holder"
+wait_for "exit=1"
+screen | grep -qF "YAKO.CFG saved: 1 setting changed, previous version kept as YAKO.BK1" ||
+  fail "no save after the wait: $(screen | grep YAKO)"
+[ "$(byte "$CFG" $((523 + 4)))" = $(((sw4 + 1) % 2)) ] || fail "the change is not in the file"
+
+# 2. Esc stops the wait: nothing written, the settings kept aside.
+cp "$WORK/before.cfg" "$CFG"
+flock "$DATA" sleep 60 & holder=$!
+sleep 0.3
+edit_and_leave
+keys Escape
+wait_for "exit=1"
+let_go "$holder"
+cmp -s "$CFG" "$WORK/before.cfg" || fail "written after Esc stopped the wait"
+report=$(screen | tr -d '\n')
+aside=$(echo "$report" | grep -o 'kept in YK[0-9A-F]*\.CFG' | sed 's/kept in //')
+echo "$report" | grep -qF "YAKO.CFG not saved: another process holds its save lock: a process that cannot be named; it is left as it is, and your settings are kept in YK" ||
+  fail "the report does not say so: $(screen | grep -A2 YAKO)"
+[ -n "$aside" ] && [ -f "$DATA/$aside" ] || fail "the settings kept aside are not there: $aside"
+[ "$(byte "$DATA/$aside" $((523 + 4)))" = $(((sw4 + 1) % 2)) ] || fail "the kept settings lack the change"
+
+# 3. A text mode waits 10 seconds, then writes nothing and ends with 2.
+flock "$DATA" sleep 60 & holder=$!
+sleep 0.3
+start=$(date +%s)
+(cd "$BOARD" && "$BUILD/yakocfg" -D. --set switches.debug=Yes >"$WORK/out" 2>"$WORK/err")
+rc=$?
+took=$(( $(date +%s) - start ))
+let_go "$holder"
+[ "$rc" = 2 ] || fail "--set with the lock held ended with $rc"
+[ "$took" -ge 9 ] && [ "$took" -le 20 ] || fail "--set waited $took s"
+grep -qF "YAKO.CFG not saved: another process holds its save lock" "$WORK/err" ||
+  fail "--set does not say why: $(cat "$WORK/err")"
+cmp -s "$CFG" "$WORK/before.cfg" || fail "--set wrote without the lock"
+echo "ok: save lock: the editor waits, Esc keeps the settings aside, --set gives up after 10 s"

@@ -1,0 +1,176 @@
+// Editors open on one board at the same time: the lock file beside
+// "YAKO.CFG" names those already open, forgets those that have ended
+// however they ended, and makes saves wait for each other. The other editor
+// is a child process.
+#include <sys/wait.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <ctime>
+#include <functional>
+
+#include "app/report.h"
+#include "platform/boardlock.h"
+#include "store/save.h"
+#include "tests/store/storefix.h"
+
+namespace yako::test {
+namespace {
+
+constexpr char kName[] = "D:\\YAKO.CFG";
+
+// A child process that runs `what`, then waits until told to end.
+struct OtherProcess {
+  pid_t pid = -1;
+  int ready[2], finish[2];
+  explicit OtherProcess(void (*what)()) {
+    if (pipe(ready) != 0 || pipe(finish) != 0) return;
+    pid = fork();
+    if (pid == 0) {
+      what();
+      char c = 1;
+      if (write(ready[1], &c, 1) != 1 || read(finish[0], &c, 1) < 0) _exit(1);
+      _exit(0);
+    }
+    char c;
+    if (read(ready[0], &c, 1) != 1) ADD_FAILURE() << "the other process did not start";
+  }
+  void End() {
+    char c = 1;
+    if (write(finish[1], &c, 1) != 1) ADD_FAILURE() << "the other process cannot be told to end";
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }
+  void Kill() {
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }
+};
+
+class EditorsTest : public ::testing::Test {
+ protected:
+  void TearDown() override { dos::leave_editors(); }
+  TempDir dir;
+  EnvSetting drive{"DOSDRIVE_D", dir.path.string()};
+};
+
+void JoinOnly() { JoinEditors(kName); }
+
+TEST_F(EditorsTest, TheSecondEditorIsToldWhichProcessSinceWhen) {
+  EXPECT_TRUE(JoinEditors(kName).empty()) << "alone on the board";
+  dos::leave_editors();
+
+  OtherProcess first(JoinOnly);
+  const long long started = std::time(nullptr);
+  const std::vector<dos::EditorEntry> others = JoinEditors(kName);
+  ASSERT_EQ(others.size(), 1u);
+  EXPECT_EQ(others[0].pid, first.pid);
+  EXPECT_LE(std::llabs(others[0].since - started), 5);
+  EXPECT_FALSE(others[0].user.empty());
+  EXPECT_EQ(EditorLine(others[0]).rfind("process " + std::to_string(first.pid) + " of ", 0), 0u)
+      << EditorLine(others[0]);
+  EXPECT_NE(ReadText(dir / "YAKOCFG.LCK").find("pid=" + std::to_string(first.pid)), std::string::npos);
+  first.End();
+  dos::leave_editors();
+
+  // A killed editor leaves its line behind; it no longer counts.
+  OtherProcess killed(JoinOnly);
+  killed.Kill();
+  EXPECT_TRUE(JoinEditors(kName).empty());
+}
+
+dos::Folder Board() {
+  dos::Folder folder;
+  if (!dos::open_folder(kName, folder)) ADD_FAILURE() << "the board cannot be opened";
+  return folder;
+}
+
+bool WaitForEver(const dos::EditorEntry*) { return true; }
+
+void HoldASave() {
+  static dos::Folder folder = Board();
+  static dos::SaveLock lock;
+  if (dos::take_save_lock(folder, nullptr, lock, WaitForEver) != dos::Locking::kLocked)
+    ADD_FAILURE() << "no lock";  // held until the process ends
+}
+
+TEST_F(EditorsTest, ASaveWaitsForAnotherSaveToEnd) {
+  OtherProcess saving(HoldASave);
+  const auto began = std::chrono::steady_clock::now();
+  pid_t ender = fork();
+  if (ender == 0) {
+    usleep(300 * 1000);
+    char c = 1;
+    _exit(write(saving.finish[1], &c, 1) == 1 ? 0 : 1);
+  }
+  dos::Folder folder = Board();
+  dos::SaveLock lock;
+  EXPECT_EQ(dos::take_save_lock(folder, nullptr, lock, WaitForEver), dos::Locking::kLocked);
+  const auto waited = std::chrono::steady_clock::now() - began;
+  dos::release_save_lock(lock);
+  dos::close_folder(folder);
+  EXPECT_GE(waited, std::chrono::milliseconds(250));
+  EXPECT_LT(waited, std::chrono::seconds(5));
+  int status = 0;
+  waitpid(ender, &status, 0);
+  waitpid(saving.pid, &status, 0);
+}
+
+// A wait that gives up takes nothing and names the holder from its line.
+TEST_F(EditorsTest, AWaitThatGivesUpNamesTheHolder) {
+  OtherProcess saving(HoldASave);
+  dos::Folder folder = Board();
+  dos::SaveLock lock;
+  dos::EditorEntry seen;
+  const auto began = std::chrono::steady_clock::now();
+  EXPECT_EQ(dos::take_save_lock(folder, nullptr, lock, WaitAtMost(200, &seen)), dos::Locking::kGaveUp);
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2));
+  EXPECT_EQ(seen.pid, saving.pid);
+  EXPECT_EQ(lock.lockfile, -1);
+  EXPECT_EQ(lock.directory, -1);
+  saving.End();
+  EXPECT_EQ(dos::take_save_lock(folder, nullptr, lock, WaitAtMost(200)), dos::Locking::kLocked);
+  dos::release_save_lock(lock);
+  dos::close_folder(folder);
+}
+
+// A lock file that is no plain file of this board's is never written, and
+// saves still exclude each other, through the directory's own lock.
+TEST_F(EditorsTest, AnUnusableLockFileIsLeftAloneAndSavesStillWait) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& lock)> plant;
+  };
+  const Case cases[] = {
+      {"a directory", [](const fs::path& p) { fs::create_directory(p); }},
+      {"a symbolic link", [](const fs::path& p) { fs::create_symlink("VICTIM", p); }},
+      {"a hard link", [](const fs::path& p) { fs::create_hard_link(p.parent_path() / "VICTIM", p); }},
+      {"a FIFO", [](const fs::path& p) { mkfifo(p.c_str(), 0666); }},
+  };
+  const Bytes victim(300, 'v');
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& e : fs::directory_iterator(dir.path)) fs::remove_all(e.path());
+    WriteBytes(dir / "VICTIM", victim);
+    c.plant(dir / "YAKOCFG.LCK");
+    EXPECT_TRUE(JoinEditors(kName).empty());
+    dos::leave_editors();
+    OtherProcess saving(HoldASave);
+    dos::Folder folder = Board();
+    dos::SaveLock lock;
+    EXPECT_EQ(dos::take_save_lock(folder, nullptr, lock, WaitAtMost(200)), dos::Locking::kGaveUp);
+    saving.End();
+    EXPECT_EQ(dos::take_save_lock(folder, nullptr, lock, WaitAtMost(200)), dos::Locking::kLocked);
+    EXPECT_EQ(lock.lockfile, -1);
+    EXPECT_NE(lock.nofile, "");
+    dos::release_save_lock(lock);
+    dos::close_folder(folder);
+    EXPECT_EQ(ReadBytes(dir / "VICTIM"), victim);
+  }
+}
+
+}  // namespace
+}  // namespace yako::test
