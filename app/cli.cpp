@@ -47,11 +47,11 @@ constexpr size_t kLongestText = 4u << 20;
 // on the file as read under the save lock.
 constexpr char kGivenHasErrors[] = "what was given has errors";
 
-void Complain(const std::string& text) { dos::console_error("yakocfg: " + text + "\n"); }
+void Complain(const std::string& text) { platform::console_error("yakocfg: " + text + "\n"); }
 
 // A host path and, when it differs, the file on this machine: "DATA\YAKO.CFG (/srv/bbs/DATA/YAKO.CFG)".
 std::string Named(const std::string& name) {
-  const std::string native = dos::native_path(name);
+  const std::string native = platform::native_path(name);
   if (native.empty()) return name + " (its drive is not mapped: DOSDRIVE_" + name.substr(0, 1) + " is not set)";
   const std::string here = std::filesystem::absolute(native).lexically_normal().string();
   return here == name ? name : name + " (" + here + ")";
@@ -59,13 +59,13 @@ std::string Named(const std::string& name) {
 
 // Reports a file that could not be read or written, with the system's reason; false.
 bool ReportFileTrouble(const std::string& what, const std::string& name) {
-  dos::report_error(("yakocfg: cannot " + what + " " + name).c_str());
+  platform::report_error(("yakocfg: cannot " + what + " " + name).c_str());
   return false;
 }
 
 // The whole of a text, "-" standard input, through any stream.
 bool ReadWhole(const std::string& name, std::string& text) {
-  const std::string trouble = dos::read_stream(name, kLongestText, text);
+  const std::string trouble = platform::read_stream(name, kLongestText, text);
   if (trouble.empty()) return true;
   Complain("cannot read " + name + ": " + trouble);
   return false;
@@ -74,16 +74,16 @@ bool ReadWhole(const std::string& name, std::string& text) {
 // Writes a text as the whole of a file, "-" standard output, or into a stream.
 bool WriteWhole(const std::string& name, const std::string& text) {
   if (name == "-") {
-    dos::console_print(text);
+    platform::console_print(text);
     return true;
   }
-  if (dos::is_stream(name)) {
-    const std::string trouble = dos::write_stream(name, text);
+  if (platform::is_stream(name)) {
+    const std::string trouble = platform::write_stream(name, text);
     if (!trouble.empty()) Complain("cannot write " + name + ": " + trouble);
     return trouble.empty();
   }
   // A new file renamed over the old one: a failed export leaves no half text.
-  return dos::replace_whole(name, std::vector<uint8_t>(text.begin(), text.end())) ||
+  return platform::replace_whole(name, std::vector<uint8_t>(text.begin(), text.end())) ||
          ReportFileTrouble("write", name);
 }
 
@@ -168,11 +168,11 @@ std::string LengtheningNote(const CfgBytes& cfg) {
 }
 
 void PrintLines(const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) dos::console_print(line + "\n");
+  for (const std::string& line : lines) platform::console_print(line + "\n");
 }
 
 void PrintErrors(const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) dos::console_error(line + "\n");
+  for (const std::string& line : lines) platform::console_error(line + "\n");
 }
 
 // --- Export, get, keys ------------------------------------------------------------
@@ -186,7 +186,7 @@ int Export(const CommandLine& c) {
   const std::string out = c.values.empty() ? "-" : c.values[0];
   if (out != "-")
     for (const std::string& kept : CfgAndBackupNames(cfg.name))
-      if (dos::same_file(out, kept) || dos::native_path(out) == dos::native_path(kept)) {
+      if (platform::same_file(out, kept) || platform::native_path(out) == platform::native_path(kept)) {
         Complain("the text is not written over " + Named(kept) + " itself");
         return kModeTrouble;
       }
@@ -203,12 +203,12 @@ int Get(const CommandLine& c) {
   CfgBytes cfg;
   if (!LoadExistingCfg(c, cfg)) return kModeTrouble;
   if (c.json) {
-    dos::console_print(GetJson(cfg.image, c.values));
+    platform::console_print(GetJson(cfg.image, c.values));
     return kModeDone;
   }
   for (const std::string& name : c.values) {
     const Setting* s = FindSetting(name);
-    dos::console_print(s ? Quoted(ExactValueText(*s, cfg.image)) + "\n" : SectionText(cfg.image, name));
+    platform::console_print(s ? Quoted(ExactValueText(*s, cfg.image)) + "\n" : SectionText(cfg.image, name));
   }
   return kModeDone;
 }
@@ -223,7 +223,7 @@ int Keys(const CommandLine& c) {
     Complain("no key is " + prefix + " or under it (yakocfg --keys lists them all)");
     return kModeFound;
   }
-  dos::console_print(out);
+  platform::console_print(out);
   return kModeDone;
 }
 
@@ -251,7 +251,7 @@ std::string CountOf(size_t n) { return std::to_string(n) + (n == 1 ? " setting" 
 int ShowPlan(const CommandLine& c, const CfgBytes& cfg, const PlannedChange& plan) {
   const bool unchanged = Unchanged(cfg, plan.bytes);
   if (!c.quiet) {
-    dos::console_print(unchanged ? "YAKO.CFG unchanged (--dry-run)\n"
+    platform::console_print(unchanged ? "YAKO.CFG unchanged (--dry-run)\n"
                                  : "YAKO.CFG not saved (--dry-run): " + CountOf(plan.lines.size()) +
                                        " would change\n");
     PrintLines(plan.lines);
@@ -334,11 +334,11 @@ int ListBackups(const CommandLine& c) {
   for (size_t n = 0; n < names.size(); ++n) {
     struct stat st;
     std::vector<uint8_t> bytes;
-    if (lstat(dos::native_path(names[n]).c_str(), &st) != 0 || !ReadBackup(names[n], bytes, false)) continue;
+    if (lstat(platform::native_path(names[n]).c_str(), &st) != 0 || !ReadBackup(names[n], bytes, false)) continue;
     char when[32];
     std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", std::localtime(&st.st_mtime));
     const size_t differ = DiffLines(LengthenedFile(bytes), cfg.image).size();
-    dos::console_print(BackupName(static_cast<int>(n) + 1) + "  " + when + "  " + std::to_string(bytes.size()) +
+    platform::console_print(BackupName(static_cast<int>(n) + 1) + "  " + when + "  " + std::to_string(bytes.size()) +
                        " bytes  " + (differ == 0 ? "the same as YAKO.CFG" : CountOf(differ) + " differ") + "\n");
   }
   return kModeDone;
@@ -376,9 +376,9 @@ int Check(const CommandLine& c) {
                        " bytes, shorter than 4096 (yakocfg -U brings it up to date)");
   const std::vector<std::string> more = CheckFindings(cfg.image, cfg.highestnode);
   findings.insert(findings.end(), more.begin(), more.end());
-  if (c.json) dos::console_print(CheckJson(findings));
+  if (c.json) platform::console_print(CheckJson(findings));
   else PrintLines(findings);
-  if (findings.empty() && !c.quiet && !c.json) dos::console_print(Named(cfg.name) + ": nothing found\n");
+  if (findings.empty() && !c.quiet && !c.json) platform::console_print(Named(cfg.name) + ": nothing found\n");
   return findings.empty() ? kModeDone : kModeFound;
 }
 
@@ -417,13 +417,13 @@ int Diff(const CommandLine& c) {
     return kModeTrouble;
   }
   const std::vector<std::string> lines = DiffLines(a.image, b.image);
-  if (c.json) dos::console_print(DiffJson(a.image, b.image));
+  if (c.json) platform::console_print(DiffJson(a.image, b.image));
   else PrintLines(lines);
   return lines.empty() ? kModeDone : kModeFound;
 }
 
 int Version() {
-  dos::console_print(std::string("yakocfg ") + kProgramVersion + " (configuration " + kVersion + ", text form " +
+  platform::console_print(std::string("yakocfg ") + kProgramVersion + " (configuration " + kVersion + ", text form " +
                      std::to_string(kTextFormVersion) + ")\n");
   return kModeDone;
 }
@@ -436,7 +436,7 @@ int RefuseCommandLine(const CommandLine& c) {
 }
 
 int RunMode(const CommandLine& c) {
-  dos::console_never_wait();
+  platform::console_never_wait();
   switch (c.mode) {
     case Mode::kExport: return Export(c);
     case Mode::kImport: return Import(c);
@@ -447,7 +447,7 @@ int RunMode(const CommandLine& c) {
     case Mode::kKeys: return Keys(c);
     case Mode::kListBackups: return ListBackups(c);
     case Mode::kRestore: return Restore(c);
-    case Mode::kHelp: dos::console_print(UsageText()); return kModeDone;
+    case Mode::kHelp: platform::console_print(UsageText()); return kModeDone;
     case Mode::kVersion: return Version();
     case Mode::kEditor: break;
   }

@@ -35,7 +35,7 @@ std::string TakeFlag(CommandLine& c, const std::string&) {
   return "";
 }
 
-template <bool dos::TerminalSwitches::*flag, bool value>
+template <bool platform::TerminalSwitches::*flag, bool value>
 std::string TakeSwitch(CommandLine& c, const std::string&) {
   c.terminal.*flag = value;
   return "";
@@ -80,11 +80,11 @@ constexpr LongOption kOptions[] = {
      "with --export, --get, --diff, --check: one JSON document"},
     {"backups", "N", Takes::kValue, Mode::kEditor, TakeBackups, Completes::kBackupNumber,
      "keep N earlier versions of YAKO.CFG when saving (0-9)"},
-    {"no-mouse", "", Takes::kNothing, Mode::kEditor, TakeSwitch<&dos::TerminalSwitches::mouse, false>,
+    {"no-mouse", "", Takes::kNothing, Mode::kEditor, TakeSwitch<&platform::TerminalSwitches::mouse, false>,
      Completes::kNothing, "the editor: leave the mouse alone"},
-    {"mono", "", Takes::kNothing, Mode::kEditor, TakeSwitch<&dos::TerminalSwitches::color, false>,
+    {"mono", "", Takes::kNothing, Mode::kEditor, TakeSwitch<&platform::TerminalSwitches::color, false>,
      Completes::kNothing, "the editor: draw without colours"},
-    {"ascii", "", Takes::kNothing, Mode::kEditor, TakeSwitch<&dos::TerminalSwitches::ascii, true>,
+    {"ascii", "", Takes::kNothing, Mode::kEditor, TakeSwitch<&platform::TerminalSwitches::ascii, true>,
      Completes::kNothing, "the editor: draw plain ASCII only"},
     {"help", "", Takes::kNothing, Mode::kHelp, nullptr, Completes::kNothing, "this text"},
     {"version", "", Takes::kNothing, Mode::kVersion, nullptr, Completes::kNothing, "the version"},

@@ -39,7 +39,7 @@ struct CommandLine {
   bool dryrun = false;
   bool json = false;
   std::optional<int> backups;       // --backups=N
-  dos::TerminalSwitches terminal;   // --no-mouse, --mono, --ascii
+  platform::TerminalSwitches terminal;   // --no-mouse, --mono, --ascii
   std::string error;                // what is wrong with the line, or ""
 };
 

@@ -30,39 +30,39 @@ constexpr int kNoticeMs = 5000;
 // the screen starts, and the notice is left there for a few seconds (a key
 // goes on at once); it is there again when the screen is given back.
 void announce_other_editors() {
-  const std::vector<dos::EditorEntry> others = JoinEditors(CfgFileName());
+  const std::vector<platform::EditorEntry> others = JoinEditors(CfgFileName());
   if (others.empty()) return;
-  dos::console_error(OtherEditorsNotice(others));
-  dos::console_pause_key(kNoticeMs);
+  platform::console_error(OtherEditorsNotice(others));
+  platform::console_pause_key(kNoticeMs);
 }
 
 // The editor waits for another save as long as it takes, for its edits must
 // not be lost: a line names the process holding the lock; Esc or a hang-up
 // stops the wait, and the edits are kept aside instead.
-dos::KeepWaiting EditorWait() {
+platform::KeepWaiting EditorWait() {
   constexpr int kPollMs = 200;
-  return [said = std::string()](const dos::EditorEntry* holder) mutable {
+  return [said = std::string()](const platform::EditorEntry* holder) mutable {
     const std::string who = holder && holder->pid > 0 ? EditorLine(*holder) : "another process";
     if (who != said) {
-      dos::console_error("yakocfg: YAKO.CFG is being saved by " + who +
+      platform::console_error("yakocfg: YAKO.CFG is being saved by " + who +
                          "; waiting for it (Esc: stop waiting and keep your settings aside)\n");
       said = who;
     }
-    return dos::console_key_within(kPollMs) != 27 && !dos::input_gone();
+    return platform::console_key_within(kPollMs) != 27 && !platform::input_gone();
   };
 }
 
 // What the saves did, after the screen is given back.
 void print_report(const StartUp& start, const SaveResult& leave, bool updateonly) {
-  for (const std::string& line : RunReport(start, leave, updateonly)) dos::console_print(line + "\n");
+  for (const std::string& line : RunReport(start, leave, updateonly)) platform::console_print(line + "\n");
 }
 
 void restore_screen() {
-  dos::window(1, 1, 80, 24);
-  dos::textcolor(7);
-  dos::textbackground(0);
-  dos::clrscr();
-  dos::end_screen();
+  platform::window(1, 1, 80, 24);
+  platform::textcolor(7);
+  platform::textbackground(0);
+  platform::clrscr();
+  platform::end_screen();
 }
 
 }  // namespace
@@ -82,20 +82,20 @@ int yako_main(int argc, char** argv) {
   const bool updateonly = line.update;
   SaveSettings saving;
   saving.backups = line.backups.value_or(kDefaultBackups);
-  dos::set_terminal_switches(line.terminal);
-  YCHelpPath = helpdirof(dos::program_path(argc > 0 ? argv[0] : nullptr));
+  platform::set_terminal_switches(line.terminal);
+  YCHelpPath = helpdirof(platform::program_path(argc > 0 ? argv[0] : nullptr));
 
-  dos::textbackground(0);
-  dos::directvideo = 0;
+  platform::textbackground(0);
+  platform::directvideo = 0;
   if (!updateonly) {
-    if (!dos::have_terminal()) {
-      dos::console_error(
+    if (!platform::have_terminal()) {
+      platform::console_error(
           "yakocfg: the editor needs a terminal that can show full screens (standard input "
           "and output must be a terminal, and TERM must name a known terminal type); use -U "
           "to update YAKO.CFG without screens\n");
       return kExitFailed;
     }
-    dos::set_backend(dos::terminal_backend());
+    platform::set_backend(platform::terminal_backend());
   }
 
   mouse_init();
@@ -103,7 +103,7 @@ int yako_main(int argc, char** argv) {
   MakeEnvironment();
   if (getconfigdata(line.hostdir) == 0) {
     hide_cursor();
-    dos::end_screen();
+    platform::end_screen();
     return kExitNoHostConfig;
   }
 
@@ -113,15 +113,15 @@ int yako_main(int argc, char** argv) {
   if (start.too_long) {
     // Nothing of it can be shown or written.
     hide_cursor();
-    dos::leave_editors();
-    dos::end_screen();
+    platform::leave_editors();
+    platform::end_screen();
     return kExitFailed;
   }
   leftwithoutsaving = false;
   if (!updateonly) DoProgram();
   const SaveResult leave = leftwithoutsaving ? LeftUnsaved() : WriteCfgOut(saving, start);
   hide_cursor();
-  dos::leave_editors();
+  platform::leave_editors();
 
   if (!updateonly) {
     restore_screen();
@@ -132,7 +132,7 @@ int yako_main(int argc, char** argv) {
     print_report(start, leave, updateonly);
     return kExitFailed;
   }
-  dos::console_print("Y.A.K.O. configuration updated\n\r");
+  platform::console_print("Y.A.K.O. configuration updated\n\r");
   print_report(start, leave, updateonly);
   return kExitDone;
 }

@@ -47,7 +47,7 @@ std::string ScreenText(const std::string& bytes) {
   std::string out;
   for (char c : bytes) {
     const auto byte = static_cast<uint8_t>(c);
-    AppendUtf8(out, byte < 0x80 ? char32_t{byte} : dos::cp437_to_unicode(byte));
+    AppendUtf8(out, byte < 0x80 ? char32_t{byte} : platform::cp437_to_unicode(byte));
   }
   return out;
 }

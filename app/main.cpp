@@ -3,6 +3,6 @@
 #include "app/entry.h"
 
 int main(int argc, char** argv) {
-  dos::fail_oversized_writes();
+  platform::fail_oversized_writes();
   return yako::yako_main(argc, argv);
 }

@@ -97,7 +97,7 @@ std::vector<std::string> RunReport(const StartUp& start, const SaveResult& leave
   return lines;
 }
 
-std::string EditorLine(const dos::EditorEntry& e) {
+std::string EditorLine(const platform::EditorEntry& e) {
   if (e.pid <= 0) return "a process whose line in YAKOCFG.LCK cannot be read";
   char since[32] = "?";
   const std::time_t t = static_cast<std::time_t>(e.since);
@@ -105,9 +105,9 @@ std::string EditorLine(const dos::EditorEntry& e) {
   return "process " + std::to_string(e.pid) + " of " + e.user + " on " + e.tty + ", since " + since;
 }
 
-std::string OtherEditorsNotice(const std::vector<dos::EditorEntry>& others) {
+std::string OtherEditorsNotice(const std::vector<platform::EditorEntry>& others) {
   std::string notice = "yakocfg: YAKO.CFG is open in another editor too:\n";
-  for (const dos::EditorEntry& e : others) notice += "  " + EditorLine(e) + "\n";
+  for (const platform::EditorEntry& e : others) notice += "  " + EditorLine(e) + "\n";
   return notice +
          "Both may change it: a save keeps what the other changed in other settings.\n"
          "(The editor starts in 5 seconds, or at a key.)\n";

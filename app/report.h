@@ -23,8 +23,8 @@ std::vector<std::string> SaveReport(const SaveResult& r);
 std::vector<std::string> RunReport(const StartUp& start, const SaveResult& leave, bool updateonly);
 
 // One process on the board, for the notice at start-up and the save's wait.
-std::string EditorLine(const dos::EditorEntry& e);
+std::string EditorLine(const platform::EditorEntry& e);
 // The notice of the other editors open on the board, before the screen.
-std::string OtherEditorsNotice(const std::vector<dos::EditorEntry>& others);
+std::string OtherEditorsNotice(const std::vector<platform::EditorEntry>& others);
 
 }  // namespace yako

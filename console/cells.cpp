@@ -39,7 +39,7 @@ void CellColors(int x, int sel, int field, int8_t flag) {
     HighlightColors();
     return;
   }
-  dos::textbackground(0);
+  platform::textbackground(0);
   if (ShowsName(field))
     TextColor(Chart(kChartNormal));
   else
@@ -60,16 +60,16 @@ void LiteCell(int8_t flag, const WordList& rooms, int numberFrom) {
   if (switches[kFieldLite] == 0)
     NotApplicableCell();
   else if (const char* name = WordOf(rooms, flag))
-    dos::cprintf(" %s  ", name);
+    platform::cprintf(" %s  ", name);
   else
-    dos::cprintf(" %-4d", flag + numberFrom);
+    platform::cprintf(" %-4d", flag + numberFrom);
 }
 
 void SysopMethodCell(int8_t flag) {
   if (WordOf(kSysopMethods, flag))
     WordCell(kSysopMethods, flag);
   else
-    dos::cprintf(" %-21d ", flag);
+    platform::cprintf(" %-21d ", flag);
 }
 
 // The cell of a switch by its field number, at the cursor.
@@ -96,10 +96,10 @@ void SwitchCell(int field, int8_t flag) {
 }  // namespace
 
 void WordCell(const WordList& words, int value) {
-  dos::cprintf(" %-*s ", LongestWord(words), words.word[value]);
+  platform::cprintf(" %-*s ", LongestWord(words), words.word[value]);
 }
 
-void NotApplicableCell() { dos::cputs(" n/a "); }
+void NotApplicableCell() { platform::cputs(" n/a "); }
 
 int DisplayYesNo(int line, int x, int8_t flag, int sel, const PromptRow* msg) {
   const int field = msg[x].field;
@@ -109,11 +109,11 @@ int DisplayYesNo(int line, int x, int8_t flag, int sel, const PromptRow* msg) {
     for (int row = 1; row <= 2 && row < PromptRows(msg); ++row)
       if (msg[row].field != kFieldLite) DisplayYesNo(LineOfRow(row), row, SwitchOf(msg[row]), sel, msg);
   }
-  dos::gotoxy(ValueColumn(msg), line);
+  platform::gotoxy(ValueColumn(msg), line);
   CellColors(x, sel, field, flag);
   SwitchCell(field, flag);
-  dos::textbackground(0);
-  dos::clreol();
+  platform::textbackground(0);
+  platform::clreol();
   if (x == sel) FocusOnHighlight(line);
   return 0;
 }
@@ -135,7 +135,7 @@ int DisplayYesNo2(int sw, int8_t selected) {
 int DisplayColors2(int8_t selected, int clr) {
   if (clr < 0 || clr >= kColors) {
     if (selected == 0) TextColor(Chart(kChartNormal));
-    dos::cprintf(" %-10d ", clr);
+    platform::cprintf(" %-10d ", clr);
     return 0;
   }
   int name = clr;
@@ -147,7 +147,7 @@ int DisplayColors2(int8_t selected, int clr) {
       TextColor(clr);
     }
   }
-  dos::cprintf(" %-10s ", colortext[name]);
+  platform::cprintf(" %-10s ", colortext[name]);
   return 0;
 }
 

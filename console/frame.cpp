@@ -22,8 +22,8 @@ constexpr int kHelpHintColumn = 79 - 17;
 // The first `length` characters of text centred on the line: from column
 // 40 - length / 2.
 void DrawCentred(int line, const char* text, int length) {
-  dos::gotoxy(40 - length / 2, line);
-  dos::cprintf("%.*s", length, text);
+  platform::gotoxy(40 - length / 2, line);
+  platform::cprintf("%.*s", length, text);
 }
 
 // The main menu's title is its entry of promptheader without the blanks
@@ -41,16 +41,16 @@ void DrawMainMenuFrame() {
   std::strcat(version, kVersion);
   TextColor(Chart(kChartMenuVersion));
   DrawCentred(2, version, static_cast<int>(std::strlen(version)));
-  dos::gotoxy(kMenuExitColumn, kHintLine);
-  dos::cputs("Press ESC or Right Button to Exit");
+  platform::gotoxy(kMenuExitColumn, kHintLine);
+  platform::cputs("Press ESC or Right Button to Exit");
 }
 
 void DrawScreenFrame(int menu) {
   TextColor(Chart(kChartTitle));
-  dos::gotoxy(1, 1);
-  dos::cputs(promptheader[menu - 1]);
-  dos::gotoxy(kHelpHintColumn, 1);
-  dos::cputs("Press F1 for help");
+  platform::gotoxy(1, 1);
+  platform::cputs(promptheader[menu - 1]);
+  platform::gotoxy(kHelpHintColumn, 1);
+  platform::cputs("Press F1 for help");
   DrawESCMsg();
 }
 
@@ -78,49 +78,49 @@ BottomClick ClassifyBottomClick() {
 }
 
 int TextColor(int color) {
-  dos::textcolor(color);
+  platform::textcolor(color);
   return 0;
 }
 
 void HighlightColors() {
-  dos::textcolor(Chart(kChartHighlightFg));
-  dos::textbackground(Chart(kChartHighlightBg));
+  platform::textcolor(Chart(kChartHighlightFg));
+  platform::textbackground(Chart(kChartHighlightBg));
 }
 
 void PlainColors() {
-  dos::textcolor(Chart(kChartNormal));
-  dos::textbackground(0);
+  platform::textcolor(Chart(kChartNormal));
+  platform::textbackground(0);
 }
 
 void FocusOnHighlight(int line) {
   const uint8_t highlight = static_cast<uint8_t>(Chart(kChartHighlightBg) << 4 | Chart(kChartHighlightFg));
-  uint8_t cells[2 * dos::kScreenCols] = {};
-  dos::gettext(1, line, dos::kScreenCols, line, cells);
+  uint8_t cells[2 * platform::kScreenCols] = {};
+  platform::gettext(1, line, platform::kScreenCols, line, cells);
   int col = 1;
-  while (col <= dos::kScreenCols && cells[2 * col - 1] != highlight) ++col;
-  dos::set_focus(col <= dos::kScreenCols ? col : 1, line);
+  while (col <= platform::kScreenCols && cells[2 * col - 1] != highlight) ++col;
+  platform::set_focus(col <= platform::kScreenCols ? col : 1, line);
 }
 
 void WriteGlyphs(const char* text, int n, int width) {
-  dos::text_info ti;
-  dos::gettextinfo(&ti);
+  platform::text_info ti;
+  platform::gettextinfo(&ti);
   const int line = ti.wintop + ti.cury - 1;
   int col = ti.winleft + ti.curx - 1;
   const int length = static_cast<int>(strnlen(text, static_cast<size_t>(n > 0 ? n : 0)));
   const int cells = width > length ? width : length;
   for (int i = 0; i < cells && col <= ti.winright; ++i, ++col) {
     const uint8_t cell[2] = {i < length ? static_cast<uint8_t>(text[i]) : uint8_t{' '}, ti.attribute};
-    dos::puttext(col, line, col, line, cell);
+    platform::puttext(col, line, col, line, cell);
   }
-  if (col <= ti.winright) dos::gotoxy(col - ti.winleft + 1, ti.cury);
+  if (col <= ti.winright) platform::gotoxy(col - ti.winleft + 1, ti.cury);
 }
 
 int DisplayMenu(int menu) {
-  dos::start_full_screen();
+  platform::start_full_screen();
   hide_cursor();
-  dos::focus_follows_cursor();  // until the screen draws its highlight
-  dos::window(1, 1, 80, kHintLine);
-  dos::clrscr();
+  platform::focus_follows_cursor();  // until the screen draws its highlight
+  platform::window(1, 1, 80, kHintLine);
+  platform::clrscr();
   if (menu == 1)
     DrawMainMenuFrame();
   else if (menu >= 2 && menu <= 7)
@@ -132,20 +132,20 @@ int DisplayMenu(int menu) {
 int DrawESCMsg() {
   HighlightColors();
   for (const HintPart& part : kHintParts) {
-    dos::gotoxy(part.column, kHintLine);
-    dos::cputs(part.text);
+    platform::gotoxy(part.column, kHintLine);
+    platform::cputs(part.text);
   }
-  dos::textbackground(0);
+  platform::textbackground(0);
   return 0;
 }
 
 int8_t DisplayOption(int row, const PromptRow* message, int8_t letter) {
   TextColor(Chart(kChartLetter));
-  dos::gotoxy(1, row);
-  dos::putch(letter);
+  platform::gotoxy(1, row);
+  platform::putch(letter);
   TextColor(Chart(kChartNormal));
-  dos::cputs(". ");
-  dos::cputs(message->label);
+  platform::cputs(". ");
+  platform::cputs(message->label);
   return letter;
 }
 
@@ -155,9 +155,9 @@ int MainMenuItem(int8_t row, int x, const PromptRow* message, int selected) {
   } else {
     TextColor(Chart(kChartNormal));
   }
-  dos::gotoxy(38 - LabelLength(*message) / 2, row);
-  dos::cprintf(" %c. %s ", 'A' + x, message->label);
-  dos::textbackground(0);
+  platform::gotoxy(38 - LabelLength(*message) / 2, row);
+  platform::cprintf(" %c. %s ", 'A' + x, message->label);
+  platform::textbackground(0);
   if (x == selected) FocusOnHighlight(row);
   return x;
 }

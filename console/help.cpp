@@ -58,7 +58,7 @@ struct ReadAhead {
   // False once the file has nothing more (or cannot be read).
   bool more() {
     if (next < filled) return true;
-    filled = dos::read_file(handle, block, sizeof block);
+    filled = platform::read_file(handle, block, sizeof block);
     next = 0;
     return filled > 0;
   }
@@ -73,8 +73,8 @@ struct ReadAhead {
 // lie whole inside the file.
 bool read_slot(int handle, uint8_t helpnum, uint32_t* offset) {
   uint8_t slot[kHelpSlotSize] = {};
-  if (dos::seek_to(handle, static_cast<long>(HelpSlotAt(helpnum))) < 0) return false;
-  if (dos::read_file(handle, slot, sizeof slot) != static_cast<int>(sizeof slot)) return false;
+  if (platform::seek_to(handle, static_cast<long>(HelpSlotAt(helpnum))) < 0) return false;
+  if (platform::read_file(handle, slot, sizeof slot) != static_cast<int>(sizeof slot)) return false;
   *offset = GetHelpSlot(slot);
   return true;
 }
@@ -88,9 +88,9 @@ void show_lines(int handle) {
     const char* line = cut_line([&in](uint8_t* b) { return in.take(b); }, 0);
     if (!in.more()) break;  // a line the file ends after is not shown
     if (static_cast<uint8_t>(line[0]) == kHelpEndMark) break;
-    dos::cputs(line);
-    dos::cputs("\n\r");
-    if (first) dos::textcolor(kTextColor);
+    platform::cputs(line);
+    platform::cputs("\n\r");
+    if (first) platform::textcolor(kTextColor);
     first = false;
   }
 }
@@ -98,51 +98,51 @@ void show_lines(int handle) {
 // One key closes the pop-up; an extended key is taken whole, its 0 and its
 // scan code, so nothing of it is left for the screen underneath.
 void wait_for_key() {
-  if (dos::getch() == 0 && dos::kbhit()) dos::getch();
+  if (platform::getch() == 0 && platform::kbhit()) platform::getch();
 }
 
 }  // namespace
 
 const char* ImportLineOfText(int handle, int uppercase) {
-  return cut_line([handle](uint8_t* b) { return dos::read_file(handle, b, 1) == 1; }, uppercase);
+  return cut_line([handle](uint8_t* b) { return platform::read_file(handle, b, 1) == 1; }, uppercase);
 }
 
 int HelpMe(uint8_t helpnum) {
-  dos::text_info before;
-  dos::gettextinfo(&before);
+  platform::text_info before;
+  platform::gettextinfo(&before);
 
-  const int handle = dos::open_file(YCHelpPath + "VOVEVID.ORE", dos::kOpenReadOnly);
+  const int handle = platform::open_file(YCHelpPath + "VOVEVID.ORE", platform::kOpenReadOnly);
   if (handle < 0) return 0;
 
   uint32_t offset = 0;
   const bool slot_in_file = read_slot(handle, helpnum, &offset);
   if (slot_in_file && offset == 0) {  // the entry has no help
-    dos::close_file(handle);
+    platform::close_file(handle);
     return 0;
   }
 
   static uint8_t saved[4096];
-  dos::gettext(1, kHelpTop, dos::kScreenCols, kHelpBottom, saved);
-  dos::window(1, kHelpTop, dos::kScreenCols, kHelpBottom);
-  dos::textbackground(0);
-  dos::clrscr();
-  dos::gotoxy(1, 2);
-  dos::textcolor(kTitleColor);
+  platform::gettext(1, kHelpTop, platform::kScreenCols, kHelpBottom, saved);
+  platform::window(1, kHelpTop, platform::kScreenCols, kHelpBottom);
+  platform::textbackground(0);
+  platform::clrscr();
+  platform::gotoxy(1, 2);
+  platform::textcolor(kTitleColor);
 
   // An index slot past the end of the file, or an offset past it, leaves
   // nothing to show but the prompt.
-  if (slot_in_file && dos::seek_to(handle, static_cast<long>(offset)) >= 0) show_lines(handle);
+  if (slot_in_file && platform::seek_to(handle, static_cast<long>(offset)) >= 0) show_lines(handle);
 
-  dos::textcolor(kPromptColor);
-  dos::cputs("\n\rPress any key to continue...");
-  const dos::Focus underneath = dos::current_focus();
-  dos::focus_follows_cursor();  // after the prompt
+  platform::textcolor(kPromptColor);
+  platform::cputs("\n\rPress any key to continue...");
+  const platform::Focus underneath = platform::current_focus();
+  platform::focus_follows_cursor();  // after the prompt
   wait_for_key();
 
-  dos::puttext(1, kHelpTop, dos::kScreenCols, kHelpBottom, saved);
-  dos::restore_focus(underneath);
-  dos::window(before.winleft, before.wintop, before.winright, before.winbottom);
-  dos::close_file(handle);
+  platform::puttext(1, kHelpTop, platform::kScreenCols, kHelpBottom, saved);
+  platform::restore_focus(underneath);
+  platform::window(before.winleft, before.wintop, before.winright, before.winbottom);
+  platform::close_file(handle);
   return 0;
 }
 

@@ -22,19 +22,19 @@ bool ButtonDown(int16_t& bits, int16_t& x, int16_t& y) {
 // every key and mouse report, so the wait uses no processor time.
 void WaitForKeyOrButton(int16_t& bits, int16_t& x, int16_t& y) {
   for (;;) {
-    if (dos::kbhit()) return;
+    if (platform::kbhit()) return;
     if (mouseon && ButtonDown(bits, x, y)) return;
-    dos::wait_input();
+    platform::wait_input();
   }
 }
 
 // The waiting key's code, or 0 for a key that gives none.
 uint8_t KeyCode() {
-  const uint8_t c = UpperAtoZ(dos::getch());
+  const uint8_t c = UpperAtoZ(platform::getch());
   if (c == 21) return kCodeF2;  // Ctrl-U
   if (c != 0) return c;
-  if (!dos::kbhit()) return 0;  // a lone 0: dropped
-  const int scan = dos::getch();
+  if (!platform::kbhit()) return 0;  // a lone 0: dropped
+  const int scan = platform::getch();
   if (scan <= 83) return static_cast<uint8_t>(scan + kScanCodeBase);
   return 0;  // keys beyond the PC's first 84 give nothing
 }
@@ -44,10 +44,10 @@ uint8_t ClickCode(int16_t bits, int16_t x, int16_t y) {
   button = bits;
   curx = static_cast<int16_t>(x / 8);
   cury = static_cast<int16_t>(y / 8);
-  dos::delay(25);
+  platform::delay(25);
   while (ButtonDown(bits, x, y)) {
-    if (dos::input_gone()) break;
-    dos::wait_mouse();  // keys typed meanwhile wait their turn
+    if (platform::input_gone()) break;
+    platform::wait_mouse();  // keys typed meanwhile wait their turn
   }
   return button == 2 ? kCodeEsc : kCodeClick;
 }
@@ -59,7 +59,7 @@ uint8_t GetInput() {
   for (;;) {
     int16_t bits = 0, x = 0, y = 0;
     WaitForKeyOrButton(bits, x, y);
-    if (!dos::kbhit()) return ClickCode(bits, x, y);
+    if (!platform::kbhit()) return ClickCode(bits, x, y);
     if (const uint8_t code = KeyCode()) return code;  // a key wins over a held button
   }
 }

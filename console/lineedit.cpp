@@ -19,7 +19,7 @@ int8_t inputwidth = 40;
 
 namespace {
 
-constexpr int kLastColumn = dos::kScreenCols;
+constexpr int kLastColumn = platform::kScreenCols;
 
 // The working text; the result of the last edit points here.
 char newstr[kMaxInputWidth + 1];
@@ -60,13 +60,13 @@ void LoadText(const char* src, int width) {
 // colours, as its glyph whatever the byte (a typed Tab or Ctrl-G shows as
 // a character, never moves the cursor). Cells off the window are skipped.
 void PutGlyph(int col, int line, uint8_t ch) {
-  dos::text_info ti;
-  dos::gettextinfo(&ti);
+  platform::text_info ti;
+  platform::gettextinfo(&ti);
   const int scol = ti.winleft + col - 1;
   const int srow = ti.wintop + line - 1;
   if (col < 1 || scol > ti.winright || line < 1 || srow > ti.winbottom) return;
   const uint8_t cell[2] = {ch, ti.attribute};
-  dos::puttext(scol, srow, scol, srow, cell);
+  platform::puttext(scol, srow, scol, srow, cell);
 }
 
 void RemoveAt(int i) {
@@ -178,7 +178,7 @@ void EditCode(Edit& e, uint8_t code, const char* origstr, uint8_t helpidx) {
       Restore(e, origstr);
       break;
     case kCodeF1:
-      dos::textbackground(0);
+      platform::textbackground(0);
       HelpMe(helpidx);
       HighlightColors();
       break;
@@ -222,7 +222,7 @@ Edit StartEdit(int y, int xbase, const char* oldstr) {
   e.intact = oldstr;
   LoadText(oldstr, e.width);
 
-  dos::focus_follows_cursor();  // the terminal's cursor at the editing position
+  platform::focus_follows_cursor();  // the terminal's cursor at the editing position
   HighlightColors();
   hide_cursor();
   PutGlyph(e.xbase - 1, y, ' ');
@@ -244,10 +244,10 @@ int ShowString(int x, int y, const char* msg, int xloc) {
   if (last < kLastColumn) {
     for (; col <= last; ++col) PutGlyph(col, y, ' ');
   } else {
-    dos::gotoxy(col, y);
-    dos::clreol();
+    platform::gotoxy(col, y);
+    platform::clreol();
   }
-  dos::gotoxy(x + xloc, y);
+  platform::gotoxy(x + xloc, y);
   show_cursor();
   return 0;
 }
@@ -272,7 +272,7 @@ stringinput EditString(int y, int xbase, const char* oldstr, const char* origstr
       result.nextline = static_cast<int16_t>(nextline);
       break;
     }
-    dos::gotoxy(e.xbase + e.x, y);
+    platform::gotoxy(e.xbase + e.x, y);
   }
   if (e.intact != nullptr) LoadText(e.intact, kMaxInputWidth);
   TrimSpace(newstr);

@@ -12,8 +12,8 @@ int8_t mouseon = 0;
 
 namespace {
 
-dos::REGS16 RegsOf(const mparams& p) {
-  dos::REGS16 r;
+platform::REGS16 RegsOf(const mparams& p) {
+  platform::REGS16 r;
   r.ax = static_cast<uint16_t>(p.m1);
   r.bx = static_cast<uint16_t>(p.m2);
   r.cx = static_cast<uint16_t>(p.m3);
@@ -21,7 +21,7 @@ dos::REGS16 RegsOf(const mparams& p) {
   return r;
 }
 
-void StoreRegs(const dos::REGS16& r, mparams& p) {
+void StoreRegs(const platform::REGS16& r, mparams& p) {
   p.m1 = static_cast<int16_t>(r.ax);
   p.m2 = static_cast<int16_t>(r.bx);
   p.m3 = static_cast<int16_t>(r.cx);
@@ -37,7 +37,7 @@ void Request(int16_t function, int16_t bx = 0, int16_t cx = 0, int16_t dx = 0) {
 }
 
 // A far pointer in ES:DX: the address's low 16 bits in DX, the next 16 in ES.
-void SetFarAddress(dos::REGS16& r, uintptr_t address) {
+void SetFarAddress(platform::REGS16& r, uintptr_t address) {
   r.dx = static_cast<uint16_t>(address & 0xFFFF);
   r.es = static_cast<uint16_t>((address >> 16) & 0xFFFF);
 }
@@ -55,24 +55,24 @@ void TakeButtonLog(int16_t* bnow, int16_t* bcount, int16_t* x, int16_t* y) {
 
 void mouse(mparams* p) {
   if (!mouseon) return;
-  dos::REGS16 r = RegsOf(*p);
-  dos::int33(r);
+  platform::REGS16 r = RegsOf(*p);
+  platform::int33(r);
   StoreRegs(r, *p);
 }
 
 int16_t mouse_init() {
   mouseon = 1;
   tail = &mp;
-  if (dos::dos_major_version() < 2) {
+  if (platform::dos_major_version() < 2) {
     mouseon = 0;
     return 0;
   }
   mp.m1 = mp.m2 = mp.m3 = mp.m4 = 0;
-  if (dos::dos_major_version() >= 3) {
+  if (platform::dos_major_version() >= 3) {
     mouse(tail);
   } else {
     uint16_t es = 0, bx = 0;
-    dos::getvect33(es, bx);
+    platform::getvect33(es, bx);
     if (es == 0 && bx == 0)
       mp.m1 = 0;
     else
@@ -132,12 +132,12 @@ void setvbounds(int16_t t, int16_t b) {
 // interrupt themselves rather than through mouse().
 void setgraphics(int16_t hspot, int16_t vspot, const void* cmask) {
   if (!mouseon) return;
-  dos::REGS16 r;
+  platform::REGS16 r;
   r.ax = 9;
   r.bx = static_cast<uint16_t>(hspot);
   r.cx = static_cast<uint16_t>(vspot);
   SetFarAddress(r, reinterpret_cast<uintptr_t>(cmask));
-  dos::int33(r);
+  platform::int33(r);
 }
 
 void settext(int16_t cursor, int16_t scrnmask, int16_t cursmask) {
@@ -153,11 +153,11 @@ void motion(int16_t* x, int16_t* y) {
 
 void set_subroutine(int16_t mask, void (*func)()) {
   if (!mouseon) return;
-  dos::REGS16 r;
+  platform::REGS16 r;
   r.ax = 12;
   r.cx = static_cast<uint16_t>(mask);
   SetFarAddress(r, reinterpret_cast<uintptr_t>(func));
-  dos::int33(r);
+  platform::int33(r);
 }
 
 void light_pen(int16_t sw) {
@@ -170,13 +170,13 @@ void setspeed(int16_t x, int16_t y) {
 
 void conditional_off(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   if (!mouseon) return;
-  dos::REGS16 r;
+  platform::REGS16 r;
   r.ax = 16;
   r.cx = static_cast<uint16_t>(x1);
   r.dx = static_cast<uint16_t>(y1);
   r.si = static_cast<uint16_t>(x2);
   r.di = static_cast<uint16_t>(y2);
-  dos::int33(r);
+  platform::int33(r);
 }
 
 void set_threshold(int16_t x) {

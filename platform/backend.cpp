@@ -1,7 +1,7 @@
 // The backend in use: the terminal's, set at start-up, or a test's script.
 #include "platform/backend.h"
 
-namespace dos {
+namespace platform {
 
 namespace {
 
@@ -16,4 +16,4 @@ void start_full_screen() {
   if (current) current->start();
 }
 
-}  // namespace dos
+}  // namespace platform

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace dos {
+namespace platform {
 
 class Backend {
  public:
@@ -40,4 +40,4 @@ Backend* backend();
 // The first full screen is about to be drawn: lets the backend take over.
 void start_full_screen();
 
-}  // namespace dos
+}  // namespace platform

@@ -13,7 +13,7 @@
 
 #include "platform/files.h"
 
-namespace dos {
+namespace platform {
 
 namespace {
 
@@ -216,4 +216,4 @@ Locking take_save_lock(const Folder& folder, const struct stat* like, SaveLock& 
 
 void release_save_lock(SaveLock& lock) { let_go(lock, lock.lockfile >= 0); }
 
-}  // namespace dos
+}  // namespace platform

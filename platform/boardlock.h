@@ -25,7 +25,7 @@
 
 #include "platform/replace.h"
 
-namespace dos {
+namespace platform {
 
 // One process on the board, as its line in the lock file gives it (pid 0:
 // its line cannot be read).
@@ -62,4 +62,4 @@ Locking take_save_lock(const Folder& folder, const struct stat* like, SaveLock& 
                        const KeepWaiting& keep_waiting);
 void release_save_lock(SaveLock& lock);
 
-}  // namespace dos
+}  // namespace platform

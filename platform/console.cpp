@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-namespace dos {
+namespace platform {
 
 int directvideo = 1;
 
@@ -233,4 +233,4 @@ void restore_focus(const Focus& f) { focus = f; }
 int focus_col() { return focus.follows_cursor ? cursor_col() : focus.col - 1; }
 int focus_row() { return focus.follows_cursor ? cursor_row() : focus.line - 1; }
 
-}  // namespace dos
+}  // namespace platform

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-namespace dos {
+namespace platform {
 
 constexpr int kScreenCols = 80;
 constexpr int kScreenRows = 25;
@@ -92,4 +92,4 @@ void restore_focus(const Focus& focus);
 int focus_col();
 int focus_row();
 
-}  // namespace dos
+}  // namespace platform

@@ -1,7 +1,7 @@
 // Code page 437 to Unicode and back, and to its nearest ASCII, by table.
 #include "platform/cp437.h"
 
-namespace dos {
+namespace platform {
 namespace {
 
 constexpr char32_t kLow[32] = {
@@ -65,4 +65,4 @@ char cp437_to_ascii(uint8_t b) {
   return '*';
 }
 
-}  // namespace dos
+}  // namespace platform

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-namespace dos {
+namespace platform {
 
 // The Unicode character a code page 437 byte shows as; control bytes give
 // their glyphs (1 is a smiling face), byte 0 a blank.
@@ -12,4 +12,4 @@ int unicode_to_cp437(char32_t u);
 // The nearest plain ASCII character (32-126) for a code page 437 byte.
 char cp437_to_ascii(uint8_t b);
 
-}  // namespace dos
+}  // namespace platform

@@ -19,7 +19,7 @@
 
 #include "platform/term.h"
 
-namespace dos {
+namespace platform {
 
 namespace {
 
@@ -224,4 +224,4 @@ std::string program_path(const char* argv0) {
   return p;
 }
 
-}  // namespace dos
+}  // namespace platform

@@ -11,7 +11,7 @@
 #pragma once
 #include <string>
 
-namespace dos {
+namespace platform {
 
 // The native path of a host path; empty when its drive is not mapped.
 std::string native_path(const std::string& hostpath);
@@ -59,4 +59,4 @@ const char* get_env(const char* name);
 // executable, falling back to argv0.
 std::string program_path(const char* argv0);
 
-}  // namespace dos
+}  // namespace platform

@@ -21,7 +21,7 @@
 #include "platform/mousereport.h"
 #include "platform/textcodec.h"
 
-namespace dos {
+namespace platform {
 
 namespace {
 
@@ -513,4 +513,4 @@ void reset_keyboard() {
   forget_mouse_buttons();
 }
 
-}  // namespace dos
+}  // namespace platform

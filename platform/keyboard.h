@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-namespace dos {
+namespace platform {
 
 // True when a key is waiting (after taking in whatever input is already there,
 // without waiting). Always true once the input is gone.
@@ -39,4 +39,4 @@ int esc_delay_ms();
 // Drops waiting keys and pending bytes and clears the gone flag (tests).
 void reset_keyboard();
 
-}  // namespace dos
+}  // namespace platform

@@ -9,7 +9,7 @@
 #include "platform/backend.h"
 #include "platform/console.h"
 
-namespace dos {
+namespace platform {
 
 namespace {
 
@@ -179,4 +179,4 @@ void reset_mouse_driver() {
 
 int mouse_visibility() { return drv.visibility; }
 
-}  // namespace dos
+}  // namespace platform

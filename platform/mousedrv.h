@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-namespace dos {
+namespace platform {
 
 struct REGS16 {
   uint16_t ax = 0, bx = 0, cx = 0, dx = 0, si = 0, di = 0, es = 0;
@@ -43,4 +43,4 @@ void reset_mouse_driver();
 // The driver's visibility counter: 0 shown, below 0 hidden.
 int mouse_visibility();
 
-}  // namespace dos
+}  // namespace platform

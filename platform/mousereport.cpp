@@ -4,7 +4,7 @@
 
 #include "platform/mousedrv.h"
 
-namespace dos {
+namespace platform {
 
 namespace {
 
@@ -47,4 +47,4 @@ void release_mouse_buttons() {
 
 void forget_mouse_buttons() { held = 0; }
 
-}  // namespace dos
+}  // namespace platform

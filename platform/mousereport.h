@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace dos {
+namespace platform {
 
 // What one report tells the driver: the buttons held after it (the driver's
 // bits) and the 0-based cell; `press` when all it did was put buttons down.
@@ -32,4 +32,4 @@ void release_mouse_buttons();
 // (tests).
 void forget_mouse_buttons();
 
-}  // namespace dos
+}  // namespace platform

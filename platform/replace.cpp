@@ -13,7 +13,7 @@
 
 #include "platform/files.h"
 
-namespace dos {
+namespace platform {
 
 namespace {
 
@@ -314,4 +314,4 @@ bool replace_whole(const std::string& hostpath, const std::vector<uint8_t>& byte
   return ok;
 }
 
-}  // namespace dos
+}  // namespace platform

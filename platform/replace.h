@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace dos {
+namespace platform {
 
 // The directory of a file, opened once, and the file's name in it.
 struct Folder {
@@ -96,4 +96,4 @@ bool same_file(const std::string& a, const std::string& b);
 // so that a failure leaves the old file or none, never half of the new.
 bool replace_whole(const std::string& hostpath, const std::vector<uint8_t>& bytes);
 
-}  // namespace dos
+}  // namespace platform

@@ -5,7 +5,7 @@
 #include <map>
 #include <stdexcept>
 
-namespace dos {
+namespace platform {
 
 std::string key_sequence(const std::string& name) {
   static const std::map<std::string, std::string> table = {
@@ -97,4 +97,4 @@ int ScriptedBackend::read_input(uint8_t* buf, size_t size, int timeout_ms) {
   return static_cast<int>(n);
 }
 
-}  // namespace dos
+}  // namespace platform

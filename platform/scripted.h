@@ -11,7 +11,7 @@
 
 #include "platform/backend.h"
 
-namespace dos {
+namespace platform {
 
 class ScriptedBackend : public Backend {
  public:
@@ -59,4 +59,4 @@ class ScriptedBackend : public Backend {
 // The xterm byte sequence of a named key; empty for an unknown name.
 std::string key_sequence(const std::string& name);
 
-}  // namespace dos
+}  // namespace platform

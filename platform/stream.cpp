@@ -13,7 +13,7 @@
 
 #include "platform/files.h"
 
-namespace dos {
+namespace platform {
 
 namespace {
 
@@ -123,4 +123,4 @@ std::string write_stream(const std::string& hostpath, const std::string& text) {
   return trouble;
 }
 
-}  // namespace dos
+}  // namespace platform

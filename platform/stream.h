@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-namespace dos {
+namespace platform {
 
 // Reads the whole of `hostpath` ("-": standard input) into `text`, at most
 // `limit` bytes. Returns "" or why not, in words after "cannot read NAME: ":
@@ -23,4 +23,4 @@ bool is_stream(const std::string& hostpath);
 // at once. Returns "" or the system's reason.
 std::string write_stream(const std::string& hostpath, const std::string& text);
 
-}  // namespace dos
+}  // namespace platform

@@ -23,7 +23,7 @@
 #include "platform/term_screen.h"
 #include "platform/textcodec.h"
 
-namespace dos {
+namespace platform {
 
 namespace {
 
@@ -441,4 +441,4 @@ int console_key_within(int ms) {
   return wait_key_raw(ms);
 }
 
-}  // namespace dos
+}  // namespace platform

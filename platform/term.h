@@ -5,7 +5,7 @@
 
 #include "platform/backend.h"
 
-namespace dos {
+namespace platform {
 
 // How the full screen uses the terminal, from the command line: mouse
 // reports asked for (off: the terminal's own selection works, and the mouse
@@ -50,4 +50,4 @@ void console_pause_key(int ms);
 // when none came, at once without a terminal or under a script.
 int console_key_within(int ms);
 
-}  // namespace dos
+}  // namespace platform

@@ -7,7 +7,7 @@
 
 #include "platform/cp437.h"
 
-namespace dos::term {
+namespace platform::term {
 
 namespace {
 
@@ -169,4 +169,4 @@ std::string without_padding(const std::string& cap) {
   return out;
 }
 
-}  // namespace dos::term
+}  // namespace platform::term

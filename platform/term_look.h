@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace dos::term {
+namespace platform::term {
 
 // What the terminal offers for colour.
 enum class ColorDepth {
@@ -95,4 +95,4 @@ bool codeset_is_utf8(const std::string& codeset);
 // writing it out directly.
 std::string without_padding(const std::string& cap);
 
-}  // namespace dos::term
+}  // namespace platform::term

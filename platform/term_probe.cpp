@@ -10,7 +10,7 @@
 
 #include "platform/term_look.h"
 
-namespace dos::term {
+namespace platform::term {
 
 namespace {
 
@@ -42,4 +42,4 @@ std::string restore_sequence() {
   return string_cap("rmcup") + string_cap("cnorm") + string_cap("sgr0");
 }
 
-}  // namespace dos::term
+}  // namespace platform::term

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-namespace dos::term {
+namespace platform::term {
 
 struct Description {
   std::string name;    // TERM
@@ -18,4 +18,4 @@ Description describe_terminal();
 // removed, for writing out directly when the program dies of a signal.
 std::string restore_sequence();
 
-}  // namespace dos::term
+}  // namespace platform::term

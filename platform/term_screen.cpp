@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace dos::term {
+namespace platform::term {
 
 namespace {
 
@@ -278,4 +278,4 @@ void refresh_screen() {
 
 const std::string& emergency_restore() { return d.restore; }
 
-}  // namespace dos::term
+}  // namespace platform::term

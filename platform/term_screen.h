@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-namespace dos::term {
+namespace platform::term {
 
 // What the full screen asks of the terminal.
 struct ScreenModes {
@@ -39,4 +39,4 @@ void refresh_screen();
 // the normal screen, normal cursor and attributes). Set by open_screen.
 const std::string& emergency_restore();
 
-}  // namespace dos::term
+}  // namespace platform::term

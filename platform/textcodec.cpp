@@ -1,7 +1,7 @@
 // The terminal's character encoding, and UTF-8 decoding of typed text.
 #include "platform/textcodec.h"
 
-namespace dos {
+namespace platform {
 
 namespace {
 bool utf8 = true;
@@ -48,4 +48,4 @@ int decode_text_char(const std::string& s, char32_t& u, bool complete) {
   return len;
 }
 
-}  // namespace dos
+}  // namespace platform

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-namespace dos {
+namespace platform {
 
 void set_utf8_terminal(bool utf8);
 bool utf8_terminal();
@@ -13,4 +13,4 @@ bool utf8_terminal();
 // more bytes are needed and `complete` is false.
 int decode_text_char(const std::string& s, char32_t& u, bool complete);
 
-}  // namespace dos
+}  // namespace platform

@@ -53,9 +53,9 @@ int8_t* FlagOfRow(ClubYAKOPrefs& prefs, int row) {
 // number where the names show theirs, in the same width.
 void DrawRoomType(int8_t roomtype) {
   if (roomtype >= 0 && roomtype < kRoomTypeCount)
-    dos::cprintf(" %s ", roomtypestr[roomtype].label);
+    platform::cprintf(" %s ", roomtypestr[roomtype].label);
   else
-    dos::cprintf("  %-*d ", LabelLength(roomtypestr[0]) - 1, roomtype);
+    platform::cprintf("  %-*d ", LabelLength(roomtypestr[0]) - 1, roomtype);
 }
 
 void DrawValue(int row, int roomno, int selected) { DisplayYakoPrefs(row, roomno, prompt11, selected); }
@@ -152,9 +152,9 @@ void ArriveAtStart(RecordCursor& c, int row) {
 int DisplayYakoPrefs(int x, int roomno, const PromptRow* msg, int selected) {
   const ClubYAKOPrefs& prefs = yakoroomprefs[roomno];
   const int8_t highlighted = x == selected ? 1 : 0;
-  dos::gotoxy(ValueColumn(msg), LineOfRow(x));
+  platform::gotoxy(ValueColumn(msg), LineOfRow(x));
   if (x == kRowRecord) {
-    dos::cprintf("%s", prompt9[roomno].label);
+    platform::cprintf("%s", prompt9[roomno].label);
   } else if (x == kRowRoomType) {
     if (roomno == 0)
       NotApplicableCell();
@@ -167,8 +167,8 @@ int DisplayYakoPrefs(int x, int roomno, const PromptRow* msg, int selected) {
   } else if (x >= kRowFirstColor && x <= kRowLastColor) {
     DisplayColors2(highlighted, prefs.colors[x - kRowFirstColor]);
   }
-  dos::textbackground(0);
-  dos::clreol();
+  platform::textbackground(0);
+  platform::clreol();
   return 0;
 }
 

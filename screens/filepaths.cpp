@@ -48,14 +48,14 @@ void CopySlot(char* dest, const char* slot) {
 // too long for the line is cut at column 80 rather than wrapped onto the
 // next row.
 void WritePath(const char* slot) {
-  dos::clreol();
+  platform::clreol();
   WriteGlyphs(slot, SlotLength(slot));
 }
 
 // Draws row k: letter, label, then the stored path from the path column.
 void DrawPathRow(int k) {
   DisplayOption(LineOfRow(k), &prompt[k], static_cast<int8_t>('A' + k));
-  dos::gotoxy(PathColumn() + 1, LineOfRow(k));
+  platform::gotoxy(PathColumn() + 1, LineOfRow(k));
   WritePath(pathnames[k]);
 }
 
@@ -71,8 +71,8 @@ void StoreRow(int k, const char* text) {
   StoreDirectory(pathnames[k], text);
   hide_cursor();
   PlainColors();
-  dos::gotoxy(PathColumn(), LineOfRow(k));
-  dos::putch(' ');
+  platform::gotoxy(PathColumn(), LineOfRow(k));
+  platform::putch(' ');
   WritePath(pathnames[k]);
   show_cursor();
 }

@@ -57,9 +57,9 @@ void Restore() {
 }
 
 void ShowHelp() {
-  const int col = dos::wherex(), line = dos::wherey();
+  const int col = platform::wherex(), line = platform::wherey();
   HelpMe(prompt3[state.x].help);
-  dos::gotoxy(col, line);
+  platform::gotoxy(col, line);
 }
 
 // Moves the highlight from row x to the selected row.
@@ -85,11 +85,11 @@ void OpenScreen(int row) {
     DrawValue(k);
     state.oldval[k] = switches[SwitchOf(k)];
     if (k == state.selected) {
-      cursorx = dos::wherex();
-      cursory = dos::wherey();
+      cursorx = platform::wherex();
+      cursory = platform::wherey();
     }
   }
-  dos::gotoxy(cursorx, cursory);
+  platform::gotoxy(cursorx, cursory);
   show_cursor();
 }
 

@@ -25,7 +25,7 @@ constexpr int kQuestionWidth = static_cast<int>(sizeof kQuestion - 1);
 constexpr int kTop = 12;
 constexpr int kLastBottom = 23;                         // the box ends above line 24
 constexpr int kMostListed = kLastBottom - kTop - 2;     // list lines between question and frame
-constexpr int kWidest = dos::kScreenCols - 2;           // a frame each side, a column off the edge
+constexpr int kWidest = platform::kScreenCols - 2;           // a frame each side, a column off the edge
 constexpr int kLeaveHelp = 101;                         // the help entry F1 shows in the box
 
 // The lines under the question: the changes as the --diff lines, as many as
@@ -47,7 +47,7 @@ Box BoxFor(const std::vector<std::string>& listed) {
   int text = kQuestionWidth;
   for (const std::string& line : listed) text = std::max(text, static_cast<int>(line.size()));
   const int width = std::min(text + 4, kWidest);
-  return {width, (dos::kScreenCols - width) / 2 + 1, kTop + 2 + static_cast<int>(listed.size())};
+  return {width, (platform::kScreenCols - width) / 2 + 1, kTop + 2 + static_cast<int>(listed.size())};
 }
 
 // One line of the box: its two ends and, between them, `fill` with `text`
@@ -57,7 +57,7 @@ void BoxLine(const Box& box, int line, char left, char fill, const std::string& 
   row.front() = left;
   row.back() = right;
   row.replace(2, std::min(text.size(), row.size() - 4), text, 0, row.size() - 4);
-  dos::gotoxy(box.left, line);
+  platform::gotoxy(box.left, line);
   WriteGlyphs(row.c_str(), box.width);
 }
 
@@ -74,21 +74,21 @@ void DrawBox(const Box& box, const std::vector<std::string>& listed) {
 bool AnswerIsYes(const std::vector<std::string>& changes) {
   const std::vector<std::string> listed = ListedChanges(changes);
   const Box box = BoxFor(listed);
-  dos::text_info before;
-  dos::gettextinfo(&before);
+  platform::text_info before;
+  platform::gettextinfo(&before);
   std::vector<uint8_t> covered(static_cast<size_t>(box.width * (box.bottom - kTop + 1) * 2));
-  dos::gettext(box.left, kTop, box.left + box.width - 1, box.bottom, covered.data());
-  const dos::Focus focus = dos::current_focus();
+  platform::gettext(box.left, kTop, box.left + box.width - 1, box.bottom, covered.data());
+  const platform::Focus focus = platform::current_focus();
   DrawBox(box, listed);
   // The terminal's cursor waits after the question, for screen readers.
-  dos::set_focus(box.left + 2 + kQuestionWidth, kTop + 1);
+  platform::set_focus(box.left + 2 + kQuestionWidth, kTop + 1);
   uint8_t code;
   while ((code = GetInput()) == kCodeF1) HelpMe(kLeaveHelp);  // the help puts the box back
   const bool yes = code == 'Y';
-  dos::restore_focus(focus);
-  dos::puttext(box.left, kTop, box.left + box.width - 1, box.bottom, covered.data());
-  dos::textattr(before.attribute);
-  dos::gotoxy(before.curx, before.cury);
+  platform::restore_focus(focus);
+  platform::puttext(box.left, kTop, box.left + box.width - 1, box.bottom, covered.data());
+  platform::textattr(before.attribute);
+  platform::gotoxy(before.curx, before.cury);
   return yes;
 }
 

@@ -28,7 +28,7 @@ void OpenItem(int item, const ScreenStart& start = ScreenStart{}) {
     case 3: DoClubYAKOPrefsAt(start); break;
     case 4:
       DoSecurityAt(start);
-      dos::textbackground(0);
+      platform::textbackground(0);
       break;
   }
 }
@@ -82,7 +82,7 @@ bool Click(MenuCursor& m) {
 int DoProgram() {
   MenuCursor m;
   DrawMenu(1, m.selected);
-  while (dos::kbhit() && !dos::input_gone()) dos::getch();  // keys typed during start-up
+  while (platform::kbhit() && !platform::input_gone()) platform::getch();  // keys typed during start-up
 
   for (;;) {
     const uint8_t ch = GetInput();

@@ -66,9 +66,9 @@ void DrawRecordRow(const PromptRow* table, int row, int selected, bool hidden,
                    void (*drawValue)(int row, int roomno, int selected), int roomno) {
   hide_cursor();
   if (hidden) {
-    dos::textbackground(0);
-    dos::gotoxy(1, LineOfRow(row));
-    dos::clreol();
+    platform::textbackground(0);
+    platform::gotoxy(1, LineOfRow(row));
+    platform::clreol();
   } else {
     PlainColors();
     DisplayOption(LineOfRow(row), &table[row], static_cast<int8_t>('A' + row));
@@ -92,6 +92,6 @@ void ForgetCopiedRecords() {
   CopiedRecord<accesslevels>().reset();
 }
 
-void QueueRedo() { dos::ungetch(kCodeRedo); }
+void QueueRedo() { platform::ungetch(kCodeRedo); }
 
 }  // namespace yako

@@ -56,15 +56,15 @@ void StepColor(const RecordCursor& c) {
 int DisplayPubColors(int x, int roomno, const PromptRow* msg, int selected) {
   const bool highlighted = x == selected;
   hide_cursor();
-  dos::gotoxy(ValueColumn(msg), LineOfRow(x));
+  platform::gotoxy(ValueColumn(msg), LineOfRow(x));
   if (highlighted)
     HighlightColors();
   else
-    dos::textbackground(0);
+    platform::textbackground(0);
   // A colour outside 0-15 (a damaged file) is shown by the cell as its number.
   DisplayColors2(highlighted ? 1 : 0, publicroomprefs[roomno].colors[pubcolor[x].field]);
-  dos::textbackground(0);
-  dos::clreol();
+  platform::textbackground(0);
+  platform::clreol();
   if (highlighted) FocusOnHighlight(LineOfRow(x));
   show_cursor();
   return 0;

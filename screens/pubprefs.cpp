@@ -171,16 +171,16 @@ void FileNameCell(const PublicPrefs& prefs) {
     NotApplicableCell();
     return;
   }
-  dos::putch(' ');
+  platform::putch(' ');
   WriteGlyphs(prefs.actionwords, kFileNameWidth, kFileNameWidth);
-  dos::putch(' ');
+  platform::putch(' ');
 }
 
 // The value cell of a row by its field number, at the cursor.
 void DrawFieldCell(PublicPrefs& prefs, int field, int roomno, int8_t highlighted) {
   switch (field) {
     case kFieldRecord:
-      dos::cprintf("%s", prompt8[roomno].label);
+      platform::cprintf("%s", prompt8[roomno].label);
       break;
     case kFieldUseDefault:
       DisplayYesNoIfApplies(roomno != 0, prefs.usedefault, highlighted);
@@ -227,14 +227,14 @@ bool ArriveAtStart(RecordCursor& c, const ScreenStart& start, const PublicPrefs*
 
 int DisplayPublicPrefs(int x, int roomno, const PromptRow* msg, int selected) {
   if (msg[x].field == kFieldColors) {
-    dos::gotoxy(kLabelColumn, LineOfRow(x));
-    dos::cprintf("%s", msg[x].label);
+    platform::gotoxy(kLabelColumn, LineOfRow(x));
+    platform::cprintf("%s", msg[x].label);
   } else {
-    dos::gotoxy(ValueColumn(msg), LineOfRow(x));
+    platform::gotoxy(ValueColumn(msg), LineOfRow(x));
     DrawFieldCell(publicroomprefs[roomno], msg[x].field, roomno, x == selected ? 1 : 0);
   }
-  dos::textbackground(0);
-  dos::clreol();
+  platform::textbackground(0);
+  platform::clreol();
   return 0;
 }
 

@@ -71,19 +71,19 @@ using HelpTitles = std::array<std::string, kHelpSlots>;
 
 std::string TitleAt(int handle, int n) {
   uint8_t slot[kHelpSlotSize] = {};
-  if (dos::seek_to(handle, static_cast<long>(HelpSlotAt(n))) < 0) return "";
-  if (dos::read_file(handle, slot, sizeof slot) != static_cast<int>(sizeof slot)) return "";
+  if (platform::seek_to(handle, static_cast<long>(HelpSlotAt(n))) < 0) return "";
+  if (platform::read_file(handle, slot, sizeof slot) != static_cast<int>(sizeof slot)) return "";
   const uint32_t offset = GetHelpSlot(slot);
-  if (offset == 0 || dos::seek_to(handle, static_cast<long>(offset)) < 0) return "";
+  if (offset == 0 || platform::seek_to(handle, static_cast<long>(offset)) < 0) return "";
   return ImportLineOfText(handle, 0);
 }
 
 HelpTitles ReadHelpTitles() {
   HelpTitles titles;
-  const int handle = dos::open_file(YCHelpPath + "VOVEVID.ORE", dos::kOpenReadOnly);
+  const int handle = platform::open_file(YCHelpPath + "VOVEVID.ORE", platform::kOpenReadOnly);
   if (handle < 0) return titles;
   for (int n = 1; n < kHelpSlots; ++n) titles[n] = TitleAt(handle, n);
-  dos::close_file(handle);
+  platform::close_file(handle);
   return titles;
 }
 
@@ -200,21 +200,21 @@ struct SearchState {
 
 void ClearLine(int line) {
   PlainColors();
-  dos::gotoxy(1, line);
-  dos::clreol();
+  platform::gotoxy(1, line);
+  platform::clreol();
 }
 
 void DrawQuery(const SearchState& s) {
   ClearLine(kQueryLine);
-  dos::textcolor(Chart(kChartTitle));
-  dos::gotoxy(1, kQueryLine);
-  dos::cputs(" Find a setting:");
+  platform::textcolor(Chart(kChartTitle));
+  platform::gotoxy(1, kQueryLine);
+  platform::cputs(" Find a setting:");
   if (s.changed_only) {
-    dos::gotoxy(kModeColumn, kQueryLine);
-    dos::cputs("[changed only]");
+    platform::gotoxy(kModeColumn, kQueryLine);
+    platform::cputs("[changed only]");
   }
   HighlightColors();
-  dos::gotoxy(kQueryColumn, kQueryLine);
+  platform::gotoxy(kQueryColumn, kQueryLine);
   WriteGlyphs(s.query.c_str(), static_cast<int>(s.query.size()), kQueryWidth);
   PlainColors();
 }
@@ -242,19 +242,19 @@ void DrawResult(const SearchState& s, int k) {
     HighlightColors();
   else
     PlainColors();
-  dos::gotoxy(1, line);
+  platform::gotoxy(1, line);
   const std::string text = ResultText(s.hits[k]);
-  WriteGlyphs(text.c_str(), static_cast<int>(text.size()), dos::kScreenCols);
+  WriteGlyphs(text.c_str(), static_cast<int>(text.size()), platform::kScreenCols);
   PlainColors();
 }
 
 void DrawHint(const SearchState& s) {
   ClearLine(kHintLineOfSearch);
   PlainColors();
-  dos::gotoxy(2, kHintLineOfSearch);
-  if (!s.hits.empty()) dos::cprintf("%d %s.  ", static_cast<int>(s.hits.size()), s.changed_only ? "changed" : "found");
-  dos::cputs(s.changed_only ? "Tab all settings" : "Tab changed only");
-  dos::cputs(", Up/Down choose, Enter opens, ESC back, F1 help");
+  platform::gotoxy(2, kHintLineOfSearch);
+  if (!s.hits.empty()) platform::cprintf("%d %s.  ", static_cast<int>(s.hits.size()), s.changed_only ? "changed" : "found");
+  platform::cputs(s.changed_only ? "Tab all settings" : "Tab changed only");
+  platform::cputs(", Up/Down choose, Enter opens, ESC back, F1 help");
 }
 
 // The results that fit, the count and the hint; the cursor ends on the
@@ -264,8 +264,8 @@ void DrawList(const SearchState& s) {
   for (int line = kFirstResultLine; line < kFirstResultLine + kResultLines; ++line) ClearLine(line);
   if (s.hits.empty() && (!s.query.empty() || s.changed_only)) {
     PlainColors();
-    dos::gotoxy(2, kFirstResultLine);
-    dos::cputs(s.query.empty() ? "no setting changed since start-up" : "no matching setting");
+    platform::gotoxy(2, kFirstResultLine);
+    platform::cputs(s.query.empty() ? "no setting changed since start-up" : "no matching setting");
   }
   const int end = std::min(static_cast<int>(s.hits.size()), s.top + kResultLines);
   for (int k = s.top; k < end; ++k) DrawResult(s, k);
@@ -274,8 +274,8 @@ void DrawList(const SearchState& s) {
   const bool none = s.hits.empty();
   const int col = none ? kQueryColumn + static_cast<int>(s.query.size()) : 1;
   const int line = none ? kQueryLine : kFirstResultLine + s.selected - s.top;
-  dos::gotoxy(col, line);
-  dos::set_focus(col, line);
+  platform::gotoxy(col, line);
+  platform::set_focus(col, line);
   show_cursor();
 }
 
@@ -372,11 +372,11 @@ std::optional<SearchHit> RunSearch(SearchState& s) {
 }  // namespace
 
 std::optional<SearchHit> SearchSettings() {
-  dos::text_info before;
-  dos::gettextinfo(&before);
-  std::array<uint8_t, 2 * dos::kScreenCols * (kHintLineOfSearch - kQueryLine + 1)> menu;
-  dos::gettext(1, kQueryLine, dos::kScreenCols, kHintLineOfSearch, menu.data());
-  const dos::Focus focus = dos::current_focus();
+  platform::text_info before;
+  platform::gettextinfo(&before);
+  std::array<uint8_t, 2 * platform::kScreenCols * (kHintLineOfSearch - kQueryLine + 1)> menu;
+  platform::gettext(1, kQueryLine, platform::kScreenCols, kHintLineOfSearch, menu.data());
+  const platform::Focus focus = platform::current_focus();
   SearchState s;
   s.all = Candidates();
   Refilter(s);
@@ -386,10 +386,10 @@ std::optional<SearchHit> SearchSettings() {
   const std::optional<SearchHit> hit = RunSearch(s);
   // Esc leaves the menu as it was; the screen opened next clears in the
   // colours the menu left.
-  if (!hit) dos::puttext(1, kQueryLine, dos::kScreenCols, kHintLineOfSearch, menu.data());
-  dos::restore_focus(focus);
-  dos::textattr(before.attribute);
-  dos::gotoxy(before.curx, before.cury);
+  if (!hit) platform::puttext(1, kQueryLine, platform::kScreenCols, kHintLineOfSearch, menu.data());
+  platform::restore_focus(focus);
+  platform::textattr(before.attribute);
+  platform::gotoxy(before.curx, before.cury);
   return hit;
 }
 

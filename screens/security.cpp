@@ -230,33 +230,33 @@ bool ArriveAtStart(SecurityState& s, int row) {
 }  // namespace
 
 int DisplaySecurity(int x, int roomno, const PromptRow* msg, int selected) {
-  dos::gotoxy(ValueColumn(msg), LineOfRow(x));
+  platform::gotoxy(ValueColumn(msg), LineOfRow(x));
   const accesslevels& record = access[roomno];
   char letters[25];
   switch (x) {
     case kRowChooser:
-      dos::cprintf("%s", prompt6[roomno].label);
+      platform::cprintf("%s", prompt6[roomno].label);
       break;
     case kRowUseDefault:
       if (roomno == 0) {
         NotApplicableCell();
       } else {
-        if (x != selected) dos::textcolor(YesNoColor(record.usedefault));
-        dos::cprintf(" %-*s", LongestWord(kYesNo), kYesNoWords[record.usedefault != 0]);
+        if (x != selected) platform::textcolor(YesNoColor(record.usedefault));
+        platform::cprintf(" %-*s", LongestWord(kYesNo), kYesNoWords[record.usedefault != 0]);
       }
       break;
     case 2:
     case 3:
-      dos::cprintf(" %3d", record.*kLevelFields[x - kFirstLevelRow]);
+      platform::cprintf(" %3d", record.*kLevelFields[x - kFirstLevelRow]);
       break;
     case 4: case 5: case 6: case 7:
-      dos::cprintf(" %s", decodeaccess(record.*kLetterFields[x - kFirstLetterRow], letters));
+      platform::cprintf(" %s", decodeaccess(record.*kLetterFields[x - kFirstLetterRow], letters));
       break;
     default:
       break;
   }
-  dos::textbackground(0);
-  dos::clreol();
+  platform::textbackground(0);
+  platform::clreol();
   return 0;
 }
 
@@ -274,7 +274,7 @@ int DisplayAllSecurity(int roomno, int selected) {
 int RedisplayAttr(int roomno, const stringinput& e, int x) {
   hide_cursor();
   DisplaySecurityLine(roomno, x, RowOfLine(e.nextline));
-  dos::clreol();
+  platform::clreol();
   show_cursor();
   return LeavesScreen(e) ? 0 : SelectionOfNextLine(e);
 }

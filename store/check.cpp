@@ -23,14 +23,14 @@ std::string ActionWordDirectory(const std::vector<uint8_t>& file) {
 
 // A path on a drive without its DOSDRIVE_X: why nothing on it can be found.
 std::string UnmappedDrive(const std::string& path) {
-  if (path.size() < 2 || path[1] != ':' || !dos::native_path(path).empty()) return "";
+  if (path.size() < 2 || path[1] != ':' || !platform::native_path(path).empty()) return "";
   const char drive = static_cast<char>(UpperAtoZ(static_cast<uint8_t>(path[0])));
   return std::string("drive ") + drive + ": is not mapped: DOSDRIVE_" + drive + " is not set";
 }
 
 std::string DirectoryFinding(const Setting& s, const std::vector<uint8_t>& file) {
   const std::string path = ValueText(s, file);
-  if (dos::path_kind(path) == dos::PathKind::kDirectory) return "";
+  if (platform::path_kind(path) == platform::PathKind::kDirectory) return "";
   if (std::string unmapped = UnmappedDrive(path); !unmapped.empty()) return Quoted(path) + ": " + unmapped;
   return "the directory " + Quoted(path) + " does not exist";
 }
@@ -48,7 +48,7 @@ std::string ActionFileFinding(const Setting& s, const std::vector<uint8_t>& file
   const std::string name = ValueText(s, file);
   if (name.empty()) return "action words are on, but no file is named";
   const std::string directory = ActionWordDirectory(file);
-  if (dos::path_kind(directory + name) == dos::PathKind::kFile) return "";
+  if (platform::path_kind(directory + name) == platform::PathKind::kFile) return "";
   if (std::string unmapped = UnmappedDrive(directory); !unmapped.empty())
     return Quoted(name) + " cannot be looked for in " + Quoted(directory) + ": " + unmapped;
   return Quoted(name) + " is not in the action word directory " + Quoted(directory) + " (paths.action_words)";

@@ -25,8 +25,8 @@ const char kHostFileName[] = "CONFIG.SL2";
 
 // Reads n bytes at offset; what the file does not hold stays as it was.
 void read_at(int fd, long offset, void* data, unsigned n) {
-  if (dos::seek_to(fd, offset) != offset) return;
-  dos::read_file(fd, data, n);
+  if (platform::seek_to(fd, offset) != offset) return;
+  platform::read_file(fd, data, n);
 }
 
 // A length-prefixed text: the length byte at offset, then `count` bytes into
@@ -54,7 +54,7 @@ void read_host_file(int fd) {
 }  // namespace
 
 int MakeEnvironment() {
-  const char* value = dos::get_env("SLBBS");
+  const char* value = platform::get_env("SLBBS");
   environment = value ? value : "";
   if (!environment.empty() && environment.back() != '\\') environment += '\\';
   return 1;
@@ -64,9 +64,9 @@ int getconfigdata(const std::string& dir) {
   const std::vector<std::string> names = HostConfigNames(dir);
   for (const std::string& name : names)
     if (ReadHostConfig(name)) return 1;
-  dos::console_print("Error: cannot find CONFIG.SL2 file!\n\rFilespec = " + names.back() +
+  platform::console_print("Error: cannot find CONFIG.SL2 file!\n\rFilespec = " + names.back() +
                      "  [Press ENTER]\n\r");
-  dos::console_wait_key();
+  platform::console_wait_key();
   return 0;
 }
 
@@ -77,10 +77,10 @@ std::vector<std::string> HostConfigNames(const std::string& dir) {
 }
 
 bool ReadHostConfig(const std::string& name) {
-  const int fd = dos::open_file(name, dos::kOpenReadOnly);
+  const int fd = platform::open_file(name, platform::kOpenReadOnly);
   if (fd < 0) return false;
   read_host_file(fd);
-  dos::close_file(fd);
+  platform::close_file(fd);
   return true;
 }
 

@@ -157,7 +157,7 @@ namespace {
 
 // The owner and mode of the file the image was read from, for settings kept
 // aside: they are never readable by more than the file was.
-std::optional<dos::Ownership> loadedowner;
+std::optional<platform::Ownership> loadedowner;
 // This run's start-up, for TransferData('W').
 StartUp this_run;
 
@@ -346,11 +346,11 @@ void remember_loaded(const std::vector<uint8_t>& file) {
 }
 
 void report_not_saved(const std::string& name) {
-  dos::console_error(
+  platform::console_error(
       "Error: the configuration was not saved, because YAKO.CFG could not be read at "
       "start-up; the file is left as it was\n");
-  dos::console_print("Filespec = " + name + "\n\r");
-  dos::console_wait_key();
+  platform::console_print("Filespec = " + name + "\n\r");
+  platform::console_wait_key();
 }
 
 // The reason a failed save gives after "Error::": the system's text, or this

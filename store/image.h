@@ -155,7 +155,7 @@ extern std::vector<uint8_t> loadedbytes;
 // (--backups), and how long to wait for another save's lock.
 struct SaveSettings {
   int backups = 5;
-  dos::KeepWaiting wait;  // empty: the text tools' wait (kLockWaitMs)
+  platform::KeepWaiting wait;  // empty: the text tools' wait (kLockWaitMs)
 };
 
 // What the read at start-up did.

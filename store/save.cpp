@@ -51,13 +51,13 @@ bool is_leftover(const std::string& name) {
 // A new file left over is removed. An old one, a regular file that is not
 // the file as it is now (a save killed after its rename), is a previous
 // version: it is kept as YKxxxxxx.OLD, with the killed process's number.
-void clear_leftovers(const dos::Folder& folder, const dos::Opened& now) {
-  for (const std::string& name : dos::names_matching(folder, is_leftover)) {
+void clear_leftovers(const platform::Folder& folder, const platform::Opened& now) {
+  for (const std::string& name : platform::names_matching(folder, is_leftover)) {
     struct stat st;
-    const bool previous = name.compare(9, 3, kOldFile) == 0 && dos::regular_status(folder, name, st) &&
-                          !(now.fd >= 0 && dos::name_holds(folder, name, now.fd));
-    if (previous) dos::rename_in_folder(folder, name, name.substr(0, 9) + kRescued);
-    else dos::remove_in_folder(folder, name);
+    const bool previous = name.compare(9, 3, kOldFile) == 0 && platform::regular_status(folder, name, st) &&
+                          !(now.fd >= 0 && platform::name_holds(folder, name, now.fd));
+    if (previous) platform::rename_in_folder(folder, name, name.substr(0, 9) + kRescued);
+    else platform::remove_in_folder(folder, name);
   }
 }
 
@@ -66,7 +66,7 @@ void clear_leftovers(const dos::Folder& folder, const dos::Opened& now) {
 // Keeps the system's text of the error that stopped the save.
 bool fail(SaveResult& r, const std::string& what) {
   r.outcome = SaveOutcome::kFailed;
-  r.system_text = dos::file_error_text();
+  r.system_text = platform::file_error_text();
   r.why = what + " (" + r.system_text + ")";
   r.system_error = true;
   return false;
@@ -81,18 +81,18 @@ bool refuse(SaveResult& r, const std::string& why) {
 // --- Reading ------------------------------------------------------------------------
 
 struct Reading {
-  dos::Opened file;
+  platform::Opened file;
   CfgFound found;
-  ~Reading() { dos::close_opened(file); }
+  ~Reading() { platform::close_opened(file); }
 };
 
-void read_in(const dos::Folder& folder, Reading& rd) {
-  rd.file = dos::open_in_folder(folder, folder.leaf);
+void read_in(const platform::Folder& folder, Reading& rd) {
+  rd.file = platform::open_in_folder(folder, folder.leaf);
   CfgFound& f = rd.found;
   f.exists = rd.file.exists;
   if (rd.file.fd < 0) {
     f.refused = !rd.file.refusal.empty();
-    f.error = f.refused ? rd.file.refusal : dos::file_error_text();
+    f.error = f.refused ? rd.file.refusal : platform::file_error_text();
     return;
   }
   if (rd.file.st.st_size > kLongestCfgFile) {
@@ -100,18 +100,18 @@ void read_in(const dos::Folder& folder, Reading& rd) {
     f.error = "it is " + std::to_string(static_cast<long long>(rd.file.st.st_size)) +
               " bytes long, and a YAKO.CFG of more than " + std::to_string(kLongestCfgFile) +
               " bytes is not read";
-    dos::close_opened(rd.file);
+    platform::close_opened(rd.file);
     return;
   }
-  if (!dos::read_whole(rd.file.fd, kLongestCfgFile, f.bytes)) {
-    f.error = dos::file_error_text();
+  if (!platform::read_whole(rd.file.fd, kLongestCfgFile, f.bytes)) {
+    f.error = platform::file_error_text();
     f.bytes.clear();
-    dos::close_opened(rd.file);
+    platform::close_opened(rd.file);
     return;
   }
   f.readable = true;
-  f.writable = dos::mode_lets_me_write(rd.file.st);
-  f.owner = dos::ownership_of(rd.file.st);
+  f.writable = platform::mode_lets_me_write(rd.file.st);
+  f.owner = platform::ownership_of(rd.file.st);
 }
 
 // --- The merge ----------------------------------------------------------------
@@ -173,40 +173,40 @@ CfgEdit merge(const Bytes& start, const Bytes& ours, const Bytes& now) {
 
 // --- Backups ---------------------------------------------------------------------
 
-bool backup_names_take_files(const dos::Folder& folder, int count, SaveResult& r) {
+bool backup_names_take_files(const platform::Folder& folder, int count, SaveResult& r) {
   for (int k = 1; k <= count; ++k)
-    if (!dos::name_takes_file(folder, BackupName(k)))
+    if (!platform::name_takes_file(folder, BackupName(k)))
       return fail(r, BackupName(k) + " cannot hold a backup");
   return true;
 }
 
 // A file of this process's own that must outlast the next save's clean-up
 // of leftovers: named YKxxxxxx.OLD; its name afterwards.
-std::string rescue(const dos::Folder& folder, const std::string& name) {
+std::string rescue(const platform::Folder& folder, const std::string& name) {
   const std::string kept = own_name(kRescued);
-  return dos::rename_in_folder(folder, name, kept) ? kept : name;
+  return platform::rename_in_folder(folder, name, kept) ? kept : name;
 }
 
 // The backups move up one name as far as the first free one (YAKO.BK`count`
 // given up when all are taken), then `old` becomes YAKO.BK1. Only after the
 // file was saved: what fails here is a warning. Returns where `old` is now.
-std::string name_backup(const dos::Folder& folder, const std::string& old, int count, SaveResult& r) {
+std::string name_backup(const platform::Folder& folder, const std::string& old, int count, SaveResult& r) {
   int free = count;
   for (int k = 1; k < count; ++k)
-    if (!dos::name_exists(folder, BackupName(k))) {
+    if (!platform::name_exists(folder, BackupName(k))) {
       free = k;
       break;
     }
   std::string failed;
   for (int k = free - 1; k >= 1 && failed.empty(); --k)
-    if (!dos::rename_in_folder(folder, BackupName(k), BackupName(k + 1)))
+    if (!platform::rename_in_folder(folder, BackupName(k), BackupName(k + 1)))
       failed = BackupName(k) + " could not become " + BackupName(k + 1);
-  if (failed.empty() && dos::rename_in_folder(folder, old, BackupName(1))) {
+  if (failed.empty() && platform::rename_in_folder(folder, old, BackupName(1))) {
     r.backup = 1;
     return BackupName(1);
   }
   if (failed.empty()) failed = old + " could not become " + BackupName(1);
-  failed += " (" + std::string(dos::file_error_text()) + ")";
+  failed += " (" + std::string(platform::file_error_text()) + ")";
   const std::string kept = rescue(folder, old);
   r.warning = failed + "; the previous version is kept as " + kept;
   return kept;
@@ -214,69 +214,69 @@ std::string name_backup(const dos::Folder& folder, const std::string& old, int c
 
 // The file as the save read it, under a name of this process's own: the very
 // same file (a link), or where that cannot be, a copy of its bytes.
-bool keep_old(const dos::Folder& folder, const Reading& rd, const std::string& old) {
-  return dos::link_opened(folder, rd.file, old) ||
-         dos::make_in_folder(folder, old, rd.found.bytes, &rd.found.owner, false) == dos::Made::kMade;
+bool keep_old(const platform::Folder& folder, const Reading& rd, const std::string& old) {
+  return platform::link_opened(folder, rd.file, old) ||
+         platform::make_in_folder(folder, old, rd.found.bytes, &rd.found.owner, false) == platform::Made::kMade;
 }
 
 // --- The write ---------------------------------------------------------------------
 
 // The old file is kept (when backups are kept) and then written over.
-bool write_in_place(const dos::Folder& folder, const Reading& rd, const Bytes& bytes, int count,
+bool write_in_place(const platform::Folder& folder, const Reading& rd, const Bytes& bytes, int count,
                     SaveResult& r) {
   const std::string old = own_name(kOldFile);
-  if (count > 0 && dos::make_in_folder(folder, old, rd.found.bytes, &rd.found.owner, false) != dos::Made::kMade)
+  if (count > 0 && platform::make_in_folder(folder, old, rd.found.bytes, &rd.found.owner, false) != platform::Made::kMade)
     return fail(r, "its backup " + BackupName(1) + " could not be written as " + old);
-  if (!dos::overwrite_opened(rd.file, bytes)) {
+  if (!platform::overwrite_opened(rd.file, bytes)) {
     fail(r, "it could not be written");
-    if (dos::overwrite_opened(rd.file, rd.found.bytes) && count > 0) dos::remove_in_folder(folder, old);
+    if (platform::overwrite_opened(rd.file, rd.found.bytes) && count > 0) platform::remove_in_folder(folder, old);
     else if (count > 0) r.why += "; its old contents are kept in " + rescue(folder, old);
     return false;
   }
   if (count > 0) name_backup(folder, old, count, r);
-  dos::flush_folder(folder);
+  platform::flush_folder(folder);
   return true;
 }
 
 // A new file under this process's own name, flushed; the old one linked as
 // the backup-to-be; the new one renamed over it; then the backups move up
 // and the directory is flushed. Until the rename nothing else has moved.
-bool replace_file(const dos::Folder& folder, const Reading& rd, const Bytes& bytes, int count,
+bool replace_file(const platform::Folder& folder, const Reading& rd, const Bytes& bytes, int count,
                   SaveResult& r) {
   const std::string temp = own_name(kNewFile);
-  const dos::Ownership* owner = rd.found.readable ? &rd.found.owner : nullptr;
-  switch (dos::make_in_folder(folder, temp, bytes, owner, owner != nullptr)) {
-    case dos::Made::kOwnerNotKept:
+  const platform::Ownership* owner = rd.found.readable ? &rd.found.owner : nullptr;
+  switch (platform::make_in_folder(folder, temp, bytes, owner, owner != nullptr)) {
+    case platform::Made::kOwnerNotKept:
       r.inplace = "a new file could not be given its owner and group";
       return write_in_place(folder, rd, bytes, count, r);
-    case dos::Made::kFailed:
+    case platform::Made::kFailed:
       return fail(r, "the temporary file " + temp + " could not be written");
-    case dos::Made::kMade:
+    case platform::Made::kMade:
       break;
   }
   const std::string old = own_name(kOldFile);
   if (count > 0 && !keep_old(folder, rd, old)) {
     fail(r, "its backup " + BackupName(1) + " could not be made as " + old);
-    dos::remove_in_folder(folder, temp);
+    platform::remove_in_folder(folder, temp);
     return false;
   }
-  if (!dos::rename_in_folder(folder, temp, folder.leaf)) {
+  if (!platform::rename_in_folder(folder, temp, folder.leaf)) {
     fail(r, "the temporary file " + temp + " could not be renamed to YAKO.CFG");
-    dos::remove_in_folder(folder, temp);
-    if (count > 0) dos::remove_in_folder(folder, old);
+    platform::remove_in_folder(folder, temp);
+    if (count > 0) platform::remove_in_folder(folder, old);
     return false;
   }
   if (count > 0) name_backup(folder, old, count, r);
-  dos::flush_folder(folder);
+  platform::flush_folder(folder);
   return true;
 }
 
 // Why the file is written in place rather than replaced; empty: replaced.
-std::string in_place_reason(const dos::Folder& folder, const Reading& rd) {
+std::string in_place_reason(const platform::Folder& folder, const Reading& rd) {
   if (!rd.found.exists) return "";
   if (rd.file.via_link) return "YAKO.CFG is a symbolic link";
   if (rd.file.st.st_nlink > 1) return "YAKO.CFG has more than one hard link";
-  if (!dos::folder_writable(folder)) return "its directory cannot be written";
+  if (!platform::folder_writable(folder)) return "its directory cannot be written";
   return "";
 }
 
@@ -288,29 +288,29 @@ void not_kept_either(SaveResult& r, const std::string& aside) {
 }
 
 // The bytes go into a backup instead of the file, which is left alone.
-SaveResult keep_aside(const SaveJob& job, const dos::Folder& folder, const Bytes& bytes, SaveResult r) {
+SaveResult keep_aside(const SaveJob& job, const platform::Folder& folder, const Bytes& bytes, SaveResult r) {
   const std::string aside = own_name(kOldFile);
   const int count = std::max(job.backups, 1);
   if (!backup_names_take_files(folder, count, r) ||
-      dos::make_in_folder(folder, aside, bytes, job.aside_owner, false) != dos::Made::kMade) {
+      platform::make_in_folder(folder, aside, bytes, job.aside_owner, false) != platform::Made::kMade) {
     not_kept_either(r, aside);
     return r;
   }
   r.kept_in = name_backup(folder, aside, count, r);
-  dos::flush_folder(folder);
+  platform::flush_folder(folder);
   r.outcome = SaveOutcome::kKeptAside;
   return r;
 }
 
 // Without the lock nothing of the board's is touched: the settings go into
 // a file of this process's own name.
-void keep_aside_unlocked(const SaveJob& job, const dos::Folder& folder, SaveResult& r) {
+void keep_aside_unlocked(const SaveJob& job, const platform::Folder& folder, SaveResult& r) {
   const std::string aside = own_name(kAsideFile);
-  if (dos::make_in_folder(folder, aside, job.edit(CfgFound()).bytes, job.aside_owner, false) != dos::Made::kMade) {
+  if (platform::make_in_folder(folder, aside, job.edit(CfgFound()).bytes, job.aside_owner, false) != platform::Made::kMade) {
     not_kept_either(r, aside);
     return;
   }
-  dos::flush_folder(folder);
+  platform::flush_folder(folder);
   r.outcome = SaveOutcome::kKeptAside;
   r.kept_in = aside;
 }
@@ -323,13 +323,13 @@ int backups_for(const SaveJob& job, const CfgEdit& e) {
 
 // What a lock file made new is like: YAKO.CFG, or without one its directory,
 // so that whoever may write there may lock it.
-struct stat lock_file_like(const dos::Folder& folder) {
+struct stat lock_file_like(const platform::Folder& folder) {
   struct stat like;
-  if (!dos::regular_status(folder, folder.leaf, like) && !dos::folder_status(folder, like)) like = {};
+  if (!platform::regular_status(folder, folder.leaf, like) && !platform::folder_status(folder, like)) like = {};
   return like;
 }
 
-SaveResult save_under_lock(const SaveJob& job, const dos::Folder& folder) {
+SaveResult save_under_lock(const SaveJob& job, const platform::Folder& folder) {
   Reading rd;
   read_in(folder, rd);
   clear_leftovers(folder, rd.file);
@@ -369,7 +369,7 @@ SaveResult save_under_lock(const SaveJob& job, const dos::Folder& folder) {
     return r;
   }
   r.inplace = in_place_reason(folder, rd);
-  const bool can_back_up = r.inplace.empty() || dos::folder_writable(folder);
+  const bool can_back_up = r.inplace.empty() || platform::folder_writable(folder);
   int count = found.exists && can_back_up ? backups_for(job, e) : 0;
   if (!found.exists) r.nobackup = "there was none";
   else if (!can_back_up) r.nobackup = "no backup can be made in its directory";
@@ -421,14 +421,14 @@ std::vector<std::string> CfgAndBackupNames(const std::string& name) {
 std::string BackupName(int k) { return "YAKO.BK" + std::to_string(k); }
 
 CfgFound ReadCfg(const std::string& name) {
-  dos::Folder folder;
+  platform::Folder folder;
   Reading rd;
-  if (!dos::open_folder(name, folder)) {
-    rd.found.error = dos::file_error_text();
+  if (!platform::open_folder(name, folder)) {
+    rd.found.error = platform::file_error_text();
     return rd.found;
   }
   read_in(folder, rd);
-  dos::close_folder(folder);
+  platform::close_folder(folder);
   return rd.found;
 }
 
@@ -445,10 +445,10 @@ CfgEdit LayOnto(const std::vector<uint8_t>& start, const std::vector<uint8_t>& o
   return merge(start, ours, found.bytes);
 }
 
-dos::KeepWaiting WaitAtMost(int ms, dos::EditorEntry* holder) {
+platform::KeepWaiting WaitAtMost(int ms, platform::EditorEntry* holder) {
   const auto start = std::chrono::steady_clock::now();
-  return [start, ms, holder](const dos::EditorEntry* e) {
-    if (holder) *holder = e ? *e : dos::EditorEntry();
+  return [start, ms, holder](const platform::EditorEntry* e) {
+    if (holder) *holder = e ? *e : platform::EditorEntry();
     return std::chrono::steady_clock::now() - start < std::chrono::milliseconds(ms);
   };
 }
@@ -459,48 +459,48 @@ bool SaveSucceeded(const SaveResult& r) {
 
 SaveResult SaveCfg(const SaveJob& job) {
   SaveResult r;
-  dos::Folder folder;
-  if (!dos::open_folder(job.name, folder)) {
+  platform::Folder folder;
+  if (!platform::open_folder(job.name, folder)) {
     fail(r, "its directory could not be opened");
     return r;
   }
   const struct stat like = lock_file_like(folder);
-  dos::EditorEntry holder;
-  const dos::KeepWaiting wait = job.wait ? job.wait : WaitAtMost(kLockWaitMs);
-  dos::SaveLock lock;
-  const dos::Locking locking = dos::take_save_lock(folder, &like, lock, [&](const dos::EditorEntry* e) {
-    holder = e ? *e : dos::EditorEntry();
+  platform::EditorEntry holder;
+  const platform::KeepWaiting wait = job.wait ? job.wait : WaitAtMost(kLockWaitMs);
+  platform::SaveLock lock;
+  const platform::Locking locking = platform::take_save_lock(folder, &like, lock, [&](const platform::EditorEntry* e) {
+    holder = e ? *e : platform::EditorEntry();
     return wait(e);
   });
-  if (locking == dos::Locking::kLocked) {
+  if (locking == platform::Locking::kLocked) {
     r = save_under_lock(job, folder);
-    dos::release_save_lock(lock);
+    platform::release_save_lock(lock);
   } else {
     r.outcome = SaveOutcome::kFailed;
-    r.lock_held = locking == dos::Locking::kGaveUp;
+    r.lock_held = locking == platform::Locking::kGaveUp;
     r.holder = holder;
     r.why = r.lock_held ? "another process holds its save lock" : "no save lock can be taken (" + lock.nofile + ")";
     if (job.aside_on_refusal) keep_aside_unlocked(job, folder, r);
   }
-  dos::close_folder(folder);
+  platform::close_folder(folder);
   return r;
 }
 
-std::vector<dos::EditorEntry> JoinEditors(const std::string& name) {
-  dos::Folder folder;
-  if (!dos::open_folder(name, folder)) return {};
+std::vector<platform::EditorEntry> JoinEditors(const std::string& name) {
+  platform::Folder folder;
+  if (!platform::open_folder(name, folder)) return {};
   const struct stat like = lock_file_like(folder);
-  std::vector<dos::EditorEntry> others = dos::join_editors(folder, &like);
-  dos::close_folder(folder);
+  std::vector<platform::EditorEntry> others = platform::join_editors(folder, &like);
+  platform::close_folder(folder);
   return others;
 }
 
 // The prefix is "Error:" and the report adds its own ": ", so the line
 // reads "Error:: " and the reason.
 void ReportCfgFailure(const std::string& name, const std::string& reason) {
-  dos::console_error("Error:: " + reason + "\n");
-  dos::console_print("Filespec = " + name + "\n\r");
-  dos::console_wait_key();
+  platform::console_error("Error:: " + reason + "\n");
+  platform::console_print("Filespec = " + name + "\n\r");
+  platform::console_wait_key();
 }
 
 }  // namespace yako

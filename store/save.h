@@ -37,7 +37,7 @@ struct CfgFound {
   bool refused = false;   // the error is this program's refusal (a link, its size), not the system's
   bool too_long = false;  // longer than kLongestCfgFile
   bool writable = false;  // its mode lets this process write it
-  dos::Ownership owner{};  // when readable
+  platform::Ownership owner{};  // when readable
 };
 CfgFound ReadCfg(const std::string& name);
 
@@ -62,15 +62,15 @@ struct SaveJob {
   // The editor: a file that cannot be read now is the edit's to handle, and
   // a save refused (read-only, the lock not got) keeps the bytes aside.
   bool aside_on_refusal = false;
-  dos::KeepWaiting wait;   // how long to wait for the save lock; empty: WaitAtMost(kLockWaitMs)
-  const dos::Ownership* aside_owner = nullptr;  // owner and mode of bytes kept aside (the file's at start-up)
+  platform::KeepWaiting wait;   // how long to wait for the save lock; empty: WaitAtMost(kLockWaitMs)
+  const platform::Ownership* aside_owner = nullptr;  // owner and mode of bytes kept aside (the file's at start-up)
 };
 
 // How long the text tools wait for another save.
 constexpr int kLockWaitMs = 10000;
 // A wait for the save lock that gives up after `ms`; the holder it last saw
 // is kept in `holder` (pid 0: none named).
-dos::KeepWaiting WaitAtMost(int ms, dos::EditorEntry* holder = nullptr);
+platform::KeepWaiting WaitAtMost(int ms, platform::EditorEntry* holder = nullptr);
 
 enum class SaveOutcome {
   kNone,         // no save was made
@@ -94,7 +94,7 @@ struct SaveResult {
   std::vector<std::string> conflicts;  // settings both changed: DiffLines from theirs to ours
   std::string why;                     // what stopped the save (kFailed, kKeptAside)
   bool lock_held = false;              // another process held the save lock all the wait long
-  dos::EditorEntry holder;             // that process, as its lock line names it (pid 0: unnamed)
+  platform::EditorEntry holder;             // that process, as its lock line names it (pid 0: unnamed)
   std::string kept_in;                 // kKeptAside: the file the bytes were kept in
   std::string warning;                 // what went wrong after the file was saved
   bool system_error = false;           // a failed system call stopped it
@@ -124,7 +124,7 @@ bool SaveSucceeded(const SaveResult& r);
 
 // This editor among the others open on the board of "YAKO.CFG" (name in
 // host form): enters it in the lock file and returns the others.
-std::vector<dos::EditorEntry> JoinEditors(const std::string& name);
+std::vector<platform::EditorEntry> JoinEditors(const std::string& name);
 
 // The name a backup has: YAKO.BK1 for 1.
 std::string BackupName(int k);

@@ -19,77 +19,77 @@ namespace {
 constexpr int kLogLeft = 2, kLogTop = 3, kLogRight = 79, kLogBottom = 21;
 
 void frame() {
-  dos::window(1, 1, 80, 25);
-  dos::textattr(0x1F);
-  dos::gotoxy(1, 1);
-  dos::clreol();
+  platform::window(1, 1, 80, 25);
+  platform::textattr(0x1F);
+  platform::gotoxy(1, 1);
+  platform::clreol();
   // Control bytes and the upper half show as their code page 437 glyphs.
-  dos::cputs(" keyecho \x01\x7f\xe1 the input code of every key and click");
-  dos::textattr(0x07);
-  dos::gotoxy(1, 2);
-  dos::putch(0xDA);
-  for (int i = 2; i < 80; ++i) dos::putch(0xC4);
-  dos::putch(0xBF);
+  platform::cputs(" keyecho \x01\x7f\xe1 the input code of every key and click");
+  platform::textattr(0x07);
+  platform::gotoxy(1, 2);
+  platform::putch(0xDA);
+  for (int i = 2; i < 80; ++i) platform::putch(0xC4);
+  platform::putch(0xBF);
   for (int line = kLogTop; line <= kLogBottom; ++line) {
-    dos::gotoxy(1, line);
-    dos::putch(0xB3);
-    dos::gotoxy(80, line);
-    dos::putch(0xB3);
+    platform::gotoxy(1, line);
+    platform::putch(0xB3);
+    platform::gotoxy(80, line);
+    platform::putch(0xB3);
   }
-  dos::gotoxy(1, 22);
-  dos::putch(0xC0);
-  for (int i = 2; i < 80; ++i) dos::putch(0xC4);
-  dos::putch(0xD9);
+  platform::gotoxy(1, 22);
+  platform::putch(0xC0);
+  for (int i = 2; i < 80; ++i) platform::putch(0xC4);
+  platform::putch(0xD9);
   // Every background under every foreground's opposite: 0 ... F.
-  dos::gotoxy(1, 23);
+  platform::gotoxy(1, 23);
   for (int i = 0; i < 16; ++i) {
-    dos::textattr((i << 4) | (15 - i));
-    dos::putch("0123456789ABCDEF"[i]);
+    platform::textattr((i << 4) | (15 - i));
+    platform::putch("0123456789ABCDEF"[i]);
   }
-  dos::textattr(0x07);
+  platform::textattr(0x07);
   // The screen's last cell, set without scrolling: the terminal must not
   // scroll either when it is drawn.
   const uint8_t corner[2] = {0xFE, 0x0C};
-  dos::puttext(80, 25, 80, 25, corner);
-  dos::gotoxy(17, 23);
-  dos::cprintf("  mouse: %s  utf8: %s", yako::mouseon ? "yes" : "no",
-               dos::utf8_terminal() ? "yes" : "no");
+  platform::puttext(80, 25, 80, 25, corner);
+  platform::gotoxy(17, 23);
+  platform::cprintf("  mouse: %s  utf8: %s", yako::mouseon ? "yes" : "no",
+               platform::utf8_terminal() ? "yes" : "no");
 }
 
 void status(int count, const char* last) {
-  dos::window(1, 1, 80, 25);
-  dos::textattr(0x0E);
-  dos::gotoxy(1, 24);
-  dos::cprintf("codes: %d  last: %s", count, last);
-  dos::clreol();
+  platform::window(1, 1, 80, 25);
+  platform::textattr(0x0E);
+  platform::gotoxy(1, 24);
+  platform::cprintf("codes: %d  last: %s", count, last);
+  platform::clreol();
 }
 
 // Adds one code to the log, starting a new line when it would not fit.
 void log_code(const char* token) {
   static int x = 1, y = 1;
-  dos::window(kLogLeft, kLogTop, kLogRight, kLogBottom);
-  dos::textattr(0x0A);
+  platform::window(kLogLeft, kLogTop, kLogRight, kLogBottom);
+  platform::textattr(0x0A);
   const int width = kLogRight - kLogLeft + 1;
   const int len = static_cast<int>(std::strlen(token));
-  dos::gotoxy(x, y);
-  if (x > 1 && x - 1 + len + 1 > width) dos::cputs("\r\n");
-  dos::cputs(token);
-  if (dos::wherex() < width) dos::putch(' ');
-  x = dos::wherex();
-  y = dos::wherey();
+  platform::gotoxy(x, y);
+  if (x > 1 && x - 1 + len + 1 > width) platform::cputs("\r\n");
+  platform::cputs(token);
+  if (platform::wherex() < width) platform::putch(' ');
+  x = platform::wherex();
+  y = platform::wherey();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const int limit = argc > 1 ? std::atoi(argv[1]) : 0;
-  if (!dos::have_terminal()) {
+  if (!platform::have_terminal()) {
     std::fputs("keyecho: needs a terminal\n", stderr);
     return 2;
   }
-  dos::set_backend(dos::terminal_backend());
+  platform::set_backend(platform::terminal_backend());
   yako::mouse_init();
-  dos::start_full_screen();
+  platform::start_full_screen();
   frame();
   status(0, "-");
   std::string all;
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     all += all.empty() ? token : std::string(" ") + token;
     if (limit > 0 ? count >= limit : code == yako::kCodeEsc) break;
   }
-  dos::end_screen();
+  platform::end_screen();
   std::printf("keyecho: %s\n", all.c_str());
   return 0;
 }

@@ -604,7 +604,7 @@ TEST_F(CliScripts, JsonSaysWhatTheTextFormSaysAndEveryByteComesOutExactly) {
   // The path's bytes, upper half and control bytes alike, from the parsed document.
   std::string back;
   for (char32_t u : CodePoints(doc["settings"]["paths.chat"]["value"].get<std::string>()))
-    back += static_cast<char>(u < 0x80 ? static_cast<int>(u) : dos::unicode_to_cp437(u));
+    back += static_cast<char>(u < 0x80 ? static_cast<int>(u) : platform::unicode_to_cp437(u));
   EXPECT_EQ(back, std::string(reinterpret_cast<const char*>(file.data() + chat.offset), 45));
 
   const ProgramRun checked = Run("$Y --check --json --cfg YAKO.CFG");

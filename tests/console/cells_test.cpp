@@ -105,8 +105,8 @@ TEST_F(CellsTest, RowAShowsOrHidesRowsBAndCInTheSameRedraw) {
   EXPECT_EQ(Text(kValueColumn, 3, 5), " Yes ");
   EXPECT_TRUE(ColorsAre(kValueColumn, 3, 5, 10, 0));
   // The cursor ends after row A's own cell, where the screen parks it.
-  EXPECT_EQ(dos::cursor_col(), kValueColumn + 5 - 1);
-  EXPECT_EQ(dos::cursor_row(), 3 - 1);
+  EXPECT_EQ(platform::cursor_col(), kValueColumn + 5 - 1);
+  EXPECT_EQ(platform::cursor_row(), 3 - 1);
   EXPECT_EQ(Text(kValueColumn, 4, 4), " B  ");
   EXPECT_TRUE(ColorsAre(kValueColumn, 4, 4, kHiFg, kHiBg));
   EXPECT_TRUE(BlankFrom(kValueColumn + 4, 4));
@@ -149,7 +149,7 @@ TEST_F(CellsTest, YesNoCellAtTheCursor) {
       HighlightColors();
     else
       PlainColors();
-    dos::gotoxy(20, 7);
+    platform::gotoxy(20, 7);
     EXPECT_EQ(DisplayYesNo2(c.sw, c.selected), c.sw);
     EXPECT_EQ(Text(20, 7, 5), c.text);
     EXPECT_TRUE(ColorsAre(20, 7, 5, c.fg, c.bg));
@@ -163,7 +163,7 @@ TEST_F(CellsTest, ColourNamesInTheirOwnColourBlackInDarkGrey) {
   for (int clr = 0; clr < 16; ++clr) {
     SCOPED_TRACE(clr);
     PlainColors();
-    dos::gotoxy(30, 8);
+    platform::gotoxy(30, 8);
     DisplayColors2(0, clr);
     std::string name = names[clr];
     EXPECT_EQ(Text(30, 8, 12), " " + name + std::string(11 - name.size(), ' '));
@@ -179,7 +179,7 @@ TEST_F(CellsTest, SelectedColourNameIsInTheCallersColoursAndBlackIsBlack) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.clr);
     HighlightColors();
-    dos::gotoxy(30, 8);
+    platform::gotoxy(30, 8);
     DisplayColors2(1, c.clr);
     EXPECT_EQ(Text(30, 8, 12), c.text);
     EXPECT_TRUE(ColorsAre(30, 8, 12, kHiFg, kHiBg));
@@ -203,7 +203,7 @@ TEST_F(CellsTest, ColourOutsideTheTableShowsItsNumberInTwelveCells) {
       HighlightColors();
     else
       PlainColors();
-    dos::gotoxy(30, 8);
+    platform::gotoxy(30, 8);
     DisplayColors2(c.selected, c.clr);
     EXPECT_EQ(Text(30, 8, 13), std::string(c.text) + "#");
     EXPECT_TRUE(ColorsAre(30, 8, 12, c.fg, c.bg));

@@ -132,9 +132,9 @@ TEST_F(BuiltHelpShownTest, EveryEntryIsSeenWholeWithThePrompt) {
     SCOPED_TRACE("entry " + std::to_string(row->help));
     const StoredEntry e = ReadEntry(file, row->help);
     ASSERT_FALSE(e.lines.empty());
-    dos::reset_console();
+    platform::reset_console();
     // A script that keeps the screen as it stands while the pop-up waits.
-    struct Peek : dos::ScriptedBackend {
+    struct Peek : platform::ScriptedBackend {
       std::vector<std::string> screen;
       void present() override {
         screen.clear();
@@ -142,9 +142,9 @@ TEST_F(BuiltHelpShownTest, EveryEntryIsSeenWholeWithThePrompt) {
       }
     } peek;
     peek.text("q");
-    dos::set_backend(&peek);
+    platform::set_backend(&peek);
     HelpMe(row->help);
-    dos::set_backend(&input);
+    platform::set_backend(&input);
     ASSERT_EQ(peek.screen.size(), 25u);
 
     // Where the title stands tells how far the window scrolled: line 4

@@ -28,18 +28,18 @@ constexpr int kTextColor = 10;
 constexpr int kPromptColor = 14;
 const std::string kPrompt = "Press any key to continue...";
 
-using Screen = std::array<dos::Cell, dos::kScreenCols * dos::kScreenRows>;
+using Screen = std::array<platform::Cell, platform::kScreenCols * platform::kScreenRows>;
 
 Screen Capture() {
   Screen s;
-  for (int row = 0; row < dos::kScreenRows; ++row)
-    for (int col = 0; col < dos::kScreenCols; ++col)
-      s[static_cast<size_t>(row * dos::kScreenCols + col)] = dos::screen_cell(col, row);
+  for (int row = 0; row < platform::kScreenRows; ++row)
+    for (int col = 0; col < platform::kScreenCols; ++col)
+      s[static_cast<size_t>(row * platform::kScreenCols + col)] = platform::screen_cell(col, row);
   return s;
 }
 
-const dos::Cell& At(const Screen& s, int col, int line) {
-  return s[static_cast<size_t>((line - 1) * dos::kScreenCols + col - 1)];
+const platform::Cell& At(const Screen& s, int col, int line) {
+  return s[static_cast<size_t>((line - 1) * platform::kScreenCols + col - 1)];
 }
 
 std::string ShotText(const Screen& s, int col, int line, int len) {
@@ -57,14 +57,14 @@ bool ShotColors(const Screen& s, int col, int line, int len, int fg, int bg) {
 }
 
 bool ShotBlank(const Screen& s, int line) {
-  for (int col = 1; col <= dos::kScreenCols; ++col)
+  for (int col = 1; col <= platform::kScreenCols; ++col)
     if (At(s, col, line).ch != ' ' || (At(s, col, line).attr >> 4) != 0) return false;
   return true;
 }
 
 bool SameLines(const Screen& a, const Screen& b, int first, int last) {
   for (int line = first; line <= last; ++line)
-    for (int col = 1; col <= dos::kScreenCols; ++col)
+    for (int col = 1; col <= platform::kScreenCols; ++col)
       if (At(a, col, line).ch != At(b, col, line).ch || At(a, col, line).attr != At(b, col, line).attr)
         return false;
   return true;
@@ -72,7 +72,7 @@ bool SameLines(const Screen& a, const Screen& b, int first, int last) {
 
 // The scripted input, keeping a picture of the screen each time the program
 // waits, so a test sees the pop-up while it is open.
-class SnappingBackend : public dos::ScriptedBackend {
+class SnappingBackend : public platform::ScriptedBackend {
  public:
   std::vector<Screen> shots;
   void present() override {
@@ -118,7 +118,7 @@ class HelpTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    dos::set_backend(&snap);
+    platform::set_backend(&snap);
     saved_help_path_ = YCHelpPath;
     std::random_device rd;
     dir_ = fs::path(::testing::TempDir()) / ("yako_help_" + std::to_string(rd()));
@@ -156,20 +156,20 @@ class HelpTest : public ScreenTest {
   // Writes a busy screen: every cell its own character and colours, and a
   // highlighted field on line 5 with the cursor in it.
   static void PaintBusyScreen() {
-    dos::window(1, 1, 80, 25);
+    platform::window(1, 1, 80, 25);
     for (int line = 1; line <= 25; ++line)
       for (int col = 1; col <= 80; ++col) {
-        dos::gotoxy(col, line);
-        dos::textattr((col * 7 + line * 3) & 0x7F);
+        platform::gotoxy(col, line);
+        platform::textattr((col * 7 + line * 3) & 0x7F);
         if (line == 25 && col == 80) break;  // writing there would scroll
-        dos::putch('!' + (col + line) % 90);
+        platform::putch('!' + (col + line) % 90);
       }
-    dos::window(1, 1, 80, 24);
-    dos::textcolor(kHiFg);
-    dos::textbackground(kHiBg);
-    dos::gotoxy(38, 5);
-    dos::cputs(" C:\\CHAT\\DATA\\                            ");
-    dos::gotoxy(45, 5);
+    platform::window(1, 1, 80, 24);
+    platform::textcolor(kHiFg);
+    platform::textbackground(kHiBg);
+    platform::gotoxy(38, 5);
+    platform::cputs(" C:\\CHAT\\DATA\\                            ");
+    platform::gotoxy(45, 5);
   }
 
   SnappingBackend snap;
@@ -200,7 +200,7 @@ TEST_F(HelpTest, LinesEndingInCarriageReturnAndLineFeedShowTheSame) {
   WriteHelpFile(HelpFileBytes(100, {{7, kThreeLines}}));
   const Screen lf = ShowEntry(7);
   snap.shots.clear();
-  dos::textattr(0x07);  // the blanks of the pop-up take the caller's colour
+  platform::textattr(0x07);  // the blanks of the pop-up take the caller's colour
   WriteHelpFile(HelpFileBytes(100, {{7, "Title of it  \r\nFirst line\t\r\nSecond line \r\n\xFE\r\n"}}));
   const Screen crlf = ShowEntry(7);
   EXPECT_TRUE(SameLines(lf, crlf, 1, 25));
@@ -221,7 +221,7 @@ TEST_F(HelpTest, PopUpWithOnlyThePrompt) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    dos::reset_console();
+    platform::reset_console();
     snap.shots.clear();
     WriteHelpFile(c.file);
     const Screen s = ShowEntry(c.entry);
@@ -234,7 +234,7 @@ TEST_F(HelpTest, PopUpWithOnlyThePrompt) {
 TEST_F(HelpTest, LastEntryWithoutEndLineLosesItsLastLine) {
   for (const std::string tail : {"Title\nOne\nTwo\n", "Title\nOne\nTwo"}) {
     SCOPED_TRACE(tail);
-    dos::reset_console();
+    platform::reset_console();
     snap.shots.clear();
     WriteHelpFile(HelpFileBytes(100, {{7, kThreeLines}, {8, tail}}));
     const Screen s = ShowEntry(8);
@@ -277,7 +277,7 @@ TEST_F(HelpTest, LinesOnTheEdgeOfAReadAheadBlockShowAsAnyOther) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    dos::reset_console();
+    platform::reset_console();
     snap.shots.clear();
     WriteHelpFile(HelpFileBytes(100, {{7, c.text}}));
     const Screen s = ShowEntry(7);
@@ -297,8 +297,8 @@ TEST_F(HelpTest, NoFileOrAnEmptySlotLeavesScreenAndInputAlone) {
     if (with_file) WriteHelpFile(HelpFileBytes(100, {{7, kThreeLines}}));
     PaintBusyScreen();
     const Screen before = Capture();
-    dos::text_info win_before;
-    dos::gettextinfo(&win_before);
+    platform::text_info win_before;
+    platform::gettextinfo(&win_before);
     snap.text("q");
 
     EXPECT_EQ(HelpMe(with_file ? 8 : 7), 0);
@@ -306,13 +306,13 @@ TEST_F(HelpTest, NoFileOrAnEmptySlotLeavesScreenAndInputAlone) {
     EXPECT_TRUE(SameLines(before, Capture(), 1, 25));
     EXPECT_EQ(snap.remaining(), 1u) << "no key was read";
     EXPECT_TRUE(snap.shots.empty());
-    dos::text_info win_after;
-    dos::gettextinfo(&win_after);
+    platform::text_info win_after;
+    platform::gettextinfo(&win_after);
     EXPECT_EQ(win_after.wintop, win_before.wintop);
     EXPECT_EQ(win_after.winbottom, win_before.winbottom);
     EXPECT_EQ(win_after.curx, win_before.curx);
     EXPECT_EQ(win_after.cury, win_before.cury);
-    dos::reset_keyboard();
+    platform::reset_keyboard();
     snap = SnappingBackend();
   }
 }
@@ -320,7 +320,7 @@ TEST_F(HelpTest, NoFileOrAnEmptySlotLeavesScreenAndInputAlone) {
 TEST_F(HelpTest, ScreenUnderThePopUpComesBackCellForCell) {
   WriteHelpFile(HelpFileBytes(100, {{7, kThreeLines}}));
   PaintBusyScreen();
-  dos::window(3, 2, 70, 22);
+  platform::window(3, 2, 70, 22);
   const Screen before = Capture();
 
   const Screen open = ShowEntry(7);
@@ -331,8 +331,8 @@ TEST_F(HelpTest, ScreenUnderThePopUpComesBackCellForCell) {
   EXPECT_FALSE(SameLines(before, open, 3, 23));
   // Afterwards everything is back, the highlighted field included.
   EXPECT_TRUE(SameLines(before, Capture(), 1, 25));
-  dos::text_info after;
-  dos::gettextinfo(&after);
+  platform::text_info after;
+  platform::gettextinfo(&after);
   EXPECT_EQ(after.winleft, 3);
   EXPECT_EQ(after.wintop, 2);
   EXPECT_EQ(after.winright, 70);
@@ -367,14 +367,14 @@ TEST_F(HelpTest, MouseClickDoesNotCloseIt) {
 
 TEST_F(HelpTest, FileIsClosedAfterEveryCall) {
   WriteHelpFile(HelpFileBytes(100, {{7, kThreeLines}}));
-  const int before = dos::open_file(YCHelpPath + "VOVEVID.ORE", dos::kOpenReadOnly);
-  dos::close_file(before);
+  const int before = platform::open_file(YCHelpPath + "VOVEVID.ORE", platform::kOpenReadOnly);
+  platform::close_file(before);
   for (uint8_t n : {7, 8, 200}) {
     snap.text("q");
     HelpMe(n);
   }
-  const int after = dos::open_file(YCHelpPath + "VOVEVID.ORE", dos::kOpenReadOnly);
-  dos::close_file(after);
+  const int after = platform::open_file(YCHelpPath + "VOVEVID.ORE", platform::kOpenReadOnly);
+  platform::close_file(after);
   EXPECT_EQ(after, before) << "no handle was left open";
 }
 
@@ -401,10 +401,10 @@ TEST_F(HelpTest, ImportLineOfTextReadsLineByLine) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     WriteHelpFile(c.bytes);
-    const int h = dos::open_file(YCHelpPath + "VOVEVID.ORE", dos::kOpenReadOnly);
+    const int h = platform::open_file(YCHelpPath + "VOVEVID.ORE", platform::kOpenReadOnly);
     ASSERT_GE(h, 0);
     for (const std::string& want : c.lines) EXPECT_EQ(std::string(ImportLineOfText(h, c.uppercase)), want);
-    dos::close_file(h);
+    platform::close_file(h);
   }
 }
 
@@ -429,8 +429,8 @@ TEST_F(MainMenuHelpTest, F1OnEachItemShowsItsEntryFromTheBuiltFile) {
     SCOPED_TRACE(item);
     const std::string title = BuiltTitle(entries[item]);
     ASSERT_FALSE(title.empty());
-    dos::reset_console();
-    dos::reset_keyboard();
+    platform::reset_console();
+    platform::reset_keyboard();
     snap = SnappingBackend();
     for (int i = 0; i < item; ++i) snap.key("Down");
     snap.key("F1").key("Right").key("Esc");

@@ -103,7 +103,7 @@ TEST_F(InputTest, KeySequencesGiveTheirCodes) {
       {"dropped: character outside the code page", "\xe2\x82\xac", 'Z'},
   };
   for (const auto& c : cases) {
-    dos::reset_keyboard();
+    platform::reset_keyboard();
     input.keys(c.bytes).keys("z");
     EXPECT_EQ(GetInput(), c.code) << c.name;
     if (c.code != 'Z') {
@@ -129,20 +129,20 @@ TEST_F(InputTest, SeveralKeysInOneBurstArriveOneByOne) {
 
 TEST_F(InputTest, PushedBackCodeComesFirst) {
   input.keys("q");
-  dos::ungetch(255);
+  platform::ungetch(255);
   EXPECT_EQ(GetInput(), 255);
   EXPECT_EQ(GetInput(), 'Q');
 }
 
 TEST_F(InputTest, LoneZeroIsDropped) {
-  dos::ungetch(0);
+  platform::ungetch(0);
   input.keys("k");
   EXPECT_EQ(GetInput(), 'K');
 }
 
 TEST_F(InputTest, AnExtendedKeyBeyond83PushedBackIsDroppedWhole) {
-  dos::ungetch(133);
-  dos::ungetch(0);
+  platform::ungetch(133);
+  platform::ungetch(0);
   input.keys("k");
   EXPECT_EQ(GetInput(), 'K');
 }
@@ -235,7 +235,7 @@ TEST_F(InputTest, OnceTheInputIsGoneEveryCodeIsEsc) {
   input.keys("a");
   EXPECT_EQ(GetInput(), 'A');
   for (int i = 0; i < 3; ++i) EXPECT_EQ(GetInput(), 27);
-  EXPECT_TRUE(dos::input_gone());
+  EXPECT_TRUE(platform::input_gone());
 }
 
 TEST_F(InputTest, HangUpWhileAButtonIsHeldStillEndsTheWait) {
@@ -246,7 +246,7 @@ TEST_F(InputTest, HangUpWhileAButtonIsHeldStillEndsTheWait) {
 
 TEST_F(InputTest, TypeAheadIsWaitingAtOnce) {
   input.type_ahead("xy");
-  EXPECT_TRUE(dos::kbhit());
+  EXPECT_TRUE(platform::kbhit());
   EXPECT_EQ(GetInput(), 'X');
   EXPECT_EQ(GetInput(), 'Y');
 }
@@ -257,7 +257,7 @@ TEST_F(InputTest, TypeAheadIsWaitingAtOnce) {
 // program waits without a limit or only for the rest of a sequence; after
 // the last piece a timed wait finds nothing and an open wait finds the input
 // gone.
-class ReadsBackend : public dos::Backend {
+class ReadsBackend : public platform::Backend {
  public:
   explicit ReadsBackend(std::vector<std::string> pieces) : reads_(pieces.begin(), pieces.end()) {}
   void present() override {}
@@ -295,17 +295,17 @@ std::string X10(int button, int col, int line) {
 // its number.
 std::string CodesFromReads(const std::vector<std::string>& pieces) {
   ReadsBackend reads(pieces);
-  dos::set_backend(&reads);
+  platform::set_backend(&reads);
   mouse_init();
   std::string codes;
   for (int i = 0; i < 2000; ++i) {
     const uint8_t code = GetInput();
-    if (code == kCodeEsc && dos::input_gone()) break;
+    if (code == kCodeEsc && platform::input_gone()) break;
     std::string shown = std::isalnum(code) ? std::string(1, static_cast<char>(code)) : std::to_string(code);
     if (code == kCodeClick) shown = "5@" + std::to_string(curx + 1) + "," + std::to_string(cury + 1);
     codes += (codes.empty() ? "" : " ") + shown;
   }
-  dos::set_backend(nullptr);
+  platform::set_backend(nullptr);
   return codes;
 }
 

@@ -83,7 +83,7 @@ const std::vector<EditCase> kEditCases = {
 TEST_F(LineEditTest, EditCasesGiveTheirTextLineAndLastCode) {
   for (const auto& c : kEditCases) {
     SCOPED_TRACE(c.what);
-    dos::reset_console();
+    platform::reset_console();
     Play(c.keys);
     const stringinput r = Edit(c.start, c.orig, c.width);
     EXPECT_EQ(std::string(r.string), c.result);
@@ -171,8 +171,8 @@ TEST_F(LineEditTest, FieldIsPaintedFromTheLeadingBlankToTheBlankAfterAFullText) 
   EXPECT_TRUE(ColorsAre(37, kLine, 1, kNormal, 0));
   EXPECT_TRUE(ColorsAre(43, kLine, 1, kNormal, 0));
   // The cursor stands on the first character.
-  EXPECT_EQ(dos::cursor_col(), kXbase - 1);
-  EXPECT_EQ(dos::cursor_row(), kLine - 1);
+  EXPECT_EQ(platform::cursor_col(), kXbase - 1);
+  EXPECT_EQ(platform::cursor_row(), kLine - 1);
 }
 
 TEST_F(LineEditTest, CursorFollowsEveryKey) {
@@ -189,8 +189,8 @@ TEST_F(LineEditTest, CursorFollowsEveryKey) {
     Play(c.keys);
     Play({"Esc"});
     Edit("ABCD", "WXYZ", 10);
-    EXPECT_EQ(dos::cursor_col(), kXbase - 1 + c.x);
-    EXPECT_EQ(dos::cursor_row(), kLine - 1);
+    EXPECT_EQ(platform::cursor_col(), kXbase - 1 + c.x);
+    EXPECT_EQ(platform::cursor_row(), kLine - 1);
   }
 }
 
@@ -246,8 +246,8 @@ TEST_F(LineEditTest, FieldReachingColumn80ClearsToTheEndAndNeverWrapsOrOverruns)
   EXPECT_EQ(Text(58, kLine, 23), "# " + std::string(20, 'Z') + " ");
   EXPECT_TRUE(ColorsAre(59, kLine, 22, kHiFg, kHiBg));
   EXPECT_EQ(Line(kLine + 1), std::string(80, '#'));
-  EXPECT_EQ(dos::cursor_col(), 79);
-  EXPECT_EQ(dos::cursor_row(), kLine - 1);
+  EXPECT_EQ(platform::cursor_col(), 79);
+  EXPECT_EQ(platform::cursor_row(), kLine - 1);
 }
 
 TEST_F(LineEditTest, WidthAbove45IsTakenAs45AndBelow1As1) {
@@ -332,8 +332,8 @@ TEST_F(ShowStringTest, RepaintsFromTheIndexInTheCurrentColoursAndPutsTheCursorTh
   ShowString(kXbase, kLine, "ABCD", 2);
   EXPECT_EQ(Text(kXbase, kLine, 8), "##CD   #");
   EXPECT_TRUE(ColorsAre(kXbase + 2, kLine, 5, kHiFg, kHiBg));
-  EXPECT_EQ(dos::cursor_col(), kXbase - 1 + 2);
-  EXPECT_EQ(dos::cursor_row(), kLine - 1);
+  EXPECT_EQ(platform::cursor_col(), kXbase - 1 + 2);
+  EXPECT_EQ(platform::cursor_row(), kLine - 1);
 }
 
 }  // namespace

@@ -48,19 +48,19 @@ TEST_F(MouseTest, WithoutADriverEverythingIsSkippedAndQueriesGiveZeros) {
 }
 
 TEST_F(MouseTest, ShowRaisesTheCounterOnlyUpToVisibleAndHideLowersIt) {
-  EXPECT_LT(dos::mouse_visibility(), 0);  // hidden after the reset
+  EXPECT_LT(platform::mouse_visibility(), 0);  // hidden after the reset
   show_cursor();
   show_cursor();
   show_cursor();
-  EXPECT_EQ(dos::mouse_visibility(), 0);
+  EXPECT_EQ(platform::mouse_visibility(), 0);
   hide_cursor();
-  EXPECT_LT(dos::mouse_visibility(), 0);
+  EXPECT_LT(platform::mouse_visibility(), 0);
   show_cursor();
-  EXPECT_EQ(dos::mouse_visibility(), 0);
+  EXPECT_EQ(platform::mouse_visibility(), 0);
 }
 
 TEST_F(MouseTest, StatusGivesButtonsAndPositionInDriverUnits) {
-  dos::mouse_report(1, 10, 4);
+  platform::mouse_report(1, 10, 4);
   int16_t b = 0, x = 0, y = 0;
   get_status(&b, &x, &y);
   EXPECT_EQ(b, 1);
@@ -69,11 +69,11 @@ TEST_F(MouseTest, StatusGivesButtonsAndPositionInDriverUnits) {
 }
 
 TEST_F(MouseTest, PressAndReleaseCountsAreKeptPerButton) {
-  dos::mouse_report(1, 2, 3);
-  dos::mouse_report(0, 2, 3);
-  dos::mouse_report(1, 5, 6);
-  dos::mouse_report(3, 5, 6);
-  dos::mouse_report(0, 7, 8);
+  platform::mouse_report(1, 2, 3);
+  platform::mouse_report(0, 2, 3);
+  platform::mouse_report(1, 5, 6);
+  platform::mouse_report(3, 5, 6);
+  platform::mouse_report(0, 7, 8);
   int16_t now = 0, count = 0, x = 0, y = 0;
   b_press(0, &now, &count, &x, &y);
   EXPECT_EQ(count, 2);
@@ -98,7 +98,7 @@ TEST_F(MouseTest, PositionBoundsAndMotionCounters) {
   EXPECT_EQ(x, 80);
   EXPECT_EQ(y, 40);
   motion(&x, &y);  // clear
-  dos::mouse_report(0, 15, 3);
+  platform::mouse_report(0, 15, 3);
   motion(&x, &y);
   EXPECT_EQ(x, 120 - 80);
   EXPECT_EQ(y, 24 - 40);
@@ -119,26 +119,26 @@ TEST_F(MouseTest, StartUpByDosVersion) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "DOS " << c.major << (c.terminal_mouse ? " mouse" : ""));
-    dos::reset_mouse_driver();
-    dos::set_dos_major_version(c.major);
+    platform::reset_mouse_driver();
+    platform::set_dos_major_version(c.major);
     input.mouse = c.terminal_mouse;
     mp = mparams{7, 7, 7, 7};
-    const unsigned long before = dos::interrupts_raised();
+    const unsigned long before = platform::interrupts_raised();
     EXPECT_EQ(mouse_init(), c.result);
-    EXPECT_EQ(dos::interrupts_raised() != before, c.raised);
+    EXPECT_EQ(platform::interrupts_raised() != before, c.raised);
     EXPECT_EQ(mouseon, static_cast<int8_t>(c.result & 0xFF));
     EXPECT_EQ(tail, &mp);
     if (c.result == 0) {
       // No driver: nothing reaches the interrupt afterwards.
-      const unsigned long after_init = dos::interrupts_raised();
+      const unsigned long after_init = platform::interrupts_raised();
       show_cursor();
       int16_t b = 1, x = 1, y = 1;
       get_status(&b, &x, &y);
-      EXPECT_EQ(dos::interrupts_raised(), after_init);
+      EXPECT_EQ(platform::interrupts_raised(), after_init);
       EXPECT_EQ(b + x + y, 0);
     }
   }
-  dos::reset_mouse_driver();
+  platform::reset_mouse_driver();
 }
 
 }  // namespace

@@ -166,7 +166,7 @@ int CfgFile(const uint8_t* data, size_t size) {
 
 namespace {
 
-constexpr int kCells = dos::kScreenCols * dos::kScreenRows;
+constexpr int kCells = platform::kScreenCols * platform::kScreenRows;
 // The screen the help opens over: something in every cell, each in a colour
 // of its own (two bytes a cell, as gettext gives them).
 struct BusyScreen {
@@ -177,11 +177,11 @@ struct BusyScreen {
 const BusyScreen& busy_screen() {
   static const BusyScreen screen = [] {
     BusyScreen s{};
-    for (int row = 1; row <= dos::kScreenRows; ++row)
-      for (int col = 1; col <= dos::kScreenCols; ++col) {
-        uint8_t* cell = s.bytes + 2 * ((row - 1) * dos::kScreenCols + col - 1);
+    for (int row = 1; row <= platform::kScreenRows; ++row)
+      for (int col = 1; col <= platform::kScreenCols; ++col) {
+        uint8_t* cell = s.bytes + 2 * ((row - 1) * platform::kScreenCols + col - 1);
         s.last_attr = static_cast<uint8_t>((row * 7 + col) & 0x7F);
-        const bool last = row == dos::kScreenRows && col == dos::kScreenCols;
+        const bool last = row == platform::kScreenRows && col == platform::kScreenCols;
         cell[0] = last ? ' ' : static_cast<uint8_t>('!' + (row + col) % 90);  // writing there would scroll
         cell[1] = last ? 0x07 : s.last_attr;
       }
@@ -200,28 +200,28 @@ int HelpFile(const uint8_t* data, size_t size) {
   write_whole(dir + "/VOVEVID.ORE", data + 1, size - 1);
   YCHelpPath = host_form(dir) + "\\";
 
-  dos::ScriptedBackend input;
-  dos::reset_console();
-  dos::reset_keyboard();
-  dos::reset_mouse_driver();
-  dos::set_backend(&input);
+  platform::ScriptedBackend input;
+  platform::reset_console();
+  platform::reset_keyboard();
+  platform::reset_mouse_driver();
+  platform::set_backend(&input);
   // The busy screen, and a window of its own.
   const BusyScreen& before = busy_screen();
-  dos::puttext(1, 1, dos::kScreenCols, dos::kScreenRows, before.bytes);
-  dos::textattr(before.last_attr);
-  dos::window(1, 1, 80, 24);
-  dos::gotoxy(5, 7);
+  platform::puttext(1, 1, platform::kScreenCols, platform::kScreenRows, before.bytes);
+  platform::textattr(before.last_attr);
+  platform::window(1, 1, 80, 24);
+  platform::gotoxy(5, 7);
   input.keys("\x1b[A");  // an arrow key closes the pop-up
   HelpMe(entry);
   uint8_t now[2 * kCells];
-  dos::gettext(1, 1, dos::kScreenCols, dos::kScreenRows, now);
+  platform::gettext(1, 1, platform::kScreenCols, platform::kScreenRows, now);
   check(std::memcmp(now, before.bytes, sizeof now) == 0, "the screen comes back whole");
-  dos::text_info ti;
-  dos::gettextinfo(&ti);
+  platform::text_info ti;
+  platform::gettextinfo(&ti);
   check(ti.winleft == 1 && ti.wintop == 1 && ti.winright == 80 && ti.winbottom == 24,
         "the window comes back");
-  check(!dos::kbhit() || dos::input_gone(), "nothing of the closing key is left");
-  dos::set_backend(nullptr);
+  check(!platform::kbhit() || platform::input_gone(), "nothing of the closing key is left");
+  platform::set_backend(nullptr);
   return 0;
 }
 

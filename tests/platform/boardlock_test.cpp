@@ -51,7 +51,7 @@ struct OtherProcess {
 
 class EditorsTest : public ::testing::Test {
  protected:
-  void TearDown() override { dos::leave_editors(); }
+  void TearDown() override { platform::leave_editors(); }
   TempDir dir;
   EnvSetting drive{"DOSDRIVE_D", dir.path.string()};
 };
@@ -60,11 +60,11 @@ void JoinOnly() { JoinEditors(kName); }
 
 TEST_F(EditorsTest, TheSecondEditorIsToldWhichProcessSinceWhen) {
   EXPECT_TRUE(JoinEditors(kName).empty()) << "alone on the board";
-  dos::leave_editors();
+  platform::leave_editors();
 
   OtherProcess first(JoinOnly);
   const long long started = std::time(nullptr);
-  const std::vector<dos::EditorEntry> others = JoinEditors(kName);
+  const std::vector<platform::EditorEntry> others = JoinEditors(kName);
   ASSERT_EQ(others.size(), 1u);
   EXPECT_EQ(others[0].pid, first.pid);
   EXPECT_LE(std::llabs(others[0].since - started), 5);
@@ -73,7 +73,7 @@ TEST_F(EditorsTest, TheSecondEditorIsToldWhichProcessSinceWhen) {
       << EditorLine(others[0]);
   EXPECT_NE(ReadText(dir / "YAKOCFG.LCK").find("pid=" + std::to_string(first.pid)), std::string::npos);
   first.End();
-  dos::leave_editors();
+  platform::leave_editors();
 
   // A killed editor leaves its line behind; it no longer counts.
   OtherProcess killed(JoinOnly);
@@ -81,18 +81,18 @@ TEST_F(EditorsTest, TheSecondEditorIsToldWhichProcessSinceWhen) {
   EXPECT_TRUE(JoinEditors(kName).empty());
 }
 
-dos::Folder Board() {
-  dos::Folder folder;
-  if (!dos::open_folder(kName, folder)) ADD_FAILURE() << "the board cannot be opened";
+platform::Folder Board() {
+  platform::Folder folder;
+  if (!platform::open_folder(kName, folder)) ADD_FAILURE() << "the board cannot be opened";
   return folder;
 }
 
-bool WaitForEver(const dos::EditorEntry*) { return true; }
+bool WaitForEver(const platform::EditorEntry*) { return true; }
 
 void HoldASave() {
-  static dos::Folder folder = Board();
-  static dos::SaveLock lock;
-  if (dos::take_save_lock(folder, nullptr, lock, WaitForEver) != dos::Locking::kLocked)
+  static platform::Folder folder = Board();
+  static platform::SaveLock lock;
+  if (platform::take_save_lock(folder, nullptr, lock, WaitForEver) != platform::Locking::kLocked)
     ADD_FAILURE() << "no lock";  // held until the process ends
 }
 
@@ -105,12 +105,12 @@ TEST_F(EditorsTest, ASaveWaitsForAnotherSaveToEnd) {
     char c = 1;
     _exit(write(saving.finish[1], &c, 1) == 1 ? 0 : 1);
   }
-  dos::Folder folder = Board();
-  dos::SaveLock lock;
-  EXPECT_EQ(dos::take_save_lock(folder, nullptr, lock, WaitForEver), dos::Locking::kLocked);
+  platform::Folder folder = Board();
+  platform::SaveLock lock;
+  EXPECT_EQ(platform::take_save_lock(folder, nullptr, lock, WaitForEver), platform::Locking::kLocked);
   const auto waited = std::chrono::steady_clock::now() - began;
-  dos::release_save_lock(lock);
-  dos::close_folder(folder);
+  platform::release_save_lock(lock);
+  platform::close_folder(folder);
   EXPECT_GE(waited, std::chrono::milliseconds(250));
   EXPECT_LT(waited, std::chrono::seconds(5));
   int status = 0;
@@ -121,19 +121,19 @@ TEST_F(EditorsTest, ASaveWaitsForAnotherSaveToEnd) {
 // A wait that gives up takes nothing and names the holder from its line.
 TEST_F(EditorsTest, AWaitThatGivesUpNamesTheHolder) {
   OtherProcess saving(HoldASave);
-  dos::Folder folder = Board();
-  dos::SaveLock lock;
-  dos::EditorEntry seen;
+  platform::Folder folder = Board();
+  platform::SaveLock lock;
+  platform::EditorEntry seen;
   const auto began = std::chrono::steady_clock::now();
-  EXPECT_EQ(dos::take_save_lock(folder, nullptr, lock, WaitAtMost(200, &seen)), dos::Locking::kGaveUp);
+  EXPECT_EQ(platform::take_save_lock(folder, nullptr, lock, WaitAtMost(200, &seen)), platform::Locking::kGaveUp);
   EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2));
   EXPECT_EQ(seen.pid, saving.pid);
   EXPECT_EQ(lock.lockfile, -1);
   EXPECT_EQ(lock.directory, -1);
   saving.End();
-  EXPECT_EQ(dos::take_save_lock(folder, nullptr, lock, WaitAtMost(200)), dos::Locking::kLocked);
-  dos::release_save_lock(lock);
-  dos::close_folder(folder);
+  EXPECT_EQ(platform::take_save_lock(folder, nullptr, lock, WaitAtMost(200)), platform::Locking::kLocked);
+  platform::release_save_lock(lock);
+  platform::close_folder(folder);
 }
 
 // A lock file that is no plain file of this board's is never written, and
@@ -157,17 +157,17 @@ TEST_F(EditorsTest, AnUnusableLockFileIsLeftAloneAndSavesStillWait) {
     WriteBytes(dir / "VICTIM", victim);
     c.plant(dir / "YAKOCFG.LCK");
     EXPECT_TRUE(JoinEditors(kName).empty());
-    dos::leave_editors();
+    platform::leave_editors();
     OtherProcess saving(HoldASave);
-    dos::Folder folder = Board();
-    dos::SaveLock lock;
-    EXPECT_EQ(dos::take_save_lock(folder, nullptr, lock, WaitAtMost(200)), dos::Locking::kGaveUp);
+    platform::Folder folder = Board();
+    platform::SaveLock lock;
+    EXPECT_EQ(platform::take_save_lock(folder, nullptr, lock, WaitAtMost(200)), platform::Locking::kGaveUp);
     saving.End();
-    EXPECT_EQ(dos::take_save_lock(folder, nullptr, lock, WaitAtMost(200)), dos::Locking::kLocked);
+    EXPECT_EQ(platform::take_save_lock(folder, nullptr, lock, WaitAtMost(200)), platform::Locking::kLocked);
     EXPECT_EQ(lock.lockfile, -1);
     EXPECT_NE(lock.nofile, "");
-    dos::release_save_lock(lock);
-    dos::close_folder(folder);
+    platform::release_save_lock(lock);
+    platform::close_folder(folder);
     EXPECT_EQ(ReadBytes(dir / "VICTIM"), victim);
   }
 }

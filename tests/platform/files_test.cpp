@@ -13,7 +13,7 @@
 
 #include "tests/store/storefix.h"
 
-namespace dos {
+namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
@@ -225,4 +225,4 @@ TEST_F(FilesTest, EnvironmentAndProgramPath) {
 }
 
 }  // namespace
-}  // namespace dos
+}  // namespace platform

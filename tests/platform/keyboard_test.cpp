@@ -14,7 +14,7 @@
 #include "platform/scripted.h"
 #include "platform/textcodec.h"
 
-namespace dos {
+namespace platform {
 namespace {
 
 using Codes = std::vector<int>;
@@ -454,4 +454,4 @@ TEST_F(KeyDecoder, MouseReportsReachTheDriver) {
 }
 
 }  // namespace
-}  // namespace dos
+}  // namespace platform

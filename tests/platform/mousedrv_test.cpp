@@ -8,7 +8,7 @@
 #include "platform/backend.h"
 #include "platform/scripted.h"
 
-namespace dos {
+namespace platform {
 namespace {
 
 struct Motion {
@@ -84,4 +84,4 @@ TEST_F(MotionCounters, MovesInsideTheRangeCountOnlyWhatThePointerMoved) {
 }
 
 }  // namespace
-}  // namespace dos
+}  // namespace platform

@@ -18,7 +18,7 @@
 #include "platform/term.h"
 #include "platform/term_look.h"
 
-namespace dos::term {
+namespace platform::term {
 namespace {
 
 // --- Colours ---------------------------------------------------------------
@@ -273,9 +273,9 @@ TEST(TermProbe, PaddingIsDroppedFromTerminfoStrings) {
 }
 
 }  // namespace
-}  // namespace dos::term
+}  // namespace platform::term
 
-namespace dos {
+namespace platform {
 namespace {
 
 // Puts a pipe (or /dev/null) in place of standard input for one test.
@@ -430,4 +430,4 @@ TEST(ConsolePrint, TextGoesToTheNormalOutputs) {
 }
 
 }  // namespace
-}  // namespace dos
+}  // namespace platform

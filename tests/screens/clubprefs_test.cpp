@@ -97,7 +97,7 @@ class ClubPrefsTest : public ScreenTest {
       EXPECT_EQ(HighlightedRow(14, kValueCol), c.highlighted) << c.name;
     }
     for (int line : c.blank_lines) EXPECT_TRUE(BlankFrom(1, line)) << c.name << ": line " << line;
-    EXPECT_EQ(dos::stray_writes(), 0u) << c.name;
+    EXPECT_EQ(platform::stray_writes(), 0u) << c.name;
   }
 };
 
@@ -369,8 +369,8 @@ TEST_F(ClubPrefsTest, RowsDrawnOnTheirOwnFollowTheHiddenRowRule) {
   Seed(recs);
   recs[2].usedefault = 1;
   std::memcpy(yakoroomprefs, recs, sizeof recs);
-  dos::gotoxy(1, 8);
-  dos::cputs("left over");
+  platform::gotoxy(1, 8);
+  platform::cputs("left over");
   EXPECT_EQ(DisplayYakoPrefsLine(2, 5, 0), 2);
   EXPECT_TRUE(BlankFrom(1, 8));
   EXPECT_EQ(DisplayYakoPrefsLine(2, 2, 2), 2);
@@ -401,7 +401,7 @@ TEST_F(ClubPrefsTest, F1ShowsTheHelpOfTheSelectedRowAndChangesNothing) {
     Fresh();
     YCHelpPath = dir;
     LineFourBackend snap;
-    dos::set_backend(&snap);
+    platform::set_backend(&snap);
     Records recs;
     Seed(recs);
     std::memcpy(yakoroomprefs, recs, sizeof recs);

@@ -114,7 +114,7 @@ std::vector<uint16_t> Cells(int firstLine = 1, int lastLine = 25) {
   std::vector<uint16_t> cells;
   for (int line = firstLine; line <= lastLine; ++line)
     for (int col = 0; col < 80; ++col) {
-      const dos::Cell& c = dos::screen_cell(col, line - 1);
+      const platform::Cell& c = platform::screen_cell(col, line - 1);
       cells.push_back(static_cast<uint16_t>(c.ch << 8 | c.attr));
     }
   return cells;
@@ -131,7 +131,7 @@ class CopyTest : public ScreenTest {
     Play(steps);
     EXPECT_EQ(s.run(), 0) << s.name;
     EXPECT_EQ(input.remaining(), 0u) << s.name;
-    EXPECT_EQ(dos::stray_writes(), 0u) << s.name;
+    EXPECT_EQ(platform::stray_writes(), 0u) << s.name;
     return start;
   }
 };

@@ -309,10 +309,10 @@ TEST_F(FilePathsTest, TheEditWidthIs40) {
 TEST_F(FilePathsTest, LeavesTheMousePointerAsItFoundIt) {
   Store(kPaths);
   show_cursor();
-  ASSERT_EQ(dos::mouse_visibility(), 0);
+  ASSERT_EQ(platform::mouse_visibility(), 0);
   Play({"X", "Enter", "Y", "@6,7", "Z", "Esc"});
   DoFilePaths();
-  EXPECT_EQ(dos::mouse_visibility(), 0);
+  EXPECT_EQ(platform::mouse_visibility(), 0);
 }
 
 TEST_F(FilePathsTest, ReopeningTakesTheCurrentPathsAsTheRestoreValues) {

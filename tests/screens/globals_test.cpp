@@ -342,10 +342,10 @@ TEST_F(GlobalsTest, OutOfRangeValuesAreShownWithoutLeavingTheTables) {
 TEST_F(GlobalsTest, LeavesTheMousePointerAsItFoundIt) {
   Store(kDefaults);
   show_cursor();
-  ASSERT_EQ(dos::mouse_visibility(), 0);
+  ASSERT_EQ(platform::mouse_visibility(), 0);
   Play({"ABC", "Up", "F2", "@61,24", "@6,1", "Backspace"});
   DoGlobalData();
-  EXPECT_EQ(dos::mouse_visibility(), 0);
+  EXPECT_EQ(platform::mouse_visibility(), 0);
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ void DamagedImage() {
 }
 
 // One random input item as the terminal would send it.
-void RandomItem(std::mt19937& rng, dos::ScriptedBackend& in) {
+void RandomItem(std::mt19937& rng, platform::ScriptedBackend& in) {
   static const std::vector<std::string> named = {
       "\x1b[A", "\x1b[B", "\x1b[C", "\x1b[D", "\x1b[H", "\x1b[F", "\x1b[2~", "\x1b[3~",
       "\x1b[5~", "\x1b[6~", "\x1bOP", "\x1bOQ", "\x1bOR", "\x1bOS", "\x1b[15~", "\x1b[17~", "\x1b[21~",
@@ -176,7 +176,7 @@ class KeyStormTest : public ScreenTest {
       ASSERT_FALSE(HasFatalFailure());
     }
     EXPECT_EQ(input.remaining(), 0u);
-    EXPECT_EQ(dos::stray_writes(), 0u);
+    EXPECT_EQ(platform::stray_writes(), 0u);
     EXPECT_EQ(Line(25), std::string(80, ' '));
     const std::vector<uint8_t> after = Snapshot();
     int differing = 0, edited = 0;

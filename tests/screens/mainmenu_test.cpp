@@ -162,8 +162,8 @@ TEST_F(MainMenuTest, KeysTypedDuringStartUpAreThrownAway) {
 TEST_F(MainMenuTest, AfterTheSecurityScreenTheBackgroundIsBlack) {
   Play({"e"});
   DoProgram();
-  dos::text_info ti;
-  dos::gettextinfo(&ti);
+  platform::text_info ti;
+  platform::gettextinfo(&ti);
   EXPECT_EQ(ti.attribute >> 4, 0);
 }
 

@@ -186,7 +186,7 @@ TEST_F(PubColorsTest, F1ShowsTheHelpOfTheSelectedRow) {
     const Table start = ColorPatternTable();
     Install(start);
     LineFourBackend snap;
-    dos::set_backend(&snap);
+    platform::set_backend(&snap);
     YCHelpPath = std::string(YAKO_BUILD_DIR "/");
     test::Play(snap, {"F1", "Right", "Esc"});
     EXPECT_EQ(DoPubColors(kRoom), 0) << row;
@@ -198,7 +198,7 @@ TEST_F(PubColorsTest, F1ShowsTheHelpOfTheSelectedRow) {
     EXPECT_EQ(Highlighted(), row);
     EXPECT_EQ(snap.remaining(), 0u) << row;
     ExpectTable(start, "F1");
-    dos::set_backend(&input);
+    platform::set_backend(&input);
   }
 }
 

@@ -375,7 +375,7 @@ TEST_F(PubPrefsTest, F1ShowsTheHelpOfTheSelectedRow) {
     start[1].usedefault = 1;
     Install(start);
     LineFourBackend snap;
-    dos::set_backend(&snap);
+    platform::set_backend(&snap);
     YCHelpPath = std::string(YAKO_BUILD_DIR "/");
     test::Play(snap, c.moves);
     test::Play(snap, {"F1", "Right", "Esc"});
@@ -390,7 +390,7 @@ TEST_F(PubPrefsTest, F1ShowsTheHelpOfTheSelectedRow) {
     }
     EXPECT_EQ(snap.remaining(), 0u) << c.name;
     ExpectTable(start, c.name);
-    dos::set_backend(&input);
+    platform::set_backend(&input);
   }
 }
 

@@ -34,7 +34,7 @@ Shot TakeShot() {
   Shot s;
   for (int line = 0; line < 25; ++line)
     for (int col = 0; col < 80; ++col) {
-      const auto& cell = dos::screen_cell(col, line);
+      const auto& cell = platform::screen_cell(col, line);
       s.cells.push_back(static_cast<uint16_t>(cell.ch | cell.attr << 8));
     }
   s.image.assign(4096, 0);
@@ -203,7 +203,7 @@ void TheDebugSearch() {
   EXPECT_TRUE(ColorsAre(1, 5, 80, kHiFg, kHiBg)) << "the chosen result";
   EXPECT_TRUE(BlankFrom(1, 6));
   EXPECT_EQ(Text(2, 23, 9), "1 found. ");
-  EXPECT_EQ(dos::wherey(), 5) << "the cursor stands on the chosen result";
+  EXPECT_EQ(platform::wherey(), 5) << "the cursor stands on the chosen result";
   // The menu's title lines stay.
   EXPECT_EQ(Text(22, 1, 37), "Y.A.K.O. Parlorama Configuration Menu");
 }
@@ -255,7 +255,7 @@ TEST_F(SearchTest, UpDownAndPagesChooseAndScrollTheResults) {
       const std::string& first = hits[c.first].line;
       EXPECT_NE(Line(5).find(first.substr(first.find(" > "))), std::string::npos) << Line(5);
       EXPECT_EQ(HighlightedRow(18, 1, 5), c.selected - c.first);
-      EXPECT_EQ(dos::wherey(), 5 + c.selected - c.first);
+      EXPECT_EQ(platform::wherey(), 5 + c.selected - c.first);
       EXPECT_EQ(Text(2, 23, 10), "33 found. ");
     });
     EXPECT_TRUE(shot.taken);

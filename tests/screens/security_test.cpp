@@ -611,7 +611,7 @@ TEST_F(SecurityTest, F1ShowsTheHelpOfRowAOrBAndChangesNothing) {
   for (const auto& c : cases) {
     Fresh();
     LineFourBackend snap;
-    dos::set_backend(&snap);
+    platform::set_backend(&snap);
     YCHelpPath = std::string(YAKO_BUILD_DIR "/");
     test::Play(snap, c.steps);
     test::Play(snap, {"F1", "Q"});  // Q closes the help
@@ -626,7 +626,7 @@ TEST_F(SecurityTest, F1ShowsTheHelpOfRowAOrBAndChangesNothing) {
     EXPECT_EQ(Highlighted(), c.highlighted) << c.name;
     EXPECT_EQ(snap.remaining(), 0u) << c.name;
     OthersUnchanged({}, c.name);
-    dos::set_backend(&input);
+    platform::set_backend(&input);
   }
 }
 

@@ -485,10 +485,10 @@ TEST_F(SaveTest, ASaveThatCannotGetTheLockWritesNothingAndNamesTheHolder) {
   ASSERT_EQ(pipe(finish), 0);
   const pid_t holder = fork();
   if (holder == 0) {
-    dos::Folder folder;
-    dos::SaveLock lock;
-    const bool held = dos::open_folder("D:\\YAKO.CFG", folder) &&
-                      dos::take_save_lock(folder, nullptr, lock, WaitAtMost(1000)) == dos::Locking::kLocked;
+    platform::Folder folder;
+    platform::SaveLock lock;
+    const bool held = platform::open_folder("D:\\YAKO.CFG", folder) &&
+                      platform::take_save_lock(folder, nullptr, lock, WaitAtMost(1000)) == platform::Locking::kLocked;
     char c = held;
     if (write(ready[1], &c, 1) != 1 || read(finish[0], &c, 1) < 0) _exit(1);
     _exit(0);

@@ -22,14 +22,14 @@ namespace yako::test {
 
 std::string Text(int col, int line, int len) {
   std::string s;
-  for (int i = 0; i < len; ++i) s += static_cast<char>(dos::screen_cell(col - 1 + i, line - 1).ch);
+  for (int i = 0; i < len; ++i) s += static_cast<char>(platform::screen_cell(col - 1 + i, line - 1).ch);
   return s;
 }
 
 std::string Line(int line) { return Text(1, line, 80); }
 
-int Fg(int col, int line) { return dos::screen_cell(col - 1, line - 1).attr & 0x0F; }
-int Bg(int col, int line) { return dos::screen_cell(col - 1, line - 1).attr >> 4; }
+int Fg(int col, int line) { return platform::screen_cell(col - 1, line - 1).attr & 0x0F; }
+int Bg(int col, int line) { return platform::screen_cell(col - 1, line - 1).attr >> 4; }
 
 bool ColorsAre(int col, int line, int len, int fg, int bg) {
   for (int i = 0; i < len; ++i)
@@ -39,15 +39,15 @@ bool ColorsAre(int col, int line, int len, int fg, int bg) {
 
 bool BlankFrom(int col, int line) {
   for (int c = col; c <= 80; ++c)
-    if (dos::screen_cell(c - 1, line - 1).ch != ' ' || Bg(c, line) != 0) return false;
+    if (platform::screen_cell(c - 1, line - 1).ch != ' ' || Bg(c, line) != 0) return false;
   return true;
 }
 
 void FillLine(int line) {
   PlainColors();
   for (int col = 1; col <= 80; ++col) {
-    dos::gotoxy(col, line);
-    dos::putch('#');
+    platform::gotoxy(col, line);
+    platform::putch('#');
   }
 }
 
@@ -81,12 +81,12 @@ bool ParseClick(const std::string& step, int& button, int& col, int& line) {
 
 }  // namespace
 
-void Play(dos::ScriptedBackend& input, const Steps& steps) {
+void Play(platform::ScriptedBackend& input, const Steps& steps) {
   for (const auto& step : steps) {
     int button = 0, col = 0, line = 0;
     if (ParseClick(step, button, col, line))
       input.click(col - 1, line - 1, button);
-    else if (!dos::key_sequence(step).empty())
+    else if (!platform::key_sequence(step).empty())
       input.key(step);
     else
       input.text(step);
@@ -111,20 +111,20 @@ void LineFourBackend::present() {
 }
 
 void ScreenTest::SetUp() {
-  input = dos::ScriptedBackend();  // a case run after another starts with an empty script
-  dos::reset_console();
-  dos::reset_keyboard();
-  dos::reset_mouse_driver();
-  dos::set_backend(&input);
+  input = platform::ScriptedBackend();  // a case run after another starts with an empty script
+  platform::reset_console();
+  platform::reset_keyboard();
+  platform::reset_mouse_driver();
+  platform::set_backend(&input);
   ResetStore();
   ForgetCopiedRecords();
   std::memcpy(config.Colorchart, kTestChart, sizeof kTestChart);
-  dos::textbackground(0);
+  platform::textbackground(0);
   button = curx = cury = 0;
   mouse_init();
 }
 
-void ScreenTest::TearDown() { dos::set_backend(nullptr); }
+void ScreenTest::TearDown() { platform::set_backend(nullptr); }
 
 void ScreenTest::Fresh() {
   TearDown();

@@ -45,13 +45,13 @@ void FillLine(int line);
 int HighlightedRow(int rows, int column, int firstLine = 3);
 
 // A script of keys and clicks, one step a string:
-//   a key name of dos::key_sequence ("Enter", "Down", "F2", "CtrlU", ...)
+//   a key name of platform::key_sequence ("Enter", "Down", "F2", "CtrlU", ...)
 //                 that key, as the terminal sends it;
 //   "@col,line"   a left click on that cell (a press and a release),
 //   "R@col,line"  a right click, column and line counted from 1;
 //   anything else its characters typed one by one, each its own burst.
 using Steps = std::vector<std::string>;
-void Play(dos::ScriptedBackend& input, const Steps& steps);
+void Play(platform::ScriptedBackend& input, const Steps& steps);
 // The step of a left or right click on a cell known only as numbers.
 std::string ClickAt(int col, int line);
 std::string RightClickAt(int col, int line);
@@ -62,7 +62,7 @@ std::string BuiltHelpTitle(int n);
 
 // A scripted input that keeps screen line 4 each time the program renders
 // (before it waits), so a test can see what a pop-up showed while it was open.
-class LineFourBackend : public dos::ScriptedBackend {
+class LineFourBackend : public platform::ScriptedBackend {
  public:
   std::vector<std::string> shots;
   void present() override;
@@ -83,7 +83,7 @@ class ScreenTest : public ::testing::Test {
   void Play(const Steps& steps) { test::Play(input, steps); }
 
   // The script the screen under test reads; use it before calling the screen.
-  dos::ScriptedBackend input;
+  platform::ScriptedBackend input;
 };
 
 }  // namespace yako::test
