@@ -393,6 +393,11 @@ bool LoadSide(const std::string& name, DiffSide& side, std::vector<std::string>&
   std::string whole;
   if (!ReadWhole(name, whole)) return false;
   side.text = !whole.empty() && whole.find('\0') == std::string::npos;
+  if (!side.text && whole.size() > static_cast<size_t>(kLongestCfgFile)) {
+    Complain("cannot read " + name + ": it is " + std::to_string(whole.size()) + " bytes long, and a YAKO.CFG of more than " +
+             std::to_string(kLongestCfgFile) + " bytes is not read");
+    return false;
+  }
   if (side.text) side.list = ReadTextForm(whole, name, errors);
   else side.image = LengthenedFile(std::vector<uint8_t>(whole.begin(), whole.end()));
   return true;

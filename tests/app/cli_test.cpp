@@ -244,6 +244,17 @@ TEST_F(CliTest, AFileLongerThanTheLimitIsRefusedByEveryMode) {
   }
   EXPECT_EQ(fs::file_size(Cfg()), (1ull << 32) + 1000);
   EXPECT_EQ(fs::last_write_time(Cfg()), kLongAgo);
+  // --diff reads its sides as streams: one just over the limit, from a file or a pipe.
+  WriteBytes(board / "BIG.CFG", Bytes((1 << 20) + 1, 0));
+  for (const std::vector<std::string>& diff : std::vector<std::vector<std::string>>{
+           {"--diff", "BIG.CFG", "BIG.CFG"}, {"--diff", "-", "BIG.CFG"}}) {
+    SCOPED_TRACE(diff[1]);
+    const ProgramRun r = Yako(diff, std::string(1 << 20, 'x') + std::string(1, '\0'));
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "yakocfg: cannot read " + diff[1] +
+                         ": it is 1048577 bytes long, and a YAKO.CFG of more than 1048576 bytes is not read\n");
+  }
   for (const auto& e : fs::directory_iterator(board / "DATA"))
     EXPECT_EQ(e.path().filename().string().rfind("YAKO.BK", 0), std::string::npos) << e.path();
 }
