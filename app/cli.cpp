@@ -47,7 +47,11 @@ constexpr size_t kLongestText = 4u << 20;
 // on the file as read under the save lock.
 constexpr char kGivenHasErrors[] = "what was given has errors";
 
-void Complain(const std::string& text) { platform::console_error("yakocfg: " + text + "\n"); }
+// What a user typed or a file holds may come back in a message: its control
+// bytes are shown as \xNN, never sent to the terminal.
+void Complain(const std::string& text) { platform::console_error("yakocfg: " + ControlBytesShown(text) + "\n"); }
+
+void HintUsage() { platform::console_error("Try yakocfg --help.\n"); }
 
 // A host path and, when it differs, the file on this machine: "DATA\YAKO.CFG (/srv/bbs/DATA/YAKO.CFG)".
 std::string Named(const std::string& name) {
@@ -59,7 +63,7 @@ std::string Named(const std::string& name) {
 
 // Reports a file that could not be read or written, with the system's reason; false.
 bool ReportFileTrouble(const std::string& what, const std::string& name) {
-  platform::report_error(("yakocfg: cannot " + what + " " + name).c_str());
+  platform::report_error(("yakocfg: cannot " + what + " " + ControlBytesShown(name)).c_str());
   return false;
 }
 
@@ -172,7 +176,7 @@ void PrintLines(const std::vector<std::string>& lines) {
 }
 
 void PrintErrors(const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) platform::console_error(line + "\n");
+  for (const std::string& line : lines) platform::console_error(ControlBytesShown(line) + "\n");
 }
 
 // --- Export, get, keys ------------------------------------------------------------
@@ -347,7 +351,8 @@ int ListBackups(const CommandLine& c) {
 int Restore(const CommandLine& c) {
   const std::string& number = c.values[0];
   if (number.size() != 1 || number[0] < '1' || number[0] > '9') {
-    Complain("--restore takes the number of a backup, 1 to 9\nTry yakocfg --help.");
+    Complain("--restore takes the number of a backup, 1 to 9");
+    HintUsage();
     return kModeTrouble;
   }
   CfgBytes cfg;
@@ -436,7 +441,8 @@ int Version() {
 }  // namespace
 
 int RefuseCommandLine(const CommandLine& c) {
-  Complain(c.error + "\nTry yakocfg --help.");
+  Complain(c.error);
+  HintUsage();
   return kModeTrouble;
 }
 

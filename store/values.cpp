@@ -77,15 +77,11 @@ std::string ShownBytes(const Setting& s, const uint8_t* at) { return HexText(at,
 
 std::string ShownCount(const Setting&, const uint8_t* at) { return std::to_string(LevelAt(at)); }
 
-bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
-
 // A control byte anywhere in a value given as text, or "".
 std::string ControlTrouble(std::string_view text) {
   const auto bad = std::find_if(text.begin(), text.end(), IsControl);
   if (bad == text.end()) return "";
-  char escape[8];
-  std::snprintf(escape, sizeof escape, "\\x%02x", static_cast<unsigned char>(*bad));
-  return std::string("a value cannot hold a control byte (") + escape + ")";
+  return "a value cannot hold a control byte (" + ByteEscape(static_cast<unsigned char>(*bad)) + ")";
 }
 
 std::string PutPath(const Setting&, std::string_view text, uint8_t* at) {

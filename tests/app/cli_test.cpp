@@ -311,6 +311,33 @@ TEST_F(CliTest, ImportWithErrorsWritesNothing) {
   EXPECT_EQ(Yako({"--import", "nothere.txt"}).err, "yakocfg: cannot read nothere.txt: No such file or directory\n");
 }
 
+// What a user typed or a file holds comes back in a message with its control
+// bytes as \xNN: an error never moves the cursor or recolours the terminal.
+TEST_F(CliTest, AnErrorNeverSendsAControlByte) {
+  PutCfg(Lengthened({}));
+  struct Case {
+    std::vector<std::string> args;
+    std::string input;
+    std::string shown;  // how the control bytes come out
+  };
+  const Case cases[] = {
+      {{"--set", "paths.chat=C:\\\x1b[31m\tX"}, "", "--set paths.chat=C:\\\\x1b[31m\\x09X: "},
+      {{"--set", "switches.\x1b[2J=Yes"}, "", "--set switches.\\x1b[2J=Yes: unknown key switches.\\x1b[2j"},
+      {{"--import", "-"}, "[switches]\n\x1b]0;owned\x07 = Yes\n", "unknown key switches.\\x1b]0;owned\\x07"},
+      {{"--import", "no\x1b[1mfile"}, "", "cannot read no\\x1b[1mfile: "},
+      {{"--get", "a\x7f\x1b"}, "", "unknown key a\\x7f\\x1b "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    const ProgramRun r = Yako(c.args, c.input);
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(r.err.find(c.shown), std::string::npos) << r.err;
+    EXPECT_EQ(std::count_if(r.err.begin(), r.err.end(), [](char b) { return (b >= 0 && b < 32 && b != '\n') || b == 127; }),
+              0)
+        << r.err;
+  }
+}
+
 TEST_F(CliTest, SetAndGetWorkOnSingleSettings) {
   const Bytes start = Lengthened({});
   PutCfg(start);
