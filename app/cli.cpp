@@ -255,9 +255,14 @@ std::string CountOf(size_t n) { return std::to_string(n) + (n == 1 ? " setting" 
 int ShowPlan(const CommandLine& c, const CfgBytes& cfg, const PlannedChange& plan) {
   const bool unchanged = Unchanged(cfg, plan.bytes);
   if (!c.quiet) {
-    platform::console_print(unchanged ? "YAKO.CFG unchanged (--dry-run)\n"
-                                 : "YAKO.CFG not saved (--dry-run): " + CountOf(plan.lines.size()) +
-                                       " would change\n");
+    // As the save's own headline: a missing or short file is named so first.
+    const std::string would =
+        !cfg.exists ? "it would be created with the default settings"
+        : cfg.stored.size() < plan.bytes.size() && cfg.stored.size() < static_cast<size_t>(kCfgFileSize)
+            ? "it would be lengthened from " + std::to_string(cfg.stored.size()) + " to " +
+                  std::to_string(plan.bytes.size()) + " bytes"
+            : CountOf(plan.lines.size()) + " would change";
+    platform::console_print(unchanged ? "YAKO.CFG unchanged (--dry-run)\n" : "YAKO.CFG not saved (--dry-run): " + would + "\n");
     PrintLines(plan.lines);
   }
   return unchanged ? kModeDone : kModeFound;

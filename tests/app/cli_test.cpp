@@ -574,6 +574,18 @@ TEST_F(CliStreams, DryRunGetAndRestoreSayWhatAScriptNeeds) {
   EXPECT_EQ(would.code, 1);
   EXPECT_EQ(would.out, "YAKO.CFG not saved (--dry-run): 1 setting would change\nswitches.debug: No -> Yes\n");
   EXPECT_FALSE(fs::exists(dir / "YAKO.BK1"));
+  // What the save would do first: create the file, or lengthen it.
+  const ProgramRun created = Bash(dir.path, "$Y --dry-run --set switches.debug=Yes --cfg NEW.CFG");
+  EXPECT_EQ(created.code, 1);
+  EXPECT_EQ(created.out,
+            "YAKO.CFG not saved (--dry-run): it would be created with the default settings\n"
+            "switches.debug: No -> Yes\n");
+  EXPECT_FALSE(fs::exists(dir / "NEW.CFG"));
+  WriteBytes(dir / "SHORT.CFG", Pattern(700));
+  const ProgramRun lengthened = Bash(dir.path, "$Y --dry-run --import /dev/null --cfg SHORT.CFG");
+  EXPECT_EQ(lengthened.code, 1);
+  EXPECT_EQ(lengthened.out, "YAKO.CFG not saved (--dry-run): it would be lengthened from 700 to 4096 bytes\n");
+  EXPECT_EQ(FirstDifference(ReadBytes(dir / "SHORT.CFG"), Pattern(700)), "");
   EXPECT_EQ(Bash(dir.path, "$Y --get switches.debug paths.chat switches.yako_lite --cfg YAKO.CFG").out,
             "No\n\"\"\nNo\n");
   const ProgramRun missing = Bash(dir.path, "$Y --get switches.debug --cfg NONE.CFG");
