@@ -348,7 +348,7 @@ int ListBackups(const CommandLine& c) {
     std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", std::localtime(&st.st_mtime));
     const size_t differ = DiffLines(LengthenedFile(bytes), cfg.image).size();
     platform::console_print(BackupName(static_cast<int>(n) + 1) + "  " + when + "  " + std::to_string(bytes.size()) +
-                       " bytes  " + (differ == 0 ? "the same as YAKO.CFG" : CountOf(differ) + " differ") + "\n");
+                       " bytes  " + (differ == 0 ? "the same as YAKO.CFG" : CountOf(differ) + (differ == 1 ? " differs" : " differ")) + "\n");
   }
   return kModeDone;
 }

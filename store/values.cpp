@@ -283,7 +283,8 @@ bool IsExactForm(std::string_view text) { return text.size() >= 2 && text.front(
 
 std::string ExactBytes(const Setting& s, std::string_view text, std::vector<uint8_t>& bytes) {
   if (!HexBytes(text.substr(1, text.size() - 2), bytes) || bytes.size() != static_cast<size_t>(s.length))
-    return Quoted(text) + " is not the setting's " + std::to_string(s.length) + " bytes in hex within braces";
+    return Quoted(text) + " is not the setting's " + std::to_string(s.length) + (s.length == 1 ? " byte" : " bytes") +
+           " in hex within braces";
   return "";
 }
 
@@ -366,7 +367,7 @@ std::string KindName(const Setting& s) {
 
 std::string OfferedValues(const Setting& s) {
   switch (s.kind) {
-    case Kind::kUnused: return std::to_string(s.length) + " bytes in hex";
+    case Kind::kUnused: return std::to_string(s.length) + (s.length == 1 ? " byte in hex" : " bytes in hex");
     case Kind::kPath: return "a path of at most " + std::to_string(kPathWidth) + " characters and its backslash";
     case Kind::kFileName: return "an 8.3 file name, or none";
     case Kind::kColor: return std::string(s.words->word[0]) + ".." + s.words->word[s.words->count - 1];

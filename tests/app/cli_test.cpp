@@ -594,7 +594,9 @@ TEST_F(CliStreams, DryRunGetAndRestoreSayWhatAScriptNeeds) {
 
   ASSERT_EQ(Bash(dir.path, "$Y --quiet --set switches.debug=Yes --cfg YAKO.CFG").code, 0);
   const Bytes changed = ReadBytes(dir / "YAKO.CFG");
-  EXPECT_NE(Bash(dir.path, "$Y --list-backups --cfg YAKO.CFG").out.find("YAKO.BK1  "), std::string::npos);
+  const std::string listed = Bash(dir.path, "$Y --list-backups --cfg YAKO.CFG").out;
+  EXPECT_EQ(listed.rfind("YAKO.BK1  ", 0), 0u) << listed;
+  EXPECT_NE(listed.find("  4096 bytes  1 setting differs\n"), std::string::npos) << listed;
   const ProgramRun restored = Bash(dir.path, "$Y --restore 1 --cfg YAKO.CFG");
   EXPECT_EQ(restored.code, 0);
   EXPECT_EQ(FirstDifference(ReadBytes(dir / "YAKO.CFG"), start), "");
@@ -681,6 +683,8 @@ TEST_F(CliScripts, KeysListEveryKeyWithWhatItTakes) {
   EXPECT_NE(room.find("security.room_a.required_attr\tletters\tA-X or ALL\n"), std::string::npos);
   EXPECT_NE(Run("$Y --keys switches").out.find("switches.debug\tyes/no\tNo|Yes\n"), std::string::npos);
   EXPECT_EQ(Run("$Y --keys nowhere").code, 1);
+  EXPECT_EQ(Run("$Y --keys unused.0526").out, "unused.0526\tbytes\t1 byte in hex\n");
+  EXPECT_EQ(Run("$Y --keys unused.0514").out, "unused.0514\tbytes\t9 bytes in hex\n");
 }
 
 TEST_F(CliScripts, GetNeverSendsAControlByteAndSetTakesWhatGetPrints) {
