@@ -80,7 +80,7 @@ constexpr LongOption kOptions[] = {
      "with --import, --set: what would change, nothing written"},
     {"json", "", Takes::kNothing, Mode::kEditor, TakeFlag<&CommandLine::json>, Completes::kNothing,
      "with --export, --get, --diff, --check: one JSON document"},
-    {"backups", "N", Takes::kValue, Mode::kEditor, TakeBackups, Completes::kBackupNumber,
+    {"backups", "N", Takes::kValue, Mode::kEditor, TakeBackups, Completes::kBackupsKept,
      "keep N earlier versions of YAKO.CFG when saving (0-9)"},
     {"no-mouse", "", Takes::kNothing, Mode::kEditor, TakeSwitch<&platform::TerminalSwitches::mouse, false>,
      Completes::kNothing, "the editor: leave the mouse alone"},
@@ -263,7 +263,7 @@ CommandLine ReadCommandLine(int argc, char** argv) {
 std::vector<OptionInfo> LongOptions() {
   std::vector<OptionInfo> all;
   for (const LongOption& o : kOptions)
-    all.push_back({o.name, o.value, o.takes == Takes::kMaybeValue, o.completes, o.usage});
+    all.push_back({o.name, o.value, o.takes == Takes::kMaybeValue, o.take != nullptr, o.completes, o.usage});
   return all;
 }
 
