@@ -99,10 +99,12 @@ std::string Places(std::vector<std::string> names) {
   return text;
 }
 
-// "YAKO.CFG" as found: its name, and the host's highest node (0 with --cfg).
+// "YAKO.CFG" as found: its name, and the host's highest node (0 with --cfg)
+// with the CONFIG.SL2 it was read from, as messages name it.
 struct CfgPlace {
   std::string name;
   int highestnode = 0;
+  std::string host;
 };
 
 // False, having said where CONFIG.SL2 was looked for, when there is no board.
@@ -117,6 +119,7 @@ bool FindCfg(const CommandLine& c, CfgPlace& place) {
     if (ReadHostConfig(host)) {
       place.name = CfgFileName();
       place.highestnode = config.maxnode;
+      place.host = Named(host);
       return true;
     }
   Complain("CONFIG.SL2 was not found; looked for " + Places(names));
@@ -127,6 +130,7 @@ bool FindCfg(const CommandLine& c, CfgPlace& place) {
 struct CfgBytes {
   std::string name;
   int highestnode = 0;
+  std::string host;  // the CONFIG.SL2 highestnode is from
   bool exists = false;
   std::vector<uint8_t> stored;  // as the file holds them
   std::vector<uint8_t> image;   // lengthened to 4096 when shorter
@@ -153,6 +157,7 @@ bool LoadCfg(const CommandLine& c, CfgBytes& cfg) {
   CfgPlace place;
   if (!FindCfg(c, place) || !LoadBytes(place.name, cfg)) return false;
   cfg.highestnode = place.highestnode;
+  cfg.host = place.host;
   return true;
 }
 
@@ -384,7 +389,7 @@ int Check(const CommandLine& c) {
   if (cfg.stored.size() < static_cast<size_t>(kCfgFileSize))
     findings.push_back(Named(cfg.name) + ": " + std::to_string(cfg.stored.size()) +
                        " bytes, shorter than 4096 (yakocfg -U brings it up to date)");
-  const std::vector<std::string> more = CheckFindings(cfg.image, cfg.highestnode);
+  const std::vector<std::string> more = CheckFindings(cfg.image, cfg.highestnode, cfg.host);
   findings.insert(findings.end(), more.begin(), more.end());
   if (c.json) platform::console_print(CheckJson(findings));
   else PrintLines(findings);

@@ -458,6 +458,11 @@ TEST_F(CliTest, CheckReportsAndEndsWithItsStatus) {
   EXPECT_EQ(found.code, 1);
   EXPECT_EQ(found.out, "paths.chat: the directory C:\\BOARD\\GONE\\ does not exist\n");
 
+  // The board's CONFIG.SL2 named as every message names it: the host form and the file here.
+  PutCfg(Poked(clean, kNodeCount, {9, 0}));
+  EXPECT_EQ(Yako({"--check", "--quiet"}).out, "board.total_nodes: 9 nodes, more than the host's highest node 4 in CONFIG.SL2 (" +
+                                                  (board / "CONFIG.SL2").string() + ")\n");
+
   PutCfg(Pattern(700));
   const ProgramRun shorter = Yako({"--check"});
   EXPECT_EQ(shorter.code, 1);
@@ -710,7 +715,7 @@ TEST_F(CliScripts, CheckWeighsTheNodeCountAgainstTheHost) {
   many[512] = 9;
   const Lines found = CheckFindings(many, 4);
   EXPECT_NE(std::find(found.begin(), found.end(),
-                      "board.total_nodes: 9 nodes, more than the host's highest node 4 (CONFIG.SL2)"),
+                      "board.total_nodes: 9 nodes, more than the host's highest node 4 in CONFIG.SL2"),
             found.end());
   EXPECT_EQ(CheckFindings(many, 9).size(), CheckFindings(many, 0).size());
 }
