@@ -277,6 +277,7 @@ std::string UsageText() {
     left.resize(std::max<size_t>(left.size() + 1, 24), ' ');
     text += left + std::string(o.usage) + "\n";
   }
+  text += "The options beside a mode may stand anywhere, also between the mode and its values.\n";
   text += kExitCodes;
   return text + "Keys read like public.room_c.allow_whisper; --keys lists them all.\n";
 }

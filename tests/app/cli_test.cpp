@@ -89,7 +89,8 @@ TEST_F(CliTest, HelpAndVersionAnswerWithoutTouchingAFile) {
   EXPECT_EQ(help.err, "");
   for (const char* line : {"  --export [FILE]", "  --import FILE", "  --diff A B", "  --check", "  --get KEY",
                            "  --set KEY=VALUE...", "  --cfg PATH", "  --quiet", "  --backups N", "  --no-mouse",
-                           "  --mono", "  --ascii", "  --version", "Exit codes:", "  --diff            0 the same"})
+                           "  --mono", "  --ascii", "  --version", "Exit codes:", "  --diff            0 the same",
+                           "The options beside a mode may stand anywhere, also between the mode and its values."})
     EXPECT_NE(help.out.find(std::string("\n") + line), std::string::npos) << line;
   const ProgramRun version = Yako({"--version"}, "", dir / "empty");
   EXPECT_EQ(version.code, 0);
