@@ -554,6 +554,8 @@ TEST_F(CliStreams, EveryReadableStreamIsATextAndTheRestIsRefusedAtOnce) {
        ""},
       {"/dev/null", "$Y --dry-run --import /dev/null --cfg YAKO.CFG", 0, ""},
       {"a diff against a process substitution", "$Y --diff YAKO.CFG <($Y --export --cfg YAKO.CFG)", 0, ""},
+      {"--json between --diff and its files", "$Y --diff --json YAKO.CFG <($Y --export --cfg YAKO.CFG) | grep -q '\"same\": true'", 0, ""},
+      {"--cfg between --import and its file", set + " | $Y --import --cfg YAKO.CFG --dry-run -", 1, ""},
       {"a directory", "mkdir -p d && $Y --import d --cfg YAKO.CFG", 2, "yakocfg: cannot read d: Is a directory\n"},
       {"a FIFO without a writer", "mkfifo f2 && timeout 5 $Y --import f2 --cfg YAKO.CFG", 2,
        "yakocfg: cannot read f2: no process writes to this FIFO\n"},
