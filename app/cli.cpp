@@ -47,7 +47,11 @@ constexpr size_t kLongestText = 4u << 20;
 // on the file as read under the save lock.
 constexpr char kGivenHasErrors[] = "what was given has errors";
 
-void Complain(const std::string& text) { platform::console_error("yakocfg: " + text + "\n"); }
+// What a user typed or a file holds may come back in a message: its control
+// bytes are shown as \xNN, never sent to the terminal.
+void Complain(const std::string& text) { platform::console_error("yakocfg: " + ControlBytesShown(text) + "\n"); }
+
+void HintUsage() { platform::console_error("Try yakocfg --help.\n"); }
 
 // A host path and, when it differs, the file on this machine: "DATA\YAKO.CFG (/srv/bbs/DATA/YAKO.CFG)".
 std::string Named(const std::string& name) {
@@ -59,7 +63,7 @@ std::string Named(const std::string& name) {
 
 // Reports a file that could not be read or written, with the system's reason; false.
 bool ReportFileTrouble(const std::string& what, const std::string& name) {
-  platform::report_error(("yakocfg: cannot " + what + " " + name).c_str());
+  platform::report_error(("yakocfg: cannot " + what + " " + ControlBytesShown(name)).c_str());
   return false;
 }
 
@@ -95,10 +99,12 @@ std::string Places(std::vector<std::string> names) {
   return text;
 }
 
-// "YAKO.CFG" as found: its name, and the host's highest node (0 with --cfg).
+// "YAKO.CFG" as found: its name, and the host's highest node (0 with --cfg)
+// with the CONFIG.SL2 it was read from, as messages name it.
 struct CfgPlace {
   std::string name;
   int highestnode = 0;
+  std::string host;
 };
 
 // False, having said where CONFIG.SL2 was looked for, when there is no board.
@@ -113,6 +119,7 @@ bool FindCfg(const CommandLine& c, CfgPlace& place) {
     if (ReadHostConfig(host)) {
       place.name = CfgFileName();
       place.highestnode = config.maxnode;
+      place.host = Named(host);
       return true;
     }
   Complain("CONFIG.SL2 was not found; looked for " + Places(names));
@@ -123,6 +130,7 @@ bool FindCfg(const CommandLine& c, CfgPlace& place) {
 struct CfgBytes {
   std::string name;
   int highestnode = 0;
+  std::string host;  // the CONFIG.SL2 highestnode is from
   bool exists = false;
   std::vector<uint8_t> stored;  // as the file holds them
   std::vector<uint8_t> image;   // lengthened to 4096 when shorter
@@ -149,6 +157,7 @@ bool LoadCfg(const CommandLine& c, CfgBytes& cfg) {
   CfgPlace place;
   if (!FindCfg(c, place) || !LoadBytes(place.name, cfg)) return false;
   cfg.highestnode = place.highestnode;
+  cfg.host = place.host;
   return true;
 }
 
@@ -172,7 +181,7 @@ void PrintLines(const std::vector<std::string>& lines) {
 }
 
 void PrintErrors(const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) platform::console_error(line + "\n");
+  for (const std::string& line : lines) platform::console_error(ControlBytesShown(line) + "\n");
 }
 
 // --- Export, get, keys ------------------------------------------------------------
@@ -251,9 +260,14 @@ std::string CountOf(size_t n) { return std::to_string(n) + (n == 1 ? " setting" 
 int ShowPlan(const CommandLine& c, const CfgBytes& cfg, const PlannedChange& plan) {
   const bool unchanged = Unchanged(cfg, plan.bytes);
   if (!c.quiet) {
-    platform::console_print(unchanged ? "YAKO.CFG unchanged (--dry-run)\n"
-                                 : "YAKO.CFG not saved (--dry-run): " + CountOf(plan.lines.size()) +
-                                       " would change\n");
+    // As the save's own headline: a missing or short file is named so first.
+    const std::string would =
+        !cfg.exists ? "it would be created with the default settings"
+        : cfg.stored.size() < plan.bytes.size() && cfg.stored.size() < static_cast<size_t>(kCfgFileSize)
+            ? "it would be lengthened from " + std::to_string(cfg.stored.size()) + " to " +
+                  std::to_string(plan.bytes.size()) + " bytes"
+            : CountOf(plan.lines.size()) + " would change";
+    platform::console_print(unchanged ? "YAKO.CFG unchanged (--dry-run)\n" : "YAKO.CFG not saved (--dry-run): " + would + "\n");
     PrintLines(plan.lines);
   }
   return unchanged ? kModeDone : kModeFound;
@@ -339,7 +353,7 @@ int ListBackups(const CommandLine& c) {
     std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", std::localtime(&st.st_mtime));
     const size_t differ = DiffLines(LengthenedFile(bytes), cfg.image).size();
     platform::console_print(BackupName(static_cast<int>(n) + 1) + "  " + when + "  " + std::to_string(bytes.size()) +
-                       " bytes  " + (differ == 0 ? "the same as YAKO.CFG" : CountOf(differ) + " differ") + "\n");
+                       " bytes  " + (differ == 0 ? "the same as YAKO.CFG" : CountOf(differ) + (differ == 1 ? " differs" : " differ")) + "\n");
   }
   return kModeDone;
 }
@@ -347,7 +361,8 @@ int ListBackups(const CommandLine& c) {
 int Restore(const CommandLine& c) {
   const std::string& number = c.values[0];
   if (number.size() != 1 || number[0] < '1' || number[0] > '9') {
-    Complain("--restore takes the number of a backup, 1 to 9\nTry yakocfg --help.");
+    Complain("--restore takes the number of a backup, 1 to 9");
+    HintUsage();
     return kModeTrouble;
   }
   CfgBytes cfg;
@@ -374,7 +389,7 @@ int Check(const CommandLine& c) {
   if (cfg.stored.size() < static_cast<size_t>(kCfgFileSize))
     findings.push_back(Named(cfg.name) + ": " + std::to_string(cfg.stored.size()) +
                        " bytes, shorter than 4096 (yakocfg -U brings it up to date)");
-  const std::vector<std::string> more = CheckFindings(cfg.image, cfg.highestnode);
+  const std::vector<std::string> more = CheckFindings(cfg.image, cfg.highestnode, cfg.host);
   findings.insert(findings.end(), more.begin(), more.end());
   if (c.json) platform::console_print(CheckJson(findings));
   else PrintLines(findings);
@@ -393,6 +408,11 @@ bool LoadSide(const std::string& name, DiffSide& side, std::vector<std::string>&
   std::string whole;
   if (!ReadWhole(name, whole)) return false;
   side.text = !whole.empty() && whole.find('\0') == std::string::npos;
+  if (!side.text && whole.size() > static_cast<size_t>(kLongestCfgFile)) {
+    Complain("cannot read " + name + ": it is " + std::to_string(whole.size()) + " bytes long, and a YAKO.CFG of more than " +
+             std::to_string(kLongestCfgFile) + " bytes is not read");
+    return false;
+  }
   if (side.text) side.list = ReadTextForm(whole, name, errors);
   else side.image = LengthenedFile(std::vector<uint8_t>(whole.begin(), whole.end()));
   return true;
@@ -431,7 +451,8 @@ int Version() {
 }  // namespace
 
 int RefuseCommandLine(const CommandLine& c) {
-  Complain(c.error + "\nTry yakocfg --help.");
+  Complain(c.error);
+  HintUsage();
   return kModeTrouble;
 }
 

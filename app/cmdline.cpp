@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <utility>
 
 namespace yako {
 
@@ -78,7 +80,7 @@ constexpr LongOption kOptions[] = {
      "with --import, --set: what would change, nothing written"},
     {"json", "", Takes::kNothing, Mode::kEditor, TakeFlag<&CommandLine::json>, Completes::kNothing,
      "with --export, --get, --diff, --check: one JSON document"},
-    {"backups", "N", Takes::kValue, Mode::kEditor, TakeBackups, Completes::kBackupNumber,
+    {"backups", "N", Takes::kValue, Mode::kEditor, TakeBackups, Completes::kBackupsKept,
      "keep N earlier versions of YAKO.CFG when saving (0-9)"},
     {"no-mouse", "", Takes::kNothing, Mode::kEditor, TakeSwitch<&platform::TerminalSwitches::mouse, false>,
      Completes::kNothing, "the editor: leave the mouse alone"},
@@ -111,28 +113,36 @@ const LongOption* FindOption(std::string_view name) {
 
 bool IsLong(std::string_view arg) { return arg.size() > 2 && arg.substr(0, 2) == "--"; }
 
-// The values an option takes from its own "=VALUE" and the arguments after it.
-std::string ValuesOf(const LongOption& o, std::string_view inline_value, bool has_inline, int argc, char** argv,
-                     int& i, std::vector<std::string>& values) {
-  // A value never begins with "--"; one that may be left out does not begin with "-" either ("-" alone excepted).
-  const auto next_is_value = [&](bool maybe) {
-    if (i + 1 >= argc) return false;
-    const std::string_view next = argv[i + 1];
-    if (next.substr(0, 2) == "--") return false;
-    return !maybe || next == "-" || next.empty() || next[0] != '-';
-  };
-  if (has_inline) {
-    if (o.takes == Takes::kNothing || o.takes == Takes::kTwoValues)
-      return "--" + std::string(o.name) + " takes no \"=\"";
-    values.emplace_back(inline_value);
+// How many values an option takes: at least, at most.
+size_t FewestValues(const LongOption& o) {
+  return o.takes == Takes::kTwoValues ? 2 : (o.takes == Takes::kValue || o.takes == Takes::kValues ? 1 : 0);
+}
+size_t MostValues(const LongOption& o) {
+  switch (o.takes) {
+    case Takes::kNothing: return 0;
+    case Takes::kValue:
+    case Takes::kMaybeValue: return 1;
+    case Takes::kTwoValues: return 2;
+    case Takes::kValues: break;
   }
-  const size_t wanted = o.takes == Takes::kTwoValues ? 2 : (o.takes == Takes::kValue ? 1 : 0);
-  while (values.size() < wanted && next_is_value(false)) values.emplace_back(argv[++i]);
-  if (values.size() < wanted) return "--" + std::string(o.name) + " needs " + std::string(o.value);
-  if (o.takes == Takes::kMaybeValue && values.empty() && next_is_value(true)) values.emplace_back(argv[++i]);
-  if (o.takes == Takes::kValues) {
-    while (next_is_value(true) && argv[i + 1][0] != '-') values.emplace_back(argv[++i]);
-    if (values.empty()) return "--" + std::string(o.name) + " needs " + std::string(o.value);
+  return SIZE_MAX;
+}
+
+// An argument that is a value wherever it stands: "-" (standard input or
+// output) or one that does not begin with "-".
+bool IsPlainValue(std::string_view arg) { return arg == "-" || arg.empty() || arg[0] != '-'; }
+
+// The value of an option beside a mode, from its own "=VALUE" or the next
+// argument (never one that begins with "--").
+std::string BesideValue(const LongOption& o, std::string_view inline_value, bool has_inline, int argc, char** argv,
+                        int& i, std::string& value) {
+  if (has_inline) {
+    if (o.takes == Takes::kNothing) return "--" + std::string(o.name) + " takes no \"=\"";
+    value = inline_value;
+  } else if (o.takes == Takes::kValue && i + 1 < argc && std::string_view(argv[i + 1]).substr(0, 2) != "--") {
+    value = argv[++i];
+  } else if (o.takes == Takes::kValue) {
+    return "--" + std::string(o.name) + " needs " + std::string(o.value);
   }
   return "";
 }
@@ -159,26 +169,63 @@ void TakeShortOption(std::string_view arg, CommandLine& c) {
   if (letter == 'U') c.update = true;
 }
 
+// The mode an option chose, its values gathered while the rest of the line
+// is read: the options beside a mode may stand between it and its values.
+struct OpenMode {
+  const LongOption* option = nullptr;
+  std::vector<std::string> values;
+  bool adjacent = false;  // the argument before was the mode or one of its values
+};
+
+std::string CloseMode(OpenMode& open, CommandLine& c) {
+  if (!open.option) return "";
+  const LongOption& o = *open.option;
+  open.option = nullptr;
+  if (open.values.size() < FewestValues(o)) return "--" + std::string(o.name) + " needs " + std::string(o.value);
+  return TakeOption(o, std::move(open.values), c);
+}
+
 std::string ReadArguments(int argc, char** argv, CommandLine& c) {
   std::string stray;
+  OpenMode open;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
+    const bool adjacent = std::exchange(open.adjacent, false);
     if (!IsLong(arg)) {
-      if (!arg.empty() && arg[0] == '-') TakeShortOption(arg, c);
-      else if (stray.empty()) stray = arg;
+      const bool wanted = open.option && open.values.size() < MostValues(*open.option);
+      // Right after its mode a value it needs may begin with one "-" (a file named so).
+      const bool needed = open.option && open.values.size() < FewestValues(*open.option) &&
+                          open.option->takes != Takes::kValues && adjacent;
+      if (wanted && (IsPlainValue(arg) || needed)) {
+        open.values.emplace_back(arg);
+        open.adjacent = true;
+      } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
+        TakeShortOption(arg, c);
+      } else if (stray.empty()) {
+        stray = arg;
+      }
       continue;
     }
     const size_t equals = arg.find('=');
-    const std::string_view name = arg.substr(2, equals == std::string_view::npos ? arg.npos : equals - 2);
+    const bool has_inline = equals != std::string_view::npos;
+    const std::string_view name = arg.substr(2, has_inline ? equals - 2 : arg.npos);
     const LongOption* o = FindOption(name);
     if (!o) return "unknown option " + std::string(arg.substr(0, equals));
-    std::vector<std::string> values;
-    const std::string_view inline_value = equals == std::string_view::npos ? "" : arg.substr(equals + 1);
-    if (std::string e = ValuesOf(*o, inline_value, equals != std::string_view::npos, argc, argv, i, values);
-        !e.empty())
-      return e;
-    if (std::string e = TakeOption(*o, std::move(values), c); !e.empty()) return e;
+    const std::string_view inline_value = has_inline ? arg.substr(equals + 1) : "";
+    if (o->mode == Mode::kEditor) {
+      std::string value;
+      if (std::string e = BesideValue(*o, inline_value, has_inline, argc, argv, i, value); !e.empty()) return e;
+      if (std::string e = o->take(c, value); !e.empty()) return e;
+      continue;
+    }
+    if (std::string e = CloseMode(open, c); !e.empty()) return e;
+    if (has_inline && (o->takes == Takes::kNothing || o->takes == Takes::kTwoValues))
+      return "--" + std::string(o->name) + " takes no \"=\"";
+    open.option = o;
+    if (has_inline) open.values.emplace_back(inline_value);
+    open.adjacent = true;
   }
+  if (std::string e = CloseMode(open, c); !e.empty()) return e;
   // The editor ignores other arguments, as it always has; a mode takes none beside its own.
   const bool inmode = c.mode != Mode::kEditor && c.mode != Mode::kHelp && c.mode != Mode::kVersion;
   if (inmode && !stray.empty()) return "--" + c.modename + " does not take " + stray;
@@ -216,7 +263,7 @@ CommandLine ReadCommandLine(int argc, char** argv) {
 std::vector<OptionInfo> LongOptions() {
   std::vector<OptionInfo> all;
   for (const LongOption& o : kOptions)
-    all.push_back({o.name, o.value, o.takes == Takes::kMaybeValue, o.completes, o.usage});
+    all.push_back({o.name, o.value, o.takes == Takes::kMaybeValue, o.take != nullptr, o.completes, o.usage});
   return all;
 }
 
@@ -230,6 +277,7 @@ std::string UsageText() {
     left.resize(std::max<size_t>(left.size() + 1, 24), ' ');
     text += left + std::string(o.usage) + "\n";
   }
+  text += "The options beside a mode may stand anywhere, also between the mode and its values.\n";
   text += kExitCodes;
   return text + "Keys read like public.room_c.allow_whisper; --keys lists them all.\n";
 }

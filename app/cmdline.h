@@ -46,13 +46,14 @@ struct CommandLine {
 CommandLine ReadCommandLine(int argc, char** argv);
 
 // What an option's values are, for the shell's completion.
-enum class Completes { kNothing, kFiles, kKeys, kAssignments, kBackupNumber };
+enum class Completes { kNothing, kFiles, kKeys, kAssignments, kBackupsKept, kBackupNumber };
 
 // One long option, for the usage text and the completion.
 struct OptionInfo {
   std::string_view name;
   std::string_view value;  // what it takes, for the usage line ("" for nothing)
   bool optional_value;     // the value may be left out
+  bool beside_mode;        // an option beside a mode, not a mode
   Completes completes;
   std::string_view usage;
 };

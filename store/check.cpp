@@ -55,29 +55,29 @@ std::string ActionFileFinding(const Setting& s, const std::vector<uint8_t>& file
 }
 
 // A node count above the host's highest node (a count below 0 is a stored fault).
-std::string CountFinding(const Setting& s, const std::vector<uint8_t>& file, int highestnode) {
+std::string CountFinding(const Setting& s, const std::vector<uint8_t>& file, int highestnode, const std::string& host) {
   const int count = static_cast<int16_t>(GetLE16(file.data() + s.offset));
   if (highestnode <= 0 || count <= highestnode) return "";
-  return std::to_string(count) + " nodes, more than the host's highest node " + std::to_string(highestnode) +
-         " (CONFIG.SL2)";
+  return std::to_string(count) + " nodes, more than the host's highest node " + std::to_string(highestnode) + " in " +
+         host;
 }
 
 // The finding only this kind of setting can have.
-std::string KindFinding(const Setting& s, const std::vector<uint8_t>& file, int highestnode) {
+std::string KindFinding(const Setting& s, const std::vector<uint8_t>& file, int highestnode, const std::string& host) {
   switch (s.kind) {
     case Kind::kPath: return DirectoryFinding(s, file);
     case Kind::kFileName: return ActionFileFinding(s, file);
-    case Kind::kCount: return CountFinding(s, file, highestnode);
+    case Kind::kCount: return CountFinding(s, file, highestnode, host);
     default: return "";
   }
 }
 
 }  // namespace
 
-std::vector<std::string> CheckFindings(const std::vector<uint8_t>& file, int highestnode) {
+std::vector<std::string> CheckFindings(const std::vector<uint8_t>& file, int highestnode, const std::string& host) {
   std::vector<std::string> lines;
   for (const Setting& s : Settings()) {
-    for (const std::string& finding : {StoredFault(s, file), KindFinding(s, file, highestnode)})
+    for (const std::string& finding : {StoredFault(s, file), KindFinding(s, file, highestnode, host)})
       if (!finding.empty()) lines.push_back(std::string(s.key) + ": " + finding);
   }
   return lines;

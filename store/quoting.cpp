@@ -8,6 +8,20 @@
 
 namespace yako {
 
+std::string ByteEscape(unsigned char byte) {
+  char escape[8];
+  std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+  return escape;
+}
+
+bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+
+std::string ControlBytesShown(std::string_view text) {
+  std::string out;
+  for (char c : text) out += IsControl(c) ? ByteEscape(static_cast<unsigned char>(c)) : std::string(1, c);
+  return out;
+}
+
 std::string Quoted(std::string_view value) {
   const bool plain = !value.empty() && value.front() != ' ' && value.back() != ' ' && value.front() != '"' &&
                      std::all_of(value.begin(), value.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
@@ -19,9 +33,7 @@ std::string Quoted(std::string_view value) {
       out += '\\';
       out += c;
     } else if (byte < 0x20 || byte >= 0x7F) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\x%02x", byte);
-      out += escape;
+      out += ByteEscape(byte);
     } else {
       out += c;
     }

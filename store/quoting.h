@@ -17,6 +17,13 @@ std::string Quoted(std::string_view value);
 // a quoted text that does not end in a quote or holds a bad escape.
 bool Unquoted(std::string_view text, std::string& value);
 
+// A byte as the texts write it: "\x1b".
+std::string ByteEscape(unsigned char byte);
+// Whether a byte moves or recolours a terminal: below 32, and 127.
+bool IsControl(char c);
+// A text for a message: its control bytes as \xNN, the rest as it is.
+std::string ControlBytesShown(std::string_view text);
+
 // Bytes in hex, two digits each, separated by blanks; four or more equal bytes
 // in a row as "00*282".
 std::string HexText(const uint8_t* bytes, size_t n);

@@ -210,7 +210,9 @@ std::string ApplySetting(const Assignment& a, std::vector<uint8_t>& file, Given&
 std::string Apply(const Assignment& a, std::vector<uint8_t>& file, Given& given) {
   const auto [first, fresh] = given.keys.emplace(a.key, a.where);
   if (!fresh) return a.key + " is given twice (first at " + first->second + ")";
-  const bool unused = a.key.compare(0, kUnusedSection.size() + 1, std::string(kUnusedSection) + ".") == 0;
+  const std::string_view key = a.key;
+  const bool unused = key.substr(0, kUnusedSection.size()) == kUnusedSection && key.size() > kUnusedSection.size() &&
+                      key[kUnusedSection.size()] == '.';
   return unused ? ApplyUnused(a, file, given) : ApplySetting(a, file, given);
 }
 

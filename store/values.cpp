@@ -77,15 +77,11 @@ std::string ShownBytes(const Setting& s, const uint8_t* at) { return HexText(at,
 
 std::string ShownCount(const Setting&, const uint8_t* at) { return std::to_string(LevelAt(at)); }
 
-bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
-
 // A control byte anywhere in a value given as text, or "".
 std::string ControlTrouble(std::string_view text) {
   const auto bad = std::find_if(text.begin(), text.end(), IsControl);
   if (bad == text.end()) return "";
-  char escape[8];
-  std::snprintf(escape, sizeof escape, "\\x%02x", static_cast<unsigned char>(*bad));
-  return std::string("a value cannot hold a control byte (") + escape + ")";
+  return "a value cannot hold a control byte (" + ByteEscape(static_cast<unsigned char>(*bad)) + ")";
 }
 
 std::string PutPath(const Setting&, std::string_view text, uint8_t* at) {
@@ -287,7 +283,8 @@ bool IsExactForm(std::string_view text) { return text.size() >= 2 && text.front(
 
 std::string ExactBytes(const Setting& s, std::string_view text, std::vector<uint8_t>& bytes) {
   if (!HexBytes(text.substr(1, text.size() - 2), bytes) || bytes.size() != static_cast<size_t>(s.length))
-    return Quoted(text) + " is not the setting's " + std::to_string(s.length) + " bytes in hex within braces";
+    return Quoted(text) + " is not the setting's " + std::to_string(s.length) + (s.length == 1 ? " byte" : " bytes") +
+           " in hex within braces";
   return "";
 }
 
@@ -370,7 +367,7 @@ std::string KindName(const Setting& s) {
 
 std::string OfferedValues(const Setting& s) {
   switch (s.kind) {
-    case Kind::kUnused: return std::to_string(s.length) + " bytes in hex";
+    case Kind::kUnused: return std::to_string(s.length) + (s.length == 1 ? " byte in hex" : " bytes in hex");
     case Kind::kPath: return "a path of at most " + std::to_string(kPathWidth) + " characters and its backslash";
     case Kind::kFileName: return "an 8.3 file name, or none";
     case Kind::kColor: return std::string(s.words->word[0]) + ".." + s.words->word[s.words->count - 1];

@@ -32,12 +32,17 @@ std::string SettingKeys() {
   return words;
 }
 
-// The options whose values complete as `what`, as a case pattern ("--get|--keys").
-std::string OptionsCompleting(yako::Completes what) {
+// The options `chosen` picks, as a case pattern ("--get|--keys").
+template <typename Choice>
+std::string OptionsWhere(Choice chosen) {
   std::string pattern;
   for (const yako::OptionInfo& o : yako::LongOptions())
-    if (o.completes == what) pattern += (pattern.empty() ? "--" : "|--") + std::string(o.name);
+    if (chosen(o)) pattern += (pattern.empty() ? "--" : "|--") + std::string(o.name);
   return pattern.empty() ? "--never-an-option" : pattern;
+}
+
+std::string OptionsCompleting(yako::Completes what) {
+  return OptionsWhere([what](const yako::OptionInfo& o) { return o.completes == what; });
 }
 
 std::string Script() {
@@ -56,8 +61,16 @@ std::string Script() {
       "  local settings='" + SettingKeys() + "'\n"
       "  COMPREPLY=()\n"
       "  if [[ $cur == -* ]]; then COMPREPLY=($(compgen -W \"$options\" -- \"$cur\")); return; fi\n"
+      // The word completes as the values of the option it follows: the mode,
+      // past the options beside it (those taking nothing, and those whose one
+      // value is already given), which may stand between a mode and its values.
       "  for ((i = COMP_CWORD - 1; i > 0; i--)); do\n"
-      "    case ${COMP_WORDS[i]} in --*) mode=${COMP_WORDS[i]}; break ;; esac\n"
+      "    case ${COMP_WORDS[i]} in\n"
+      "      " + OptionsWhere([](const yako::OptionInfo& o) { return o.value.empty(); }) + ") continue ;;\n"
+      "      " + OptionsWhere([](const yako::OptionInfo& o) { return o.beside_mode; }) + ")\n"
+      "        ((i == COMP_CWORD - 1)) && { mode=${COMP_WORDS[i]}; break; } ;;\n"
+      "      --*) mode=${COMP_WORDS[i]}; break ;;\n"
+      "    esac\n"
       "  done\n"
       "  case $mode in\n"
       "    " + OptionsCompleting(yako::Completes::kFiles) + ") _yakocfg_files \"$cur\" ;;\n"
@@ -65,8 +78,10 @@ std::string Script() {
       "    " + OptionsCompleting(yako::Completes::kAssignments) + ")\n"
       "      COMPREPLY=($(compgen -S = -W \"$settings\" -- \"$cur\"))\n"
       "      compopt -o nospace 2>/dev/null ;;\n"
-      "    " + OptionsCompleting(yako::Completes::kBackupNumber) + ")\n"
+      "    " + OptionsCompleting(yako::Completes::kBackupsKept) + ")\n"
       "      [[ $prev == \"$mode\" ]] && COMPREPLY=($(compgen -W '0 1 2 3 4 5 6 7 8 9' -- \"$cur\")) ;;\n"
+      "    " + OptionsCompleting(yako::Completes::kBackupNumber) + ")\n"
+      "      [[ $prev == \"$mode\" ]] && COMPREPLY=($(compgen -W '1 2 3 4 5 6 7 8 9' -- \"$cur\")) ;;\n"
       "  esac\n"
       "  return 0\n"
       "}\n"

@@ -89,7 +89,8 @@ TEST_F(CliTest, HelpAndVersionAnswerWithoutTouchingAFile) {
   EXPECT_EQ(help.err, "");
   for (const char* line : {"  --export [FILE]", "  --import FILE", "  --diff A B", "  --check", "  --get KEY",
                            "  --set KEY=VALUE...", "  --cfg PATH", "  --quiet", "  --backups N", "  --no-mouse",
-                           "  --mono", "  --ascii", "  --version", "Exit codes:", "  --diff            0 the same"})
+                           "  --mono", "  --ascii", "  --version", "Exit codes:", "  --diff            0 the same",
+                           "The options beside a mode may stand anywhere, also between the mode and its values."})
     EXPECT_NE(help.out.find(std::string("\n") + line), std::string::npos) << line;
   const ProgramRun version = Yako({"--version"}, "", dir / "empty");
   EXPECT_EQ(version.code, 0);
@@ -244,6 +245,17 @@ TEST_F(CliTest, AFileLongerThanTheLimitIsRefusedByEveryMode) {
   }
   EXPECT_EQ(fs::file_size(Cfg()), (1ull << 32) + 1000);
   EXPECT_EQ(fs::last_write_time(Cfg()), kLongAgo);
+  // --diff reads its sides as streams: one just over the limit, from a file or a pipe.
+  WriteBytes(board / "BIG.CFG", Bytes((1 << 20) + 1, 0));
+  for (const std::vector<std::string>& diff : std::vector<std::vector<std::string>>{
+           {"--diff", "BIG.CFG", "BIG.CFG"}, {"--diff", "-", "BIG.CFG"}}) {
+    SCOPED_TRACE(diff[1]);
+    const ProgramRun r = Yako(diff, std::string(1 << 20, 'x') + std::string(1, '\0'));
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "yakocfg: cannot read " + diff[1] +
+                         ": it is 1048577 bytes long, and a YAKO.CFG of more than 1048576 bytes is not read\n");
+  }
   for (const auto& e : fs::directory_iterator(board / "DATA"))
     EXPECT_EQ(e.path().filename().string().rfind("YAKO.BK", 0), std::string::npos) << e.path();
 }
@@ -298,6 +310,33 @@ TEST_F(CliTest, ImportWithErrorsWritesNothing) {
             "yakocfg: nothing was written to " + CfgNamed() + "\n");
   ExpectUntouched(start);
   EXPECT_EQ(Yako({"--import", "nothere.txt"}).err, "yakocfg: cannot read nothere.txt: No such file or directory\n");
+}
+
+// What a user typed or a file holds comes back in a message with its control
+// bytes as \xNN: an error never moves the cursor or recolours the terminal.
+TEST_F(CliTest, AnErrorNeverSendsAControlByte) {
+  PutCfg(Lengthened({}));
+  struct Case {
+    std::vector<std::string> args;
+    std::string input;
+    std::string shown;  // how the control bytes come out
+  };
+  const Case cases[] = {
+      {{"--set", "paths.chat=C:\\\x1b[31m\tX"}, "", "--set paths.chat=C:\\\\x1b[31m\\x09X: "},
+      {{"--set", "switches.\x1b[2J=Yes"}, "", "--set switches.\\x1b[2J=Yes: unknown key switches.\\x1b[2j"},
+      {{"--import", "-"}, "[switches]\n\x1b]0;owned\x07 = Yes\n", "unknown key switches.\\x1b]0;owned\\x07"},
+      {{"--import", "no\x1b[1mfile"}, "", "cannot read no\\x1b[1mfile: "},
+      {{"--get", "a\x7f\x1b"}, "", "unknown key a\\x7f\\x1b "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    const ProgramRun r = Yako(c.args, c.input);
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(r.err.find(c.shown), std::string::npos) << r.err;
+    EXPECT_EQ(std::count_if(r.err.begin(), r.err.end(), [](char b) { return (b >= 0 && b < 32 && b != '\n') || b == 127; }),
+              0)
+        << r.err;
+  }
 }
 
 TEST_F(CliTest, SetAndGetWorkOnSingleSettings) {
@@ -420,6 +459,11 @@ TEST_F(CliTest, CheckReportsAndEndsWithItsStatus) {
   EXPECT_EQ(found.code, 1);
   EXPECT_EQ(found.out, "paths.chat: the directory C:\\BOARD\\GONE\\ does not exist\n");
 
+  // The board's CONFIG.SL2 named as every message names it: the host form and the file here.
+  PutCfg(Poked(clean, kNodeCount, {9, 0}));
+  EXPECT_EQ(Yako({"--check", "--quiet"}).out, "board.total_nodes: 9 nodes, more than the host's highest node 4 in CONFIG.SL2 (" +
+                                                  (board / "CONFIG.SL2").string() + ")\n");
+
   PutCfg(Pattern(700));
   const ProgramRun shorter = Yako({"--check"});
   EXPECT_EQ(shorter.code, 1);
@@ -510,6 +554,8 @@ TEST_F(CliStreams, EveryReadableStreamIsATextAndTheRestIsRefusedAtOnce) {
        ""},
       {"/dev/null", "$Y --dry-run --import /dev/null --cfg YAKO.CFG", 0, ""},
       {"a diff against a process substitution", "$Y --diff YAKO.CFG <($Y --export --cfg YAKO.CFG)", 0, ""},
+      {"--json between --diff and its files", "$Y --diff --json YAKO.CFG <($Y --export --cfg YAKO.CFG) | grep -q '\"same\": true'", 0, ""},
+      {"--cfg between --import and its file", set + " | $Y --import --cfg YAKO.CFG --dry-run -", 1, ""},
       {"a directory", "mkdir -p d && $Y --import d --cfg YAKO.CFG", 2, "yakocfg: cannot read d: Is a directory\n"},
       {"a FIFO without a writer", "mkfifo f2 && timeout 5 $Y --import f2 --cfg YAKO.CFG", 2,
        "yakocfg: cannot read f2: no process writes to this FIFO\n"},
@@ -536,6 +582,18 @@ TEST_F(CliStreams, DryRunGetAndRestoreSayWhatAScriptNeeds) {
   EXPECT_EQ(would.code, 1);
   EXPECT_EQ(would.out, "YAKO.CFG not saved (--dry-run): 1 setting would change\nswitches.debug: No -> Yes\n");
   EXPECT_FALSE(fs::exists(dir / "YAKO.BK1"));
+  // What the save would do first: create the file, or lengthen it.
+  const ProgramRun created = Bash(dir.path, "$Y --dry-run --set switches.debug=Yes --cfg NEW.CFG");
+  EXPECT_EQ(created.code, 1);
+  EXPECT_EQ(created.out,
+            "YAKO.CFG not saved (--dry-run): it would be created with the default settings\n"
+            "switches.debug: No -> Yes\n");
+  EXPECT_FALSE(fs::exists(dir / "NEW.CFG"));
+  WriteBytes(dir / "SHORT.CFG", Pattern(700));
+  const ProgramRun lengthened = Bash(dir.path, "$Y --dry-run --import /dev/null --cfg SHORT.CFG");
+  EXPECT_EQ(lengthened.code, 1);
+  EXPECT_EQ(lengthened.out, "YAKO.CFG not saved (--dry-run): it would be lengthened from 700 to 4096 bytes\n");
+  EXPECT_EQ(FirstDifference(ReadBytes(dir / "SHORT.CFG"), Pattern(700)), "");
   EXPECT_EQ(Bash(dir.path, "$Y --get switches.debug paths.chat switches.yako_lite --cfg YAKO.CFG").out,
             "No\n\"\"\nNo\n");
   const ProgramRun missing = Bash(dir.path, "$Y --get switches.debug --cfg NONE.CFG");
@@ -544,7 +602,9 @@ TEST_F(CliStreams, DryRunGetAndRestoreSayWhatAScriptNeeds) {
 
   ASSERT_EQ(Bash(dir.path, "$Y --quiet --set switches.debug=Yes --cfg YAKO.CFG").code, 0);
   const Bytes changed = ReadBytes(dir / "YAKO.CFG");
-  EXPECT_NE(Bash(dir.path, "$Y --list-backups --cfg YAKO.CFG").out.find("YAKO.BK1  "), std::string::npos);
+  const std::string listed = Bash(dir.path, "$Y --list-backups --cfg YAKO.CFG").out;
+  EXPECT_EQ(listed.rfind("YAKO.BK1  ", 0), 0u) << listed;
+  EXPECT_NE(listed.find("  4096 bytes  1 setting differs\n"), std::string::npos) << listed;
   const ProgramRun restored = Bash(dir.path, "$Y --restore 1 --cfg YAKO.CFG");
   EXPECT_EQ(restored.code, 0);
   EXPECT_EQ(FirstDifference(ReadBytes(dir / "YAKO.CFG"), start), "");
@@ -631,6 +691,8 @@ TEST_F(CliScripts, KeysListEveryKeyWithWhatItTakes) {
   EXPECT_NE(room.find("security.room_a.required_attr\tletters\tA-X or ALL\n"), std::string::npos);
   EXPECT_NE(Run("$Y --keys switches").out.find("switches.debug\tyes/no\tNo|Yes\n"), std::string::npos);
   EXPECT_EQ(Run("$Y --keys nowhere").code, 1);
+  EXPECT_EQ(Run("$Y --keys unused.0526").out, "unused.0526\tbytes\t1 byte in hex\n");
+  EXPECT_EQ(Run("$Y --keys unused.0514").out, "unused.0514\tbytes\t9 bytes in hex\n");
 }
 
 TEST_F(CliScripts, GetNeverSendsAControlByteAndSetTakesWhatGetPrints) {
@@ -656,7 +718,7 @@ TEST_F(CliScripts, CheckWeighsTheNodeCountAgainstTheHost) {
   many[512] = 9;
   const Lines found = CheckFindings(many, 4);
   EXPECT_NE(std::find(found.begin(), found.end(),
-                      "board.total_nodes: 9 nodes, more than the host's highest node 4 (CONFIG.SL2)"),
+                      "board.total_nodes: 9 nodes, more than the host's highest node 4 in CONFIG.SL2"),
             found.end());
   EXPECT_EQ(CheckFindings(many, 9).size(), CheckFindings(many, 0).size());
 }

@@ -49,7 +49,13 @@ TEST(Completion, OffersTheOptionsKeysAndFilesOfTheTables) {
   EXPECT_EQ(Completed("yakocfg --keys public.room_c.allow_w", dir.path), (Words{"public.room_c.allow_whisper"}));
   EXPECT_EQ(Completed("yakocfg --set colors.room_c.wh", dir.path), (Words{"colors.room_c.whisper="}));
   EXPECT_EQ(Completed("yakocfg --import boa", dir.path), (Words{"board.txt"}));
-  EXPECT_EQ(Completed("yakocfg --restore ", dir.path).size(), 10u);
+  EXPECT_EQ(Completed("yakocfg --restore ", dir.path), (Words{"1", "2", "3", "4", "5", "6", "7", "8", "9"}));
+  EXPECT_EQ(Completed("yakocfg --backups ", dir.path).size(), 10u);
+  // The options beside a mode may stand between it and its values.
+  EXPECT_EQ(Completed("yakocfg --diff --json boa", dir.path), (Words{"board.txt"}));
+  EXPECT_EQ(Completed("yakocfg --get --cfg X.CFG --json switches.de", dir.path), (Words{"switches.debug"}));
+  EXPECT_EQ(Completed("yakocfg --set --dry-run switches.de", dir.path), (Words{"switches.debug="}));
+  EXPECT_EQ(Completed("yakocfg --get a.b --cfg boa", dir.path), (Words{"board.txt"}));
 }
 
 }  // namespace

@@ -292,7 +292,7 @@ TEST_F(TextImport, EveryErrorIsReportedAtOnceAndNothingChanges) {
         "!#$%&'()-@^_`{}~, a dot and 3 more",
         "t.ini:11: security.room_a.min_level 200 is above security.room_a.max_level 100"}},
       {"stored bytes of the wrong length", "[switches]\ndebug = {05 00}\n",
-       {"t.ini:2: switches.debug: {05 00} is not the setting's 1 bytes in hex within braces"}},
+       {"t.ini:2: switches.debug: {05 00} is not the setting's 1 byte in hex within braces"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

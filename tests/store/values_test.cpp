@@ -129,7 +129,7 @@ TEST_F(SettingValues, GivenValuesAreStoredByTheScreensRules) {
       // in braces gives the bytes themselves.
       {"switches.debug", "Yes", {1}, "", {5}},
       {"switches.debug", "{05}", {5}, ""},
-      {"switches.debug", "{05 00}", {}, "{05 00} is not the setting's 1 bytes in hex within braces"},
+      {"switches.debug", "{05 00}", {}, "{05 00} is not the setting's 1 byte in hex within braces"},
       {"paths.program", "c:\\x\\", Text(std::string("C:\\X\\") + '\0' + std::string(4, '\0')), "",
        Text(std::string("C:\\X\\") + '\0' + "junk")},
       {"paths.program", ".\\", {'.', '\\', 0}, "", {0, 'j'}},
