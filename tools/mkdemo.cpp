@@ -42,7 +42,8 @@ std::vector<uint8_t> demo_host_config() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
+  // A directory is never named like an option: "--help" asks for this line.
+  if (argc != 2 || argv[1][0] == '-') {
     std::fprintf(stderr, "usage: mkdemo DIR\n");
     return 2;
   }
