@@ -280,11 +280,13 @@ std::string in_place_reason(const platform::Folder& folder, const Reading& rd) {
   return "";
 }
 
-// The settings could not be kept aside either: both reasons.
+// The settings could not be kept aside either: both reasons. The system's
+// text stays that of what stopped the save, when a system call did.
 void not_kept_either(SaveResult& r, const std::string& aside) {
-  const std::string why = r.why;
+  const SaveResult before = r;
   fail(r, "your settings could not be kept either: " + aside + " could not be written");
-  r.why = why + ", and " + r.why;
+  r.why = before.why + ", and " + r.why;
+  if (before.system_error) r.system_text = before.system_text;
 }
 
 // The bytes go into a backup instead of the file, which is left alone.
@@ -302,17 +304,25 @@ SaveResult keep_aside(const SaveJob& job, const platform::Folder& folder, const 
   return r;
 }
 
-// Without the lock nothing of the board's is touched: the settings go into
-// a file of this process's own name.
-void keep_aside_unlocked(const SaveJob& job, const platform::Folder& folder, SaveResult& r) {
+// Where the board's files are not to be touched (no lock, or a save that
+// failed part way, which must leave every backup where it was), the settings
+// go into a new file of this process's own name, no more readable than the
+// file was at start-up.
+void keep_in_own_file(const SaveJob& job, const platform::Folder& folder, const Bytes& bytes, SaveResult& r) {
   const std::string aside = own_name(kAsideFile);
-  if (platform::make_in_folder(folder, aside, job.edit(CfgFound()).bytes, job.aside_owner, false) != platform::Made::kMade) {
+  if (platform::make_in_folder(folder, aside, bytes, job.aside_owner, false) != platform::Made::kMade) {
     not_kept_either(r, aside);
     return;
   }
   platform::flush_folder(folder);
   r.outcome = SaveOutcome::kKeptAside;
   r.kept_in = aside;
+}
+
+// A save that failed: the editor's settings are kept aside all the same.
+SaveResult failed_save(const SaveJob& job, const platform::Folder& folder, const Bytes& bytes, SaveResult r) {
+  if (job.aside_on_refusal) keep_in_own_file(job, folder, bytes, r);
+  return r;
 }
 
 // How many backups this save keeps: the other writer's version of a setting
@@ -360,7 +370,7 @@ SaveResult save_under_lock(const SaveJob& job, const platform::Folder& folder) {
   }
   if (e.bytes.size() > static_cast<size_t>(kLongestCfgFile)) {
     refuse(r, "it would be longer than " + std::to_string(kLongestCfgFile) + " bytes");
-    return r;
+    return failed_save(job, folder, e.bytes, r);
   }
   if (found.exists && !found.writable) {
     r.why = "it is read-only";
@@ -374,10 +384,10 @@ SaveResult save_under_lock(const SaveJob& job, const platform::Folder& folder) {
   if (!found.exists) r.nobackup = "there was none";
   else if (!can_back_up) r.nobackup = "no backup can be made in its directory";
   else if (count == 0) r.nobackup = job.nobackup.empty() ? "backups are off" : job.nobackup;
-  if (!backup_names_take_files(folder, count, r)) return r;
-  const bool written = r.inplace.empty() ? replace_file(folder, rd, e.bytes, count, r)
-                                         : write_in_place(folder, rd, e.bytes, count, r);
-  if (!written) return r;
+  const bool written = backup_names_take_files(folder, count, r) &&
+                       (r.inplace.empty() ? replace_file(folder, rd, e.bytes, count, r)
+                                          : write_in_place(folder, rd, e.bytes, count, r));
+  if (!written) return failed_save(job, folder, e.bytes, r);
   r.outcome = SaveOutcome::kSaved;
   r.file = e.bytes;
   r.previous = found.bytes;
@@ -480,7 +490,7 @@ SaveResult SaveCfg(const SaveJob& job) {
     r.lock_held = locking == platform::Locking::kGaveUp;
     r.holder = holder;
     r.why = r.lock_held ? "another process holds its save lock" : "no save lock can be taken (" + lock.nofile + ")";
-    if (job.aside_on_refusal) keep_aside_unlocked(job, folder, r);
+    if (job.aside_on_refusal) keep_in_own_file(job, folder, job.edit(CfgFound()).bytes, r);
   }
   platform::close_folder(folder);
   return r;

@@ -49,6 +49,7 @@ struct Case {
   std::function<std::vector<std::string>(const Moments&)> report;
   bool written = true;  // TransferData('W') succeeded (-U would end with 1, else 2)
   std::function<void(const fs::path& dir, const Moments&)> check = nullptr;
+  bool aside_in_own_file = false;  // the editor's bytes are left in YKxxxxxx.CFG, YAKO.CFG's mode
 };
 
 constexpr uid_t kOtherUser = 65534;
@@ -172,16 +173,32 @@ std::vector<Case> Cases() {
          return SavedLines(r.old, r.editor, kKept1,
                            {"written in place: a new file could not be given its owner and group"});
        }},
-      {"full disk at the new file: no backup moved", [](const fs::path& dir) {
+      {"file-size limit at the new file: no backup moved, the settings not kept either", [](const fs::path& dir) {
          PlainBoard(dir);
          WriteBytes(dir / "YAKO.BK1", Bytes(10, 1));
        }, true, nullptr, Leave::kSave, 5, 1000, false, false,
        kOld, [](const Moments&) { return Backups{Bytes(10, 1)}; }, true,
        [](const Moments&) {
          return Only("YAKO.CFG not saved: the temporary file " + OwnName("TMP") +
-                     " could not be written (File too large); the file is left as it was");
+                     " could not be written (File too large), and your settings could not be kept either: " +
+                     OwnName("CFG") + " could not be written (File too large); the file is left as it was");
        },
        false},
+      {"the temporary name held by a directory: no backup moved, the settings kept aside",
+       [](const fs::path& dir) {
+         PlainBoard(dir);
+         WriteBytes(dir / "YAKO.BK1", Bytes(10, 1));
+         fs::create_directory(dir / OwnName("TMP"));
+       },
+       true, nullptr, Leave::kSave, 5, 0, false, false, kOld,
+       [](const Moments&) { return Backups{Bytes(10, 1)}; }, true,
+       [](const Moments&) {
+         return Only("YAKO.CFG not saved: the temporary file " + OwnName("TMP") +
+                     " could not be written (Is a directory); it is left as it is, and your settings are kept in " +
+                     OwnName("CFG"));
+       },
+       false,
+       [](const fs::path& dir, const Moments&) { fs::remove(dir / OwnName("TMP")); }, true},
       {"read-only file of one's own: not written, the settings kept aside",
        [](const fs::path& dir) {
          PlainBoard(dir);
@@ -205,10 +222,10 @@ std::vector<Case> Cases() {
        true, nullptr, Leave::kSave, 5, 0, false, false, kOld,
        [](const Moments&) { return Backups{Bytes(10, 1)}; }, true,
        [](const Moments&) {
-         return Only("YAKO.CFG not saved: YAKO.BK2 cannot hold a backup (Is a directory); the "
-                     "file is left as it was");
+         return Only("YAKO.CFG not saved: YAKO.BK2 cannot hold a backup (Is a directory); it is left as it "
+                     "is, and your settings are kept in " + OwnName("CFG"));
        },
-       false},
+       false, nullptr, true},
       {"changed meanwhile in another setting: merged", PlainBoard, true,
        [](const fs::path& cfg, Moments& r) { OtherWrites(cfg, r, kSwitch7, 9); }, Leave::kSave, 5, 0,
        false, false, kMerged, kOtherBackedUp, false,
@@ -328,9 +345,14 @@ TEST_F(SaveTest, OneSaveOnLeavingTheEditor) {
         EXPECT_EQ(FirstDifference(*got[k], *backups[k]), "") << "YAKO.BK" << k + 1;
       }
     }
-    EXPECT_EQ(Leftovers(), std::vector<std::string>());
     EXPECT_EQ(RunReport(start, leave, false), c.report(run));
     if (c.check) c.check(dir.path, run);
+    if (c.aside_in_own_file) {
+      EXPECT_EQ(FirstDifference(ReadBytes(dir / OwnName("CFG")), run.editor), "");
+      EXPECT_EQ(OwnerOf(dir / OwnName("CFG")), owner) << "no more readable than the file";
+      fs::remove(dir / OwnName("CFG"));
+    }
+    EXPECT_EQ(Leftovers(), std::vector<std::string>());
   }
   signal(SIGXFSZ, SIG_DFL);
 }
