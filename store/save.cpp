@@ -180,6 +180,14 @@ bool backup_names_take_files(const platform::Folder& folder, int count, SaveResu
   return true;
 }
 
+// Whether two backup names hold one file, as a killed rotation leaves them:
+// the lower name may then be taken without losing a version.
+bool same_backup(const platform::Folder& folder, int a, int b) {
+  struct stat sa, sb;
+  return platform::regular_status(folder, BackupName(a), sa) && platform::regular_status(folder, BackupName(b), sb) &&
+         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 // A file of this process's own that must outlast the next save's clean-up
 // of leftovers: named YKxxxxxx.OLD; its name afterwards.
 std::string rescue(const platform::Folder& folder, const std::string& name) {
@@ -187,19 +195,22 @@ std::string rescue(const platform::Folder& folder, const std::string& name) {
   return platform::rename_in_folder(folder, name, kept) ? kept : name;
 }
 
-// The backups move up one name as far as the first free one (YAKO.BK`count`
-// given up when all are taken), then `old` becomes YAKO.BK1. Only after the
+// The backups move up one name as far as the first free one (absent, or
+// holding the same file as the name above it; YAKO.BK`count` given up when
+// all are taken), then `old` becomes YAKO.BK1. Only after the
 // file was saved: what fails here is a warning. Returns where `old` is now.
 std::string name_backup(const platform::Folder& folder, const std::string& old, int count, SaveResult& r) {
   int free = count;
   for (int k = 1; k < count; ++k)
-    if (!platform::name_exists(folder, BackupName(k))) {
+    if (!platform::name_exists(folder, BackupName(k)) || same_backup(folder, k, k + 1)) {
       free = k;
       break;
     }
   std::string failed;
+  // Each name takes the one below it while that keeps its file too, so that
+  // a kill at any moment leaves the names without a gap and no version lost.
   for (int k = free - 1; k >= 1 && failed.empty(); --k)
-    if (!platform::rename_in_folder(folder, BackupName(k), BackupName(k + 1)))
+    if (!platform::link_over(folder, BackupName(k), BackupName(k + 1), own_name(kNewFile)))
       failed = BackupName(k) + " could not become " + BackupName(k + 1);
   if (failed.empty() && platform::rename_in_folder(folder, old, BackupName(1))) {
     r.backup = 1;

@@ -116,10 +116,12 @@ TEST_F(SaveProcessTest, KilledOrOutOfSpaceAtEachStepLeavesAWholeVersion) {
     const ProgramRun failed = Update("-f " + std::to_string(n));
     ExpectOnlyWholeVersions(when);
     // A version no backup name could take is kept under a name of its own,
-    // and the report names it.
+    // and so are the settings of a save that failed; the report names it.
     for (const std::string& left : Leftovers()) {
-      EXPECT_EQ(left.substr(8), ".OLD") << when << ": " << left << " left";
-      EXPECT_NE(failed.out.find("the previous version is kept as " + left), std::string::npos) << when << failed.out;
+      const bool aside = left.substr(8) == ".CFG";
+      EXPECT_TRUE(aside || left.substr(8) == ".OLD") << when << ": " << left << " left";
+      const std::string said = aside ? "your settings are kept in " : "the previous version is kept as ";
+      EXPECT_NE(failed.out.find(said + left), std::string::npos) << when << failed.out;
       EXPECT_NE(VersionOf(ReadBytes(board / "DATA" / left)), -1) << when << ": " << left << " is a mix";
     }
     const int version = VersionOf(ReadBytes(Cfg()));
