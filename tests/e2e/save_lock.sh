@@ -17,14 +17,18 @@ let_go() {
   wait "$1" 2>/dev/null
 }
 
-# Switch 4 flipped, then Esc on the menu while the lock is held.
-edit_and_leave() {
+# Switch 4 flipped, back on the menu.
+edit_switch() {
   run_editor
   wait_for "Y.A.K.O. Parlorama Configuration Menu"
   keys b
   wait_for "Y.A.K.O. Global Preferences Setup"
   keys d Escape
   wait_for "Press ESC or Right Button to Exit"
+}
+# Then Esc on the menu while the lock is held.
+edit_and_leave() {
+  edit_switch
   keys Escape
   wait_for "YAKO.CFG is being saved by another process; waiting for it"
 }
@@ -63,12 +67,7 @@ echo "$report" | grep -qF "YAKO.CFG not saved: another process holds its save lo
 cp "$WORK/before.cfg" "$CFG"
 flock "$DATA" sleep 60 & holder=$!
 sleep 0.3
-run_editor
-wait_for "Y.A.K.O. Parlorama Configuration Menu"
-keys b
-wait_for "Y.A.K.O. Global Preferences Setup"
-keys d Escape
-wait_for "Press ESC or Right Button to Exit"
+edit_switch
 (cd "$BOARD" && exec "$BUILD/yakocfg" -D. --set switches.debug=Yes >/dev/null 2>&1) & setter=$!
 sleep 0.5
 keys Escape
