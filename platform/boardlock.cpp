@@ -57,17 +57,17 @@ bool put_line(int fd, int slot, const std::string& text) {
          static_cast<ssize_t>(line.size());
 }
 
-// A lock file this process made: the header, and the owner and mode of
-// `like`, so that whoever may write that file may lock this one.
+// A lock file this process made: the header, and the owner of `like`, so
+// that whoever may write that file may lock this one. Only they may open it
+// at all: a lock of its save line, which reading alone allows, would hold
+// up every save.
 int make_lock_file(const Folder& folder, const struct stat* like) {
   const int fd = openat(folder.fd, kLockName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return -1;
   put_line(fd, kSaveSlot, kHeader);
-  if (like) {
-    const bool owner = fchown(fd, like->st_uid, like->st_gid) == 0;
-    fchmod(fd, like->st_mode & (owner ? 0666 : 0644));
-  } else {
-    fchmod(fd, 0644);
+  if (like && fchown(fd, like->st_uid, like->st_gid) == 0) {
+    const mode_t writers = like->st_mode & 0222;
+    fchmod(fd, 0600 | writers | writers << 1);
   }
   return fd;
 }

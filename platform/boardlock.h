@@ -13,7 +13,8 @@
 // The lock file is reached through the directory's handle, never through a
 // link; it is taken only when it is a regular file with one link that
 // belongs to this user or to the owner of "YAKO.CFG" (one this program made
-// gets that owner and mode). A save also locks the directory itself (an
+// gets that owner and group, and may be opened only by those who may write
+// "YAKO.CFG"). A save also locks the directory itself (an
 // advisory lock of the whole directory, which the DOS side never sees), so
 // that saves follow one another even where a lock file cannot be used.
 #pragma once
@@ -36,8 +37,9 @@ struct EditorEntry {
   long long since = 0;  // start, in seconds since 1970
 };
 
-// Enters this process in the lock file (made when missing, with the owner,
-// group and mode of `like` when given) and returns the editors already in
+// Enters this process in the lock file (made when missing, with the owner and
+// group of `like` when given, and a mode that lets only those who may write
+// `like` open it) and returns the editors already in
 // it. Without a usable lock file: nothing, and no error.
 std::vector<EditorEntry> join_editors(const Folder& folder, const struct stat* like);
 // Takes this process's line out again (the lock goes with the process anyway).

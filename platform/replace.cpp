@@ -225,6 +225,19 @@ bool remove_in_folder(const Folder& folder, const std::string& name) {
   return unlinkat(folder.fd, name.c_str(), 0) == 0 || errno == ENOENT || failed();
 }
 
+bool link_over(const Folder& folder, const std::string& from, const std::string& to, const std::string& via) {
+  if (!remove_in_folder(folder, via)) return false;
+  if (linkat(folder.fd, from.c_str(), folder.fd, via.c_str(), 0) != 0) {
+    const bool no_links = errno == EPERM || errno == EOPNOTSUPP || errno == EMLINK;
+    return no_links ? rename_in_folder(folder, from, to) : failed();
+  }
+  // A rename between two names of one file changes nothing: `via` goes after.
+  const bool moved = rename_in_folder(folder, via, to);
+  const int error = errno;
+  unlinkat(folder.fd, via.c_str(), 0);
+  return moved || failed_with(error);
+}
+
 bool name_takes_file(const Folder& folder, const std::string& name) {
   struct stat st;
   if (fstatat(folder.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT || failed();

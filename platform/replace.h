@@ -67,6 +67,11 @@ Made make_in_folder(const Folder& folder, const std::string& name, const std::ve
 bool rename_in_folder(const Folder& folder, const std::string& from, const std::string& to);
 // True when the name is free afterwards (also when it always was).
 bool remove_in_folder(const Folder& folder, const std::string& name);
+// `to` becomes the file `from` names, and `from` keeps it too, so that no
+// moment leaves `to` or `from` without a file: `from` is linked as `via`,
+// then `via` renamed over `to`. Where the file system has no hard links,
+// `from` is renamed over `to` instead.
+bool link_over(const Folder& folder, const std::string& from, const std::string& to, const std::string& via);
 // Whether a name is free, or holds a file or a link that a rename may replace.
 bool name_takes_file(const Folder& folder, const std::string& name);
 bool name_exists(const Folder& folder, const std::string& name);

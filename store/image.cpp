@@ -377,11 +377,12 @@ CfgEdit lengthening(const CfgFound& now) {
 CfgEdit edit_on_leaving(const std::vector<uint8_t>& start, const std::vector<uint8_t>& ours, const CfgFound& found) {
   if (!start.empty()) return LayOnto(start, ours, found);
   CfgEdit e;
-  if (!found.readable && found.exists) {
+  const bool unreadable = !found.readable && found.exists;
+  if (unreadable) {
     e.refusal = found.refused ? found.error : "it could not be opened (" + found.error + ")";
-    return e;
+    e.keep_aside = true;
   }
-  e.bytes = found.bytes;
+  if (!unreadable) e.bytes = found.bytes;
   lengthen_with_image(e.bytes);
   PutImage(e.bytes);
   return e;

@@ -180,6 +180,14 @@ bool backup_names_take_files(const platform::Folder& folder, int count, SaveResu
   return true;
 }
 
+// Whether two backup names hold one file, as a killed rotation leaves them:
+// the lower name may then be taken without losing a version.
+bool same_backup(const platform::Folder& folder, int a, int b) {
+  struct stat sa, sb;
+  return platform::regular_status(folder, BackupName(a), sa) && platform::regular_status(folder, BackupName(b), sb) &&
+         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 // A file of this process's own that must outlast the next save's clean-up
 // of leftovers: named YKxxxxxx.OLD; its name afterwards.
 std::string rescue(const platform::Folder& folder, const std::string& name) {
@@ -187,19 +195,22 @@ std::string rescue(const platform::Folder& folder, const std::string& name) {
   return platform::rename_in_folder(folder, name, kept) ? kept : name;
 }
 
-// The backups move up one name as far as the first free one (YAKO.BK`count`
-// given up when all are taken), then `old` becomes YAKO.BK1. Only after the
+// The backups move up one name as far as the first free one (absent, or
+// holding the same file as the name above it; YAKO.BK`count` given up when
+// all are taken), then `old` becomes YAKO.BK1. Only after the
 // file was saved: what fails here is a warning. Returns where `old` is now.
 std::string name_backup(const platform::Folder& folder, const std::string& old, int count, SaveResult& r) {
   int free = count;
   for (int k = 1; k < count; ++k)
-    if (!platform::name_exists(folder, BackupName(k))) {
+    if (!platform::name_exists(folder, BackupName(k)) || same_backup(folder, k, k + 1)) {
       free = k;
       break;
     }
   std::string failed;
+  // Each name takes the one below it while that keeps its file too, so that
+  // a kill at any moment leaves the names without a gap and no version lost.
   for (int k = free - 1; k >= 1 && failed.empty(); --k)
-    if (!platform::rename_in_folder(folder, BackupName(k), BackupName(k + 1)))
+    if (!platform::link_over(folder, BackupName(k), BackupName(k + 1), own_name(kNewFile)))
       failed = BackupName(k) + " could not become " + BackupName(k + 1);
   if (failed.empty() && platform::rename_in_folder(folder, old, BackupName(1))) {
     r.backup = 1;
@@ -280,11 +291,13 @@ std::string in_place_reason(const platform::Folder& folder, const Reading& rd) {
   return "";
 }
 
-// The settings could not be kept aside either: both reasons.
+// The settings could not be kept aside either: both reasons. The system's
+// text stays that of what stopped the save, when a system call did.
 void not_kept_either(SaveResult& r, const std::string& aside) {
-  const std::string why = r.why;
+  const SaveResult before = r;
   fail(r, "your settings could not be kept either: " + aside + " could not be written");
-  r.why = why + ", and " + r.why;
+  r.why = before.why + ", and " + r.why;
+  if (before.system_error) r.system_text = before.system_text;
 }
 
 // The bytes go into a backup instead of the file, which is left alone.
@@ -302,17 +315,25 @@ SaveResult keep_aside(const SaveJob& job, const platform::Folder& folder, const 
   return r;
 }
 
-// Without the lock nothing of the board's is touched: the settings go into
-// a file of this process's own name.
-void keep_aside_unlocked(const SaveJob& job, const platform::Folder& folder, SaveResult& r) {
+// Where the board's files are not to be touched (no lock, or a save that
+// failed part way, which must leave every backup where it was), the settings
+// go into a new file of this process's own name, no more readable than the
+// file was at start-up.
+void keep_in_own_file(const SaveJob& job, const platform::Folder& folder, const Bytes& bytes, SaveResult& r) {
   const std::string aside = own_name(kAsideFile);
-  if (platform::make_in_folder(folder, aside, job.edit(CfgFound()).bytes, job.aside_owner, false) != platform::Made::kMade) {
+  if (platform::make_in_folder(folder, aside, bytes, job.aside_owner, false) != platform::Made::kMade) {
     not_kept_either(r, aside);
     return;
   }
   platform::flush_folder(folder);
   r.outcome = SaveOutcome::kKeptAside;
   r.kept_in = aside;
+}
+
+// A save that failed: the editor's settings are kept aside all the same.
+SaveResult failed_save(const SaveJob& job, const platform::Folder& folder, const Bytes& bytes, SaveResult r) {
+  if (job.aside_on_refusal) keep_in_own_file(job, folder, bytes, r);
+  return r;
 }
 
 // How many backups this save keeps: the other writer's version of a setting
@@ -360,7 +381,7 @@ SaveResult save_under_lock(const SaveJob& job, const platform::Folder& folder) {
   }
   if (e.bytes.size() > static_cast<size_t>(kLongestCfgFile)) {
     refuse(r, "it would be longer than " + std::to_string(kLongestCfgFile) + " bytes");
-    return r;
+    return failed_save(job, folder, e.bytes, r);
   }
   if (found.exists && !found.writable) {
     r.why = "it is read-only";
@@ -374,10 +395,10 @@ SaveResult save_under_lock(const SaveJob& job, const platform::Folder& folder) {
   if (!found.exists) r.nobackup = "there was none";
   else if (!can_back_up) r.nobackup = "no backup can be made in its directory";
   else if (count == 0) r.nobackup = job.nobackup.empty() ? "backups are off" : job.nobackup;
-  if (!backup_names_take_files(folder, count, r)) return r;
-  const bool written = r.inplace.empty() ? replace_file(folder, rd, e.bytes, count, r)
-                                         : write_in_place(folder, rd, e.bytes, count, r);
-  if (!written) return r;
+  const bool written = backup_names_take_files(folder, count, r) &&
+                       (r.inplace.empty() ? replace_file(folder, rd, e.bytes, count, r)
+                                          : write_in_place(folder, rd, e.bytes, count, r));
+  if (!written) return failed_save(job, folder, e.bytes, r);
   r.outcome = SaveOutcome::kSaved;
   r.file = e.bytes;
   r.previous = found.bytes;
@@ -480,7 +501,7 @@ SaveResult SaveCfg(const SaveJob& job) {
     r.lock_held = locking == platform::Locking::kGaveUp;
     r.holder = holder;
     r.why = r.lock_held ? "another process holds its save lock" : "no save lock can be taken (" + lock.nofile + ")";
-    if (job.aside_on_refusal) keep_aside_unlocked(job, folder, r);
+    if (job.aside_on_refusal) keep_in_own_file(job, folder, job.edit(CfgFound()).bytes, r);
   }
   platform::close_folder(folder);
   return r;

@@ -60,7 +60,8 @@ struct SaveJob {
   int backups = kDefaultBackups;  // how many earlier versions are kept (--backups); 0: none
   std::string nobackup;    // why none is kept, when backups is 0 for another reason than --backups=0
   // The editor: a file that cannot be read now is the edit's to handle, and
-  // a save refused (read-only, the lock not got) keeps the bytes aside.
+  // a save refused (read-only, the lock not got) or failed (a full disk, a
+  // file-size limit, an I/O error) keeps the bytes aside.
   bool aside_on_refusal = false;
   platform::KeepWaiting wait;   // how long to wait for the save lock; empty: WaitAtMost(kLockWaitMs)
   const platform::Ownership* aside_owner = nullptr;  // owner and mode of bytes kept aside (the file's at start-up)

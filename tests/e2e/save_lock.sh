@@ -2,7 +2,8 @@
 # flock(1) on the data directory): a line says it waits and the file is not
 # written meanwhile; when the holder lets go the save is made; Esc stops the
 # wait instead, and the settings are kept in a file of the editor's own, as
-# its report says. A text mode gives up after its wait and says who holds it.
+# its report says; a holder that has a line in the lock file is named on
+# a line of its own, readable on the normal terminal. A text mode gives up after its wait and says who holds it.
 source "$(dirname "$0")/lib.bash"
 command -v flock >/dev/null || fail "flock (util-linux) is missing"
 upgraded_board
@@ -16,14 +17,18 @@ let_go() {
   wait "$1" 2>/dev/null
 }
 
-# Switch 4 flipped, then Esc on the menu while the lock is held.
-edit_and_leave() {
+# Switch 4 flipped, back on the menu.
+edit_switch() {
   run_editor
   wait_for "Y.A.K.O. Parlorama Configuration Menu"
   keys b
   wait_for "Y.A.K.O. Global Preferences Setup"
   keys d Escape
   wait_for "Press ESC or Right Button to Exit"
+}
+# Then Esc on the menu while the lock is held.
+edit_and_leave() {
+  edit_switch
   keys Escape
   wait_for "YAKO.CFG is being saved by another process; waiting for it"
 }
@@ -56,7 +61,37 @@ echo "$report" | grep -qF "YAKO.CFG not saved: another process holds its save lo
 [ -n "$aside" ] && [ -f "$DATA/$aside" ] || fail "the settings kept aside are not there: $aside"
 [ "$(byte "$DATA/$aside" $((523 + 4)))" = $(((sw4 + 1) % 2)) ] || fail "the kept settings lack the change"
 
-# 3. A text mode waits 10 seconds, then writes nothing and ends with 2.
+# 3. The holder is named: a --set that holds the lock's line while it waits
+# for the directory. The wait's line stands alone on the normal terminal,
+# readable, the full screen given up meanwhile; Esc stops the wait.
+cp "$WORK/before.cfg" "$CFG"
+flock "$DATA" sleep 60 & holder=$!
+sleep 0.3
+edit_switch
+(cd "$BOARD" && exec "$BUILD/yakocfg" -D. --set switches.debug=Yes >/dev/null 2>&1) & setter=$!
+sleep 0.5
+keys Escape
+wait_for "YAKO.CFG is being saved by process $setter of $(id -un) on -, since "
+waiting=$(screen)
+first=$(printf '%s\n' "$waiting" | head -1)
+case "$first" in
+  "yakocfg: YAKO.CFG is being saved by process $setter of "*) ;;
+  *) fail "the wait's line is not the first on the terminal: $first" ;;
+esac
+printf '%s\n' "$waiting" | tr -d '\n' | grep -qF "(Esc: stop waiting and keep your settings aside)" ||
+  fail "the wait's line is not whole"
+printf '%s\n' "$waiting" | grep -q "Y.A.K.O.\|Press ESC" && fail "the full screen is still shown behind the wait's line"
+[ "$(printf '%s\n' "$waiting" | grep -c .)" = 2 ] || fail "more than the wait's line on the terminal"
+keys Escape
+wait_for "exit=1"
+wait "$setter"; set_rc=$?
+let_go "$holder"
+[ "$set_rc" = 2 ] || fail "the waiting --set ended with $set_rc"
+cmp -s "$CFG" "$WORK/before.cfg" || fail "written after Esc stopped the wait"
+screen | tr -d '\n' | grep -qF "YAKO.CFG not saved: another process holds its save lock: " || fail "the report does not name the holder: $(screen)"
+screen | tr -d '\n' | grep -qE "your settings are kept in ?YK[0-9A-F]{6}\.CFG" || fail "the report does not say where the settings are"
+
+# 4. A text mode waits 10 seconds, then writes nothing and ends with 2.
 flock "$DATA" sleep 60 & holder=$!
 sleep 0.3
 start=$(date +%s)

@@ -172,5 +172,27 @@ TEST_F(EditorsTest, AnUnusableLockFileIsLeftAloneAndSavesStillWait) {
   }
 }
 
+// A lock file made new may be opened only by those who may write
+// "YAKO.CFG": whoever could read it could lock its save line and hold up
+// every save.
+TEST_F(EditorsTest, AMadeLockFileOpensOnlyToThoseWhoMayWriteTheFile) {
+  namespace fs = std::filesystem;
+  struct Case {
+    mode_t file, lock;
+  };
+  const Case cases[] = {{0644, 0600}, {0664, 0660}, {0666, 0666}, {0444, 0600}, {0640, 0600}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    for (const auto& e : fs::directory_iterator(dir.path)) fs::remove_all(e.path());
+    WriteBytes(dir / "YAKO.CFG", Bytes(4096, 0));
+    chmod((dir / "YAKO.CFG").c_str(), c.file);
+    JoinEditors(kName);
+    platform::leave_editors();
+    struct stat st;
+    ASSERT_EQ(stat((dir / "YAKOCFG.LCK").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.lock);
+  }
+}
+
 }  // namespace
 }  // namespace yako::test

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 
@@ -303,14 +304,17 @@ TEST_F(CoUserTest, SwappingTheFileWhileRootSavesLeaksNothing) {
   ExpectSecretNowhereReadable(board, MakeVictim(dir / "victim", 100, 0600));
 }
 
-// Two loops of --set on different keys and an editor's save in between:
-// every change is in the file at the end, every exit status tells the truth.
+// Two loops of --set on different keys, processes of their own, and the
+// editor meanwhile opened, changed and left three times (a switch each
+// time): every change is in the file at the end, every exit status tells the
+// truth, and the editor's saves fell while the loops still ran.
 TEST_F(SaveTest, RacingWritersLoseNothing) {
   const fs::path board = dir / "board";
   MakeBoard(board);
   TempDir scratch;
   ASSERT_EQ(RunYako(board, {"-U", "-D."}, scratch.path).code, 1);
   constexpr int kRuns = 40;
+  std::atomic<int> done{0};
   const auto loop = [&](const std::string& key, const std::string& tag, std::vector<int>& codes) {
     for (int i = 0; i < kRuns; ++i) {
       const std::string cmd = "cd " + ShellQuoted(board.string()) + " && " + ShellQuoted(YAKO_BUILD_DIR "/yakocfg") +
@@ -318,6 +322,7 @@ TEST_F(SaveTest, RacingWritersLoseNothing) {
                               " >/dev/null 2>&1";
       const int status = std::system(cmd.c_str());
       codes.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+      ++done;
     }
   };
   std::vector<int> a, b;
@@ -327,15 +332,23 @@ TEST_F(SaveTest, RacingWritersLoseNothing) {
   std::strcpy(config.datapath, "D:\\");
   config.maxnode = 4;
   EnvSetting drive("DOSDRIVE_D", (board / "DATA").string());
-  const StartUp start = ReadCfgIn(settings);
-  ASSERT_TRUE(start.read);
-  switches[0] = static_cast<int8_t>(!switches[0]);
-  const int8_t mine = switches[0];
-  usleep(100 * 1000);
-  const SaveResult leave = WriteCfgOut(settings, start);
+  constexpr int kEditorRuns = 3;
+  int8_t mine[kEditorRuns];
+  std::vector<std::string> reports;
+  int done_at_last_save = 0;
+  for (int run = 0; run < kEditorRuns; ++run) {
+    const StartUp start = ReadCfgIn(settings);
+    ASSERT_TRUE(start.read);
+    switches[run] = static_cast<int8_t>(!switches[run]);
+    mine[run] = switches[run];
+    usleep(50 * 1000);
+    const SaveResult leave = WriteCfgOut(settings, start);
+    done_at_last_save = done;
+    EXPECT_TRUE(SaveSucceeded(leave)) << SaveReport(leave)[0];
+  }
   first.join();
   second.join();
-  EXPECT_TRUE(SaveSucceeded(leave)) << SaveReport(leave)[0];
+  EXPECT_LT(done_at_last_save, 2 * kRuns) << "the editor saved after the loops had ended: no race";
   EXPECT_EQ(a, std::vector<int>(kRuns, 0));
   EXPECT_EQ(b, std::vector<int>(kRuns, 0));
   const Bytes file = ReadBytes(board / "DATA" / "YAKO.CFG");
@@ -344,7 +357,8 @@ TEST_F(SaveTest, RacingWritersLoseNothing) {
   ASSERT_TRUE(program && chat);
   EXPECT_EQ(ValueText(*program, file), "C:\\P" + std::to_string(kRuns - 1) + "\\");
   EXPECT_EQ(ValueText(*chat, file), "C:\\C" + std::to_string(kRuns - 1) + "\\");
-  EXPECT_EQ(static_cast<int8_t>(file[523]), mine) << "the editor's change was lost";
+  for (int run = 0; run < kEditorRuns; ++run)
+    EXPECT_EQ(static_cast<int8_t>(file[523 + run]), mine[run]) << "the editor's change " << run << " was lost";
 }
 
 }  // namespace

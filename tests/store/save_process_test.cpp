@@ -4,9 +4,10 @@
 // (tools/stepfail): afterwards YAKO.CFG and every backup are one of the
 // complete versions, never a mix; a failure is reported with exit code 2 and
 // leaves no temporary file; the next run after a kill finishes the update.
-// And --backups=N.
+// A --set killed at each step while the backups move up. And --backups=N.
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <regex>
 #include <set>
 
@@ -116,10 +117,12 @@ TEST_F(SaveProcessTest, KilledOrOutOfSpaceAtEachStepLeavesAWholeVersion) {
     const ProgramRun failed = Update("-f " + std::to_string(n));
     ExpectOnlyWholeVersions(when);
     // A version no backup name could take is kept under a name of its own,
-    // and the report names it.
+    // and so are the settings of a save that failed; the report names it.
     for (const std::string& left : Leftovers()) {
-      EXPECT_EQ(left.substr(8), ".OLD") << when << ": " << left << " left";
-      EXPECT_NE(failed.out.find("the previous version is kept as " + left), std::string::npos) << when << failed.out;
+      const bool aside = left.substr(8) == ".CFG";
+      EXPECT_TRUE(aside || left.substr(8) == ".OLD") << when << ": " << left << " left";
+      const std::string said = aside ? "your settings are kept in " : "the previous version is kept as ";
+      EXPECT_NE(failed.out.find(said + left), std::string::npos) << when << failed.out;
       EXPECT_NE(VersionOf(ReadBytes(board / "DATA" / left)), -1) << when << ": " << left << " is a mix";
     }
     const int version = VersionOf(ReadBytes(Cfg()));
@@ -139,6 +142,56 @@ TEST_F(SaveProcessTest, KilledOrOutOfSpaceAtEachStepLeavesAWholeVersion) {
       EXPECT_NE(failed.err.find("Error:: No space left on device\n"), std::string::npos) << when;
       EXPECT_NE(failed.out.find("YAKO.CFG not saved: "), std::string::npos) << when;
     }
+  }
+}
+
+// A --set on a board with four versions already (YAKO.CFG and three
+// backups) killed before each of its steps: the backup names never have a
+// gap, no earlier version is lost, and the next --set finds the chain whole.
+TEST_F(SaveProcessTest, KilledAtEachStepOfTheBackupsMovingUpLeavesNoGapAndLosesNoVersion) {
+  const fs::path data = board / "DATA";
+  const auto seed = [](int k) { return Bytes(100 + k, static_cast<uint8_t>(k)); };
+  const auto fresh = [&] {
+    fs::remove_all(data);
+    fs::create_directory(data);
+    ASSERT_EQ(RunYako(board, {"-U", "-D."}, scratch.path).code, 1);
+    for (const auto& e : fs::directory_iterator(data))
+      if (e.path().filename().string().rfind("YAKO.BK", 0) == 0) fs::remove(e.path());
+    for (int k = 1; k <= 3; ++k) WriteBytes(data / ("YAKO.BK" + std::to_string(k)), seed(k));
+  };
+  const auto set = [&](const std::string& stepping) {
+    return RunYako(board, {"-D.", "--set", "paths.chat=C:\\KILLED"}, scratch.path,
+                   "ASAN_OPTIONS=detect_leaks=0 " + ShellQuoted(YAKO_BUILD_DIR "/tools/stepfail") + " " + stepping);
+  };
+  const auto expect_whole_chain = [&](const std::string& when, const Bytes& old) {
+    std::vector<Bytes> held;
+    int last = 0;
+    for (int k = 1; k <= 5; ++k) {
+      const fs::path b = data / ("YAKO.BK" + std::to_string(k));
+      if (!fs::exists(b)) continue;
+      EXPECT_EQ(last, k - 1) << when << ": a gap before YAKO.BK" << k;
+      last = k;
+      held.push_back(ReadBytes(b));
+    }
+    for (int k = 1; k <= 3; ++k)
+      EXPECT_NE(std::find(held.begin(), held.end(), seed(k)), held.end()) << when << ": version " << k << " lost";
+    held.push_back(ReadBytes(data / "YAKO.CFG"));
+    for (const std::string& left : Leftovers()) held.push_back(ReadBytes(data / left));
+    EXPECT_NE(std::find(held.begin(), held.end(), old), held.end()) << when << ": the file as it was is lost";
+  };
+  fresh();
+  const ProgramRun full = set("");
+  ASSERT_EQ(full.code, 0) << full.err;
+  const long steps = Steps(full.err);
+  ASSERT_GT(steps, 5) << full.err;
+  for (long n = 1; n <= steps; ++n) {
+    const std::string when = "killed before step " + std::to_string(n);
+    fresh();
+    const Bytes old = ReadBytes(Cfg());
+    EXPECT_EQ(set("-k " + std::to_string(n)).code, 128 + SIGKILL) << when;
+    expect_whole_chain(when, old);
+    EXPECT_EQ(set("").code, 0) << when;
+    expect_whole_chain(when + ", then saved", old);
   }
 }
 

@@ -1,11 +1,14 @@
 // Saving "YAKO.CFG" on leaving the editor, as one table: what the board
 // held, what happened while the editor was open, how it was left, and what
 // the file, its backups, its time and owner and the report are afterwards.
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <functional>
 
 #include "tests/store/savefix.h"
@@ -49,6 +52,7 @@ struct Case {
   std::function<std::vector<std::string>(const Moments&)> report;
   bool written = true;  // TransferData('W') succeeded (-U would end with 1, else 2)
   std::function<void(const fs::path& dir, const Moments&)> check = nullptr;
+  bool aside_in_own_file = false;  // the editor's bytes are left in YKxxxxxx.CFG, YAKO.CFG's mode
 };
 
 constexpr uid_t kOtherUser = 65534;
@@ -172,16 +176,32 @@ std::vector<Case> Cases() {
          return SavedLines(r.old, r.editor, kKept1,
                            {"written in place: a new file could not be given its owner and group"});
        }},
-      {"full disk at the new file: no backup moved", [](const fs::path& dir) {
+      {"file-size limit at the new file: no backup moved, the settings not kept either", [](const fs::path& dir) {
          PlainBoard(dir);
          WriteBytes(dir / "YAKO.BK1", Bytes(10, 1));
        }, true, nullptr, Leave::kSave, 5, 1000, false, false,
        kOld, [](const Moments&) { return Backups{Bytes(10, 1)}; }, true,
        [](const Moments&) {
          return Only("YAKO.CFG not saved: the temporary file " + OwnName("TMP") +
-                     " could not be written (File too large); the file is left as it was");
+                     " could not be written (File too large), and your settings could not be kept either: " +
+                     OwnName("CFG") + " could not be written (File too large); the file is left as it was");
        },
        false},
+      {"the temporary name held by a directory: no backup moved, the settings kept aside",
+       [](const fs::path& dir) {
+         PlainBoard(dir);
+         WriteBytes(dir / "YAKO.BK1", Bytes(10, 1));
+         fs::create_directory(dir / OwnName("TMP"));
+       },
+       true, nullptr, Leave::kSave, 5, 0, false, false, kOld,
+       [](const Moments&) { return Backups{Bytes(10, 1)}; }, true,
+       [](const Moments&) {
+         return Only("YAKO.CFG not saved: the temporary file " + OwnName("TMP") +
+                     " could not be written (Is a directory); it is left as it is, and your settings are kept in " +
+                     OwnName("CFG"));
+       },
+       false,
+       [](const fs::path& dir, const Moments&) { fs::remove(dir / OwnName("TMP")); }, true},
       {"read-only file of one's own: not written, the settings kept aside",
        [](const fs::path& dir) {
          PlainBoard(dir);
@@ -205,10 +225,10 @@ std::vector<Case> Cases() {
        true, nullptr, Leave::kSave, 5, 0, false, false, kOld,
        [](const Moments&) { return Backups{Bytes(10, 1)}; }, true,
        [](const Moments&) {
-         return Only("YAKO.CFG not saved: YAKO.BK2 cannot hold a backup (Is a directory); the "
-                     "file is left as it was");
+         return Only("YAKO.CFG not saved: YAKO.BK2 cannot hold a backup (Is a directory); it is left as it "
+                     "is, and your settings are kept in " + OwnName("CFG"));
        },
-       false},
+       false, nullptr, true},
       {"changed meanwhile in another setting: merged", PlainBoard, true,
        [](const fs::path& cfg, Moments& r) { OtherWrites(cfg, r, kSwitch7, 9); }, Leave::kSave, 5, 0,
        false, false, kMerged, kOtherBackedUp, false,
@@ -328,13 +348,88 @@ TEST_F(SaveTest, OneSaveOnLeavingTheEditor) {
         EXPECT_EQ(FirstDifference(*got[k], *backups[k]), "") << "YAKO.BK" << k + 1;
       }
     }
-    EXPECT_EQ(Leftovers(), std::vector<std::string>());
     EXPECT_EQ(RunReport(start, leave, false), c.report(run));
     if (c.check) c.check(dir.path, run);
+    if (c.aside_in_own_file) {
+      EXPECT_EQ(FirstDifference(ReadBytes(dir / OwnName("CFG")), run.editor), "");
+      EXPECT_EQ(OwnerOf(dir / OwnName("CFG")), owner) << "no more readable than the file";
+      fs::remove(dir / OwnName("CFG"));
+    }
+    EXPECT_EQ(Leftovers(), std::vector<std::string>());
   }
   signal(SIGXFSZ, SIG_DFL);
 }
 
+
+// A small file system of its own, mounted while it lives (as root).
+struct SmallFileSystem {
+  fs::path at;
+  std::string error;  // why it could not be mounted; empty: mounted
+  SmallFileSystem(const fs::path& where, const char* size) : at(where) {
+    const std::string options = std::string("size=") + size;
+    if (mount("tmpfs", at.c_str(), "tmpfs", 0, options.c_str()) != 0) error = std::strerror(errno);
+  }
+  ~SmallFileSystem() {
+    if (error.empty()) umount2(at.c_str(), MNT_DETACH);
+  }
+};
+
+// Writes until the file system is full.
+void FillUp(const fs::path& p) {
+  FILE* f = std::fopen(p.c_str(), "wb");
+  ASSERT_TRUE(f);
+  const Bytes block(4096, 0x5A);
+  while (std::fwrite(block.data(), 1, block.size(), f) == block.size() && std::fflush(f) == 0) {
+  }
+  std::fclose(f);
+}
+
+// On a full file system a save fails whole: the file and every backup stay
+// as they were, nothing of the save is left behind, and the report says the
+// file was not saved and that the editor's settings could not be kept either.
+TEST_F(SaveTest, OnAFullFileSystemNothingMovesAndTheReportSaysWhatWasLost) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting a small file system for the board needs root";
+  const fs::path board = dir / "board";
+  MakeBoard(board);
+  SmallFileSystem small(board / "DATA", "64k");
+  if (!small.error.empty()) GTEST_SKIP() << "a tmpfs cannot be mounted here (" << small.error << ")";
+  TempDir scratch;
+  ASSERT_EQ(RunYako(board, {"-U", "-D."}, scratch.path).code, 1);
+  const fs::path data = board / "DATA";
+  WriteBytes(data / "YAKO.BK1", Bytes(10, 1));
+  FillUp(data / "FILLER");
+  const Bytes old = ReadBytes(data / "YAKO.CFG");
+  const auto expect_nothing_moved = [&] {
+    EXPECT_EQ(ReadBytes(data / "YAKO.CFG"), old);
+    EXPECT_EQ(ReadBytes(data / "YAKO.BK1"), Bytes(10, 1));
+    EXPECT_FALSE(fs::exists(data / "YAKO.BK2"));
+    for (const auto& e : fs::directory_iterator(data))
+      EXPECT_NE(e.path().filename().string().rfind("YK", 0), 0u) << e.path();
+  };
+
+  const ProgramRun set = RunYako(board, {"-D.", "--set", "paths.chat=C:\\FULL"}, scratch.path);
+  EXPECT_EQ(set.code, 2);
+  EXPECT_NE((set.out + set.err).find("YAKO.CFG not saved: the temporary file"), std::string::npos) << set.out << set.err;
+  EXPECT_NE((set.out + set.err).find("(No space left on device)"), std::string::npos) << set.out << set.err;
+  expect_nothing_moved();
+
+  EnvSetting drive("DOSDRIVE_D", data.string());
+  const StartUp start = ReadCfgIn(settings);
+  ASSERT_TRUE(start.read);
+  switches[3] = static_cast<int8_t>(!switches[3]);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  const SaveResult leave = WriteCfgOut(settings, start);
+  testing::internal::GetCapturedStdout();
+  const std::string screen = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(SaveSucceeded(leave));
+  EXPECT_EQ(screen, "Error:: No space left on device\n");
+  EXPECT_EQ(RunReport(start, leave, false),
+            Only("YAKO.CFG not saved: the temporary file " + OwnName("TMP") +
+                 " could not be written (No space left on device), and your settings could not be kept either: " +
+                 OwnName("CFG") + " could not be written (No space left on device); the file is left as it was"));
+  expect_nothing_moved();
+}
 
 TEST_F(SaveTest, SixSavesInARowKeepFiveBackupsNewestFirst) {
   PlainBoard(dir.path);
