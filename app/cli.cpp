@@ -134,6 +134,7 @@ struct CfgBytes {
   bool exists = false;
   std::vector<uint8_t> stored;  // as the file holds them
   std::vector<uint8_t> image;   // lengthened to 4096 when shorter
+  std::string trouble;          // why it was there and not taken, when it was not
 };
 
 bool LoadBytes(const std::string& name, CfgBytes& cfg) {
@@ -142,11 +143,13 @@ bool LoadBytes(const std::string& name, CfgBytes& cfg) {
   cfg.exists = found.exists;
   if (found.exists && !found.readable) {
     Complain("cannot read " + Named(name) + ": " + found.error);
+    cfg.trouble = found.error;
     return false;
   }
   cfg.stored = found.bytes;
   if (IsTextForm(cfg.stored)) {
     Complain(Named(name) + " holds the text form, not the binary YAKO.CFG (--import reads the text)");
+    cfg.trouble = "it holds the text form";
     return false;
   }
   cfg.image = LengthenedFile(cfg.stored);
@@ -182,6 +185,19 @@ void PrintLines(const std::vector<std::string>& lines) {
 
 void PrintErrors(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) platform::console_error(ControlBytesShown(line) + "\n");
+}
+
+// YAKO.CFG for a mode that writes it: one that is there and cannot be
+// taken gets the save's own "YAKO.CFG not saved: ..." line as well.
+bool LoadCfgToWrite(const CommandLine& c, CfgBytes& cfg) {
+  if (LoadCfg(c, cfg)) return true;
+  if (!cfg.trouble.empty() && !c.dryrun) {
+    SaveResult refused;
+    refused.outcome = SaveOutcome::kFailed;
+    refused.why = cfg.trouble;
+    PrintErrors(SaveReport(refused));
+  }
+  return false;
 }
 
 // --- Export, get, keys ------------------------------------------------------------
@@ -288,7 +304,7 @@ int SaveAndReport(const CommandLine& c, const std::string& name, const ApplyFn& 
 
 int ApplyToCfg(const CommandLine& c, const std::vector<Assignment>& list, std::vector<std::string> errors) {
   CfgBytes cfg;
-  if (!LoadCfg(c, cfg)) return kModeTrouble;
+  if (!LoadCfgToWrite(c, cfg)) return kModeTrouble;
   const PlannedChange plan = PlanChange(cfg, list, std::move(errors));
   if (!plan.errors.empty()) {
     PrintErrors(plan.errors);
@@ -366,7 +382,7 @@ int Restore(const CommandLine& c) {
     return kModeTrouble;
   }
   CfgBytes cfg;
-  if (!LoadCfg(c, cfg)) return kModeTrouble;
+  if (!LoadCfgToWrite(c, cfg)) return kModeTrouble;
   const std::string name = BackupNames(cfg.name)[static_cast<size_t>(number[0] - '1')];
   std::vector<uint8_t> bytes;
   if (!ReadBackup(name, bytes, true)) return kModeTrouble;

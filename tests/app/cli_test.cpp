@@ -393,7 +393,8 @@ TEST_F(CliTest, CfgNamesTheFileWithoutABoard) {
   const ProgramRun text = Yako({"--set", "switches.debug=Yes", "--cfg", "board.txt"}, "", cwd);
   EXPECT_EQ(text.code, 2);
   EXPECT_EQ(text.err, "yakocfg: board.txt (" + (cwd / "board.txt").string() +
-                          ") holds the text form, not the binary YAKO.CFG (--import reads the text)\n");
+                          ") holds the text form, not the binary YAKO.CFG (--import reads the text)\n"
+                          "YAKO.CFG not saved: it holds the text form; the file is left as it was\n");
   EXPECT_EQ(ReadBytes(cwd / "board.txt"), Str(ExportText(Poked(file, kDebugSwitch, {0}), {})));
   EXPECT_FALSE(fs::exists(cwd / "CONFIG.SL2"));
 }
