@@ -256,6 +256,13 @@ bool regular_status(const Folder& folder, const std::string& name, struct stat& 
 
 bool folder_status(const Folder& folder, struct stat& st) { return fstat(folder.fd, &st) == 0; }
 
+bool new_file_ownership(const Folder& folder, Ownership& owner) {
+  struct stat dir;
+  if (geteuid() != 0 || fstat(folder.fd, &dir) != 0 || dir.st_uid == 0) return false;
+  owner = {dir.st_uid, dir.st_gid, created_mode()};
+  return true;
+}
+
 bool link_opened(const Folder& folder, const Opened& opened, const std::string& to) {
   if (linkat(AT_FDCWD, handle_path(opened.fd).c_str(), folder.fd, to.c_str(), AT_SYMLINK_FOLLOW) == 0)
     return true;

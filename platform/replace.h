@@ -53,6 +53,13 @@ struct Ownership {
 };
 Ownership ownership_of(const struct stat& st);
 
+// The owner, group and mode a file made new in the folder is to have, when
+// that is not simply this process's: run as root in a directory of another
+// user (the board's account), a file root makes there is that user's and
+// that directory's group, so the board can still write what the sysop made.
+// False: this process's own, as the system gives it.
+bool new_file_ownership(const Folder& folder, Ownership& owner);
+
 enum class Made { kMade, kOwnerNotKept, kFailed };
 // Makes `name` in the folder anew, exclusively and never through a link (a
 // leftover of the name is removed first), holding `bytes`: created readable

@@ -255,8 +255,13 @@ bool write_in_place(const platform::Folder& folder, const Reading& rd, const Byt
 bool replace_file(const platform::Folder& folder, const Reading& rd, const Bytes& bytes, int count,
                   SaveResult& r) {
   const std::string temp = own_name(kNewFile);
-  const platform::Ownership* owner = rd.found.readable ? &rd.found.owner : nullptr;
-  switch (platform::make_in_folder(folder, temp, bytes, owner, owner != nullptr)) {
+  // The file's own owner and mode; a file made new, the directory's owner's
+  // where root makes it for another user.
+  platform::Ownership fresh{};
+  const platform::Ownership* owner = rd.found.readable                             ? &rd.found.owner
+                                     : platform::new_file_ownership(folder, fresh) ? &fresh
+                                                                                   : nullptr;
+  switch (platform::make_in_folder(folder, temp, bytes, owner, rd.found.readable)) {
     case platform::Made::kOwnerNotKept:
       r.inplace = "a new file could not be given its owner and group";
       return write_in_place(folder, rd, bytes, count, r);

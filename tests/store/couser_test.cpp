@@ -266,6 +266,26 @@ TEST_F(CoUserTest, StartUpDoesNotLengthenAFileTheCoUserLinkedTo) {
   ExpectUntouched(victim);
 }
 
+// A YAKO.CFG that root makes new in the board's directory is the board's:
+// its account can still save it, and it holds nothing but the defaults.
+TEST_F(CoUserTest, AFileRootMakesInTheCoUsersDirectoryIsTheCoUsers) {
+  const fs::path board = dir / "DATA";
+  fs::create_directory(board);
+  GiveToCoUser(board);
+  EnvSetting drive("DOSDRIVE_D", board.string());
+  testing::internal::CaptureStdout();
+  const SaveResult r = ApplyToCfgFile("D:\\YAKO.CFG", 5, [](std::vector<uint8_t>&) { return std::string(); });
+  testing::internal::GetCapturedStdout();
+  ASSERT_EQ(r.outcome, SaveOutcome::kSaved) << r.why;
+  struct stat st;
+  ASSERT_EQ(lstat((board / "YAKO.CFG").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, TheCoUser().uid);
+  EXPECT_EQ(st.st_gid, TheCoUser().gid);
+  const mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(st.st_mode & 07777, 0666 & ~mask);
+}
+
 // The co-user swaps YAKO.CFG with a file of its own again and again while
 // root saves: whatever each save read, its backup and its new file have that
 // file's owner and mode, so root's secret never lands in a file the co-user
