@@ -256,35 +256,32 @@ int Keys(const CommandLine& c) {
 
 // What applying assignments to the file as read gives.
 struct PlannedChange {
-  std::vector<uint8_t> bytes;      // what the file is to hold
-  std::vector<std::string> lines;  // the settings that change, as --diff shows them
+  std::vector<uint8_t> bytes;  // what the file is to hold
   std::vector<std::string> errors;
 };
 
 PlannedChange PlanChange(const CfgBytes& cfg, const std::vector<Assignment>& list, std::vector<std::string> errors) {
-  PlannedChange plan{cfg.image, {}, std::move(errors)};
+  PlannedChange plan{cfg.image, std::move(errors)};
   ApplyAssignments(list, plan.bytes, plan.errors);
-  if (plan.errors.empty()) plan.lines = DiffLines(cfg.image, plan.bytes);
   return plan;
 }
 
 bool Unchanged(const CfgBytes& cfg, const std::vector<uint8_t>& bytes) { return cfg.exists && bytes == cfg.stored; }
 
-std::string CountOf(size_t n) { return std::to_string(n) + (n == 1 ? " setting" : " settings"); }
-
 // --dry-run: the headline and the changes; 0 when nothing would change, 1 when something would.
 int ShowPlan(const CommandLine& c, const CfgBytes& cfg, const PlannedChange& plan) {
   const bool unchanged = Unchanged(cfg, plan.bytes);
   if (!c.quiet) {
+    const std::vector<std::string> lines = DiffLines(cfg.image, plan.bytes);
     // As the save's own headline: a missing or short file is named so first.
     const std::string would =
         !cfg.exists ? "it would be created with the default settings"
         : cfg.stored.size() < plan.bytes.size() && cfg.stored.size() < static_cast<size_t>(kCfgFileSize)
             ? "it would be lengthened from " + std::to_string(cfg.stored.size()) + " to " +
                   std::to_string(plan.bytes.size()) + " bytes"
-            : CountOf(plan.lines.size()) + " would change";
+            : SettingCount(lines.size()) + " would change";
     platform::console_print(unchanged ? "YAKO.CFG unchanged (--dry-run)\n" : "YAKO.CFG not saved (--dry-run): " + would + "\n");
-    PrintLines(plan.lines);
+    PrintLines(lines);
   }
   return unchanged ? kModeDone : kModeFound;
 }
@@ -369,7 +366,7 @@ int ListBackups(const CommandLine& c) {
     std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", std::localtime(&st.st_mtime));
     const size_t differ = DiffLines(LengthenedFile(bytes), cfg.image).size();
     platform::console_print(BackupName(static_cast<int>(n) + 1) + "  " + when + "  " + std::to_string(bytes.size()) +
-                       " bytes  " + (differ == 0 ? "the same as YAKO.CFG" : CountOf(differ) + (differ == 1 ? " differs" : " differ")) + "\n");
+                       " bytes  " + (differ == 0 ? "the same as YAKO.CFG" : SettingCount(differ) + (differ == 1 ? " differs" : " differ")) + "\n");
   }
   return kModeDone;
 }

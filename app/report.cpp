@@ -55,6 +55,8 @@ std::vector<std::string> lengthening_report(const SaveResult& r, bool updateonly
 
 }  // namespace
 
+std::string SettingCount(size_t n) { return std::to_string(n) + (n == 1 ? " setting" : " settings"); }
+
 std::vector<std::string> SaveReport(const SaveResult& r) {
   switch (r.outcome) {
     case SaveOutcome::kNone:
@@ -80,8 +82,7 @@ std::vector<std::string> SaveReport(const SaveResult& r) {
     lines.push_back("YAKO.CFG lengthened from " + std::to_string(r.before_length) + " to " +
                     std::to_string(r.file.size()) + " bytes, " + kept_text(r));
   else
-    lines.push_back("YAKO.CFG saved: " + std::to_string(n) + (n == 1 ? " setting changed, " : " settings changed, ") +
-                    kept_text(r));
+    lines.push_back("YAKO.CFG saved: " + SettingCount(n) + " changed, " + kept_text(r));
   add_details(r, changes, lines);
   return lines;
 }

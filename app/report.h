@@ -13,6 +13,9 @@
 
 namespace yako {
 
+// "1 setting", "N settings": how the reports count settings.
+std::string SettingCount(size_t n);
+
 // One save.
 std::vector<std::string> SaveReport(const SaveResult& r);
 // The report after the run: the lengthening at start-up (what it added to a

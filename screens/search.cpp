@@ -18,6 +18,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/letters.h"
+#include "store/diff.h"
 #include "store/image.h"
 #include "store/settings.h"
 #include "store/values.h"
@@ -117,26 +118,18 @@ std::string OneSpelling(std::string text) {
   return text;
 }
 
-// The keys of the settings this run has changed, from its --diff lines
-// ("key: old -> new").
-std::vector<std::string> ChangedKeys() {
-  std::vector<std::string> keys;
-  for (const std::string& line : ImageChanges()) keys.push_back(line.substr(0, line.find(':')));
-  return keys;
-}
-
 // Every setting as the search sees it, with its value now and whether this
 // run changed it; its value is among its words.
 std::vector<Candidate> Candidates() {
   const HelpTitles titles = ReadHelpTitles();
   const std::vector<uint8_t> now = ImageNow();
-  const std::vector<std::string> changed = ChangedKeys();
+  const std::vector<uint8_t> asread = ImageAsRead();  // empty: nothing read, nothing changed
   std::vector<Candidate> all;
   for (const Setting& s : Settings()) {
     if (s.menu == 0) continue;
     Candidate c = CandidateOf(s, titles);
     c.hit.value = ValueText(s, now);
-    c.hit.changed = std::find(changed.begin(), changed.end(), s.key) != changed.end();
+    c.hit.changed = !asread.empty() && SettingDiffers(s, asread, now);
     c.words = OneSpelling(c.words + "\n" + Upper(c.hit.value));
     all.push_back(std::move(c));
   }

@@ -65,6 +65,12 @@ std::string BeyondDiffLine(const std::vector<uint8_t>& before, const std::vector
 
 }  // namespace
 
+bool SettingDiffers(const Setting& s, const std::vector<uint8_t>& before, const std::vector<uint8_t>& after) {
+  const size_t whole = static_cast<size_t>(kCfgFileSize);
+  if (before.size() >= whole && after.size() >= whole) return !SameBytes(s, before, after);
+  return !SameBytes(s, Padded(before), Padded(after));
+}
+
 std::vector<std::string> DiffLines(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after) {
   const std::vector<uint8_t> a = Padded(before), b = Padded(after);
   std::vector<std::string> lines;

@@ -2,6 +2,7 @@
 // own tables: the long options (what each takes) and the settings (their
 // keys and sections), so that the completion never falls behind either.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <string>
@@ -32,13 +33,19 @@ std::string SettingKeys() {
   return words;
 }
 
-// The options `chosen` picks, as a case pattern ("--get|--keys").
+// The options `chosen` picks, as a case pattern ("--get|--keys"). Each
+// branch of the script stands for options the table has: a choice that
+// picks none is a fault of this program, and no script is made.
 template <typename Choice>
 std::string OptionsWhere(Choice chosen) {
   std::string pattern;
   for (const yako::OptionInfo& o : yako::LongOptions())
     if (chosen(o)) pattern += (pattern.empty() ? "--" : "|--") + std::string(o.name);
-  return pattern.empty() ? "--never-an-option" : pattern;
+  if (pattern.empty()) {
+    std::fprintf(stderr, "mkcompletion: a branch of the completion matches no long option\n");
+    std::exit(1);
+  }
+  return pattern;
 }
 
 std::string OptionsCompleting(yako::Completes what) {
