@@ -39,18 +39,14 @@ void add_details(const SaveResult& r, const std::vector<std::string>& changes,
   if (!r.warning.empty()) lines.push_back("note: " + r.warning);
 }
 
-// A file made new is named only after the screen: with -U the update line
-// stays alone, as the host's scripts read it.
+// The lengthening at start-up: a short file's is reported as any save is
+// ("YAKO.CFG lengthened from ..."). A file made new is named only after the
+// screen, without the defaults as changes; with -U the update line stays
+// alone, as the host's scripts read it.
 std::vector<std::string> lengthening_report(const SaveResult& r, bool updateonly) {
-  if (r.outcome != SaveOutcome::kSaved) return SaveReport(r);
-  if (r.before_length < 0) {
-    if (updateonly) return {};
-    return {"YAKO.CFG created with the default settings"};
-  }
-  std::vector<std::string> lines = {"YAKO.CFG lengthened from " + std::to_string(r.before_length) + " to " +
-                                    std::to_string(r.file.size()) + " bytes, " + kept_text(r)};
-  add_details(r, DiffLines(r.previous, r.file), lines);
-  return lines;
+  if (r.outcome != SaveOutcome::kSaved || r.before_length >= 0) return SaveReport(r);
+  if (updateonly) return {};
+  return {"YAKO.CFG created with the default settings"};
 }
 
 }  // namespace
