@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/helpformat.h"
+#include "console/input.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
@@ -98,6 +99,7 @@ void show_lines(int handle) {
 // One key closes the pop-up; an extended key is taken whole, its 0 and its
 // scan code, so nothing of it is left for the screen underneath.
 void wait_for_key() {
+  const yako::PasteTyped dropped(false);
   if (platform::getch() == 0 && platform::kbhit()) platform::getch();
 }
 

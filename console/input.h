@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/keyboard.h"
 #include "platform/letters.h"
 
 namespace yako {
@@ -44,6 +45,32 @@ extern int16_t curx;
 extern int16_t cury;
 
 uint8_t GetInput();
+
+// While one lives, text pasted into the terminal (bracketed paste) is typed
+// here, as into a text field, or with false dropped (platform/keyboard.h).
+class PasteTyped {
+ public:
+  explicit PasteTyped(bool typed) : before_(platform::set_paste_typed(typed)) {}
+  ~PasteTyped() { platform::set_paste_typed(before_); }
+  PasteTyped(const PasteTyped&) = delete;
+  PasteTyped& operator=(const PasteTyped&) = delete;
+
+ private:
+  bool before_;
+};
+
+// While one lives, a turn of the mouse wheel comes as Up or Down, for a list
+// that scrolls; elsewhere it gives nothing.
+class WheelScrolls {
+ public:
+  WheelScrolls() : before_(platform::set_wheel_scrolls(true)) {}
+  ~WheelScrolls() { platform::set_wheel_scrolls(before_); }
+  WheelScrolls(const WheelScrolls&) = delete;
+  WheelScrolls& operator=(const WheelScrolls&) = delete;
+
+ private:
+  bool before_;
+};
 
 // The reader upper-cases typed letters with UpperAtoZ (platform/letters.h).
 

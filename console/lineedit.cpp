@@ -263,6 +263,7 @@ char* TrimSpace(char* string) {
 stringinput EditString(int y, int xbase, const char* oldstr, const char* origstr,
                        int8_t /*promptnum*/, uint8_t helpidx) {
   Edit e = StartEdit(y, xbase, oldstr);
+  const PasteTyped pasted(true);  // a paste is typed here, a line end in it as Enter
   stringinput result{kLeaveScreen, newstr, kCodeEsc};
   for (;;) {
     const uint8_t code = GetInput();

@@ -7,12 +7,14 @@
 // one of the tables below.
 #include "platform/keyboard.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/backend.h"
 #include "platform/cp437.h"
@@ -140,6 +142,12 @@ struct NumberFinal {
 };
 constexpr NumberFinal kNumberFinals[] = {{'~', kAsSent}, {'$', kShift}, {'^', kCtrl}, {'@', kCtrl}};
 
+// Bracketed paste: the terminal sends ESC [ 200 ~ before pasted text and
+// ESC [ 201 ~ after it (xterm's mode 2004; terminfo's PS and PE).
+constexpr int kPasteStart = 200;
+constexpr int kPasteEnd = 201;
+constexpr std::string_view kPasteEndMarker = "\x1b[201~";
+
 // The VT220's application keypad after SS3: Enter as M, the signs and
 // digits as j to y.
 constexpr char kKeypadEnter = 'M';
@@ -187,25 +195,38 @@ Params read_params(std::string_view text) {
 // --- The decoder ---------------------------------------------------------------
 
 // One piece of decoded input: a BIOS byte, or a mouse report.
+// Keys that reach getch only where they are taken (set_paste_typed,
+// set_wheel_scrolls): typed in a paste, or made by a turn of the wheel.
+enum Mark : uint8_t { kTyped = 0, kPasted = 1, kWheel = 2 };
+
 struct Decoded {
   bool is_report = false;
   uint8_t byte = 0;
   ButtonReport report;
+  uint8_t mark = kTyped;
 };
 
+// A BIOS byte for getch, with its mark above it.
+using Key = uint16_t;
+
 struct Keyboard {
-  std::deque<uint8_t> keys;     // BIOS bytes for getch: characters, or 0 and a scan code
+  std::deque<Key> keys;         // BIOS bytes for getch: characters, or 0 and a scan code
   std::deque<Decoded> decoded;  // decoded, not yet passed on; in the order it came
   std::string pending;          // terminal bytes not yet decoded
   unsigned long looks_at_step = 0;  // button_looks() when input was last passed on
   bool gone = false;            // the input has gone for good
+  bool pasting = false;         // between the terminal's paste markers
+  bool paste_typed = false;     // pasted keys reach getch (a text field waits)
+  bool wheel_scrolls = false;   // the wheel's keys reach getch (a list waits)
 };
 
 Keyboard kb;
 
 constexpr uint8_t kEsc = 27;
 
-void put_char(uint8_t c) { kb.decoded.push_back({false, c, {}}); }
+// A byte decoded in a paste is marked as pasted.
+void put_char(uint8_t c, uint8_t mark) { kb.decoded.push_back({false, c, {}, mark}); }
+void put_char(uint8_t c) { put_char(c, kb.pasting ? kPasted : kTyped); }
 void put_scan(uint8_t scan) {
   put_char(0);
   put_char(scan);
@@ -214,6 +235,18 @@ void put_key(const KeyCodes& key, Mod mod) { put_scan(key.with[mod]); }
 void put_seq_key(const SeqKey& k, Mod sent) { put_key(k.key, pick_modifier(k.mod, sent)); }
 void put_report(const std::optional<ButtonReport>& report) {
   if (report) kb.decoded.push_back({true, 0, *report});
+}
+
+// A mouse report with its button code: a turn of the wheel (64 up, 65
+// down; 66 and 67, sideways, give nothing) is Up or Down marked as the
+// wheel's, which only a list that scrolls takes.
+constexpr int kWheelCode = 64;
+void put_report_or_wheel(int code, const std::optional<ButtonReport>& report) {
+  if (!(code & kWheelCode)) return put_report(report);
+  if ((code & 3) > 1) return;
+  const uint8_t scan = (code & 1) ? kScanDown : kScanUp;
+  put_char(0, kWheel);
+  put_char(scan, kWheel);
 }
 
 // Alt with a letter (either case), a digit, minus or equals; false for any
@@ -300,7 +333,9 @@ size_t decode_csi_params(bool complete) {
   const std::string_view params(s.data() + 2, at - 2);
   const Params p = read_params(params);
   if (!params.empty() && params[0] == '<' && (final == 'M' || final == 'm'))
-    put_report(sgr_report(p[0], p[1], p[2], final == 'm'));
+    put_report_or_wheel(p[0], sgr_report(p[0], p[1], p[2], final == 'm'));
+  else if (final == '~' && (p[0] == kPasteStart || p[0] == kPasteEnd))
+    kb.pasting = p[0] == kPasteStart;
   else
     put_csi_key(p, final);
   return at + 1;
@@ -314,7 +349,7 @@ size_t decode_csi(bool complete) {
   const char third = s.size() > 2 ? s[2] : 0;
   if (third == 'M') {
     if (s.size() < 6) return decode_unfinished(complete);
-    put_report(x10_report(byte(3), byte(4), byte(5)));
+    put_report_or_wheel(byte(3) - 32, x10_report(byte(3), byte(4), byte(5)));
     return 6;
   }
   if (third == '[') {
@@ -352,9 +387,29 @@ void put_control_or_char(uint8_t b) {
   put_char(b);
 }
 
+// In a paste: the end marker, or Esc, which a paste does not type (a key
+// sequence copied with the text is dropped byte by byte, as plain text).
+size_t decode_pasted_escape(bool complete) {
+  const std::string_view s(kb.pending);
+  const std::string_view end = kPasteEndMarker.substr(0, std::min(s.size(), kPasteEndMarker.size()));
+  if (s.substr(0, end.size()) != end) return 1;
+  if (end.size() < kPasteEndMarker.size()) return complete ? 1 : 0;
+  kb.pasting = false;
+  return kPasteEndMarker.size();
+}
+
+// A line end in a paste: CR, LF or CR LF, one Enter each.
+size_t decode_pasted_line_end() {
+  put_char('\r');
+  return kb.pending.size() >= 2 && kb.pending[0] == '\r' && kb.pending[1] == '\n' ? 2 : 1;
+}
+
 // The key at the start of `pending`: the bytes it took, 0 while unfinished.
+// In a paste every byte is text, a line end Enter.
 size_t decode_key(bool complete) {
   const auto b = static_cast<uint8_t>(kb.pending[0]);
+  if (kb.pasting && b == kEsc) return decode_pasted_escape(complete);
+  if (kb.pasting && (b == '\r' || b == '\n')) return decode_pasted_line_end();
   if (b == kEsc) return decode_escape(complete);
   if (b >= 0x80) return decode_text(complete);
   put_control_or_char(b);
@@ -397,11 +452,24 @@ void take_in_burst(int timeout_ms) {
 }
 
 // The keys at the front of `decoded`, for getch.
+Key key_of(const Decoded& d) { return static_cast<Key>(d.byte | d.mark << 8); }
+
 void pass_on_keys() {
   while (!kb.decoded.empty() && !kb.decoded.front().is_report) {
-    kb.keys.push_back(kb.decoded.front().byte);
+    kb.keys.push_back(key_of(kb.decoded.front()));
     kb.decoded.pop_front();
   }
+}
+
+// Whether a key is one no one takes here.
+bool unwanted(Key key) {
+  const int mark = key >> 8;
+  return ((mark & kPasted) && !kb.paste_typed) || ((mark & kWheel) && !kb.wheel_scrolls);
+}
+
+// The keys at the front that no one takes here: dropped.
+void drop_unwanted() {
+  while (!kb.keys.empty() && unwanted(kb.keys.front())) kb.keys.pop_front();
 }
 
 // The reports at the front of `decoded`, to the driver: presses together (a
@@ -462,17 +530,21 @@ int esc_delay_ms() {
 }
 
 int kbhit() {
+  drop_unwanted();
   if (kb.keys.empty()) pump(0);
+  drop_unwanted();
   return !kb.keys.empty() || kb.gone;
 }
 
 int getch() {
+  drop_unwanted();
   while (kb.keys.empty()) {
     if (kb.gone) return kEsc;
     show_screen();
     pump(-1);
+    drop_unwanted();
   }
-  const uint8_t c = kb.keys.front();
+  const uint8_t c = static_cast<uint8_t>(kb.keys.front());
   kb.keys.pop_front();
   return c;
 }
@@ -488,8 +560,15 @@ void delay(unsigned ms) {
 
 void wait_input() {
   show_screen();
-  while (kb.keys.empty() && !kb.gone && !mouse_news()) pump(-1);
+  drop_unwanted();
+  while (kb.keys.empty() && !kb.gone && !mouse_news()) {
+    pump(-1);
+    drop_unwanted();
+  }
 }
+
+bool set_paste_typed(bool typed) { return std::exchange(kb.paste_typed, typed); }
+bool set_wheel_scrolls(bool scrolls) { return std::exchange(kb.wheel_scrolls, scrolls); }
 
 void wait_mouse() {
   show_screen();
@@ -503,7 +582,7 @@ void set_input_gone() {
   kb.pending.clear();
   // The keys decoded stay for getch; the reports count for nothing now.
   for (const Decoded& d : kb.decoded)
-    if (!d.is_report) kb.keys.push_back(d.byte);
+    if (!d.is_report) kb.keys.push_back(key_of(d));
   kb.decoded.clear();
   release_mouse_buttons();
 }

@@ -26,6 +26,18 @@ void wait_input();
 // keys are waiting (keys that arrive meanwhile are kept for later).
 void wait_mouse();
 
+// Text pasted into a terminal that marks pastes (bracketed paste) arrives as
+// keys marked pasted; they reach getch and kbhit only while a text field
+// says it takes them, and are dropped otherwise. A line end in a paste is
+// Enter (CR LF one Enter), an Esc is dropped (the bytes after it are text).
+// Returns whether pasted keys were taken before.
+bool set_paste_typed(bool typed);
+// A turn of the mouse wheel arrives as Up or Down (a 0 and the scan code)
+// marked as the wheel's; it reaches getch and kbhit only while a list that
+// scrolls says it takes it, and is dropped otherwise. Returns whether it
+// was taken before.
+bool set_wheel_scrolls(bool scrolls);
+
 // True once the input is gone: hang-up, termination, end of a script.
 bool input_gone();
 // Marks the input as gone (the terminal backend calls it on a hang-up or a

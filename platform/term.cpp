@@ -313,8 +313,11 @@ class TerminalBackend final : public Backend {
     }
     term::draw_screen();
   }
+  // What is typed or clicked while the notice stands in place of the screen
+  // is dropped: the operator cannot see what it would act on.
   int read_input(uint8_t* buf, size_t size, int timeout_ms) override {
-    return read_terminal(buf, size, timeout_ms);
+    const int n = read_terminal(buf, size, timeout_ms);
+    return n > 0 && term::notice_shown() ? 0 : n;
   }
   bool has_mouse() override {
     const term::Description& d = description();

@@ -145,6 +145,8 @@ bool reports_mouse(const std::string& term_name, bool has_kmous) {
   return term_name == "st";
 }
 
+bool offers_bracketed_paste(const std::string& term_name) { return reports_mouse(term_name, false); }
+
 bool no_color_asked(const char* no_color) { return no_color != nullptr && *no_color != 0; }
 
 bool codeset_is_utf8(const std::string& codeset) {

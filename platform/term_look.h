@@ -83,6 +83,9 @@ std::vector<std::string> small_notice(int cols, int rows);
 // for mouse reports (kmous), or a terminal of the xterm family; never the
 // Linux console.
 bool reports_mouse(const std::string& term_name, bool has_kmous);
+// Whether a terminal whose description names no bracketed paste (BE, BD)
+// still offers xterm's mode 2004: the terminals of the xterm family above.
+bool offers_bracketed_paste(const std::string& term_name);
 
 // Whether the environment's NO_COLOR asks for no colours: set to anything
 // but the empty text.

@@ -42,4 +42,11 @@ std::string restore_sequence() {
   return string_cap("rmcup") + string_cap("cnorm") + string_cap("sgr0");
 }
 
+PasteModes paste_modes(const std::string& term_name) {
+  PasteModes modes{string_cap("BE"), string_cap("BD")};
+  if (modes.on.empty() || modes.off.empty()) modes = {};
+  if (modes.on.empty() && offers_bracketed_paste(term_name)) modes = {"\033[?2004h", "\033[?2004l"};
+  return modes;
+}
+
 }  // namespace platform::term

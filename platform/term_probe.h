@@ -18,4 +18,14 @@ Description describe_terminal();
 // removed, for writing out directly when the program dies of a signal.
 std::string restore_sequence();
 
+// While the full screen runs: the strings that turn bracketed paste on and
+// off (terminfo's BE and BD; for a terminal of xterm's family without them,
+// xterm's mode 2004), both empty where the terminal does not offer it. The
+// terminal then marks a paste with ESC [ 200 ~ and ESC [ 201 ~ (terminfo's
+// PS and PE), which the key decoder reads.
+struct PasteModes {
+  std::string on, off;
+};
+PasteModes paste_modes(const std::string& term_name);
+
 }  // namespace platform::term

@@ -31,6 +31,7 @@ struct Display {
   SCREEN* screen = nullptr;
   bool open = false;
   bool mouse = false;
+  PasteModes paste;
   ColorDepth depth = ColorDepth::kNone;
   bool booking = false;  // pairs given out as cells first need them
   PairBook book;
@@ -60,9 +61,10 @@ void write_out(const char* s, size_t n) {
   }
 }
 
-void set_mouse_reporting(bool on) {
-  if (!d.mouse) return;
-  const std::string s = on ? kMouseOn : kMouseOff;
+// Mouse reporting and bracketed paste, where the screen asks for them.
+void set_reports(bool on) {
+  std::string s = d.mouse ? (on ? kMouseOn : kMouseOff) : "";
+  s += on ? d.paste.on : d.paste.off;
   write_out(s.data(), s.size());
 }
 
@@ -119,10 +121,20 @@ void set_up_glyphs(bool unicode) {
   }
 }
 
+// Every cell of the model is written, a blank one too, never erased: ncurses
+// erases a run of blanks (EL, ECH) where the terminal claims to erase in the
+// current background colour, and some terminals that claim so (tmux) keep an
+// erased cell apart from a written one, so that a screen drawn again whole
+// after a resize would not come back as it was. ncurses erases only blanks
+// of no attribute but bold, dim, blink and italic; the horizontal highlight,
+// which no common terminal has a sequence for, on every cell alike, costs no
+// byte.
+constexpr attr_t kWrittenCell = A_PROTECT;
+
 void put_cell(int col, int row, const Cell& c) {
   short pair = 0;
   const Look look = ink_of(c.attr, pair);
-  attr_t attrs = A_NORMAL;
+  attr_t attrs = kWrittenCell;
   if (look.bold) attrs |= A_BOLD;
   if (look.reverse) attrs |= A_REVERSE;
   const wchar_t text[2] = {look.blank ? L' ' : d.glyph[c.ch], 0};
@@ -207,17 +219,18 @@ bool open_screen(const ScreenModes& modes) {
   set_up_colors(modes.color);
   set_up_glyphs(modes.unicode);
   d.mouse = modes.mouse;
-  d.restore = (modes.mouse ? std::string(kMouseOff) : std::string()) + restore_sequence();
+  d.paste = paste_modes(termname());
+  d.restore = (modes.mouse ? std::string(kMouseOff) : std::string()) + d.paste.off + restore_sequence();
   d.open = true;
   d.stale = true;
-  set_mouse_reporting(true);
+  set_reports(true);
   draw_screen();
   return true;
 }
 
 void close_screen() {
   if (!d.open) return;
-  set_mouse_reporting(false);
+  set_reports(false);
   endwin();
   d.open = false;
 }
@@ -226,12 +239,13 @@ void resume_screen() {
   if (d.open || !d.screen) return;
   d.open = true;
   take_size();
-  set_mouse_reporting(true);
+  set_reports(true);
   draw_all_again();  // the first refresh after endwin puts the raw modes back
 }
 
 bool screen_open() { return d.open; }
 bool screen_made() { return d.screen != nullptr; }
+bool notice_shown() { return d.open && d.notice; }
 
 void draw_screen() {
   if (!d.open) return;
@@ -272,7 +286,7 @@ void resize_screen() {
 void refresh_screen() {
   if (!d.open) return;
   reset_prog_mode();
-  set_mouse_reporting(true);
+  set_reports(true);
   draw_all_again();
 }
 

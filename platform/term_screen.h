@@ -14,16 +14,20 @@ struct ScreenModes {
 };
 
 // Takes the terminal over: ncursesw on standard input and output, keys left
-// raw for the program to read itself, in these modes. False when the
+// raw for the program to read itself, in these modes, and bracketed paste
+// where the terminal offers it (platform/term_probe.h). False when the
 // terminal cannot be started.
 bool open_screen(const ScreenModes& modes);
-// Gives the terminal back to the line mode it had (mouse reporting off, the
-// normal screen); resume_screen takes it over again.
+// Gives the terminal back to the line mode it had (mouse reporting and
+// bracketed paste off, the normal screen); resume_screen takes it over again.
 void close_screen();
 void resume_screen();
 bool screen_open();
 // Whether open_screen succeeded once.
 bool screen_made();
+// Whether the notice that the terminal is too small stands in place of the
+// screen model: what is typed or clicked meanwhile is not for the screen.
+bool notice_shown();
 
 // Brings the terminal up to date with the screen model (or the notice),
 // sending what changed since the last time, and puts its cursor on the
@@ -32,11 +36,12 @@ void draw_screen();
 // The terminal changed size: takes the new size and draws everything again.
 void resize_screen();
 // The terminal may have been reset behind the program's back (it was stopped
-// and continued): raw keys and mouse reporting again, everything drawn again.
+// and continued): raw keys, mouse reporting and bracketed paste again, everything drawn
+// again.
 void refresh_screen();
 
-// What a fatal signal writes to give the terminal back (mouse reporting off,
-// the normal screen, normal cursor and attributes). Set by open_screen.
+// What a fatal signal writes to give the terminal back (mouse reporting and
+// bracketed paste off, the normal screen, normal cursor and attributes). Set by open_screen.
 const std::string& emergency_restore();
 
 }  // namespace platform::term

@@ -348,6 +348,8 @@ int ResultOfCode(const SearchState& s, uint8_t code) {
 
 // Reads codes until Esc or a result is given.
 std::optional<SearchHit> RunSearch(SearchState& s) {
+  const PasteTyped pasted(true);  // into the query
+  const WheelScrolls wheel;       // the list
   for (;;) {
     const uint8_t code = GetInput();
     if (code == kCodeEsc) return std::nullopt;

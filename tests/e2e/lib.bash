@@ -150,6 +150,16 @@ bytes() {
   sleep 0.03
 }
 
+# The bytes sent to the pane that the program in it has not read yet (the
+# terminal's input queue); queue_empty once it has read all of them.
+input_queue() {
+  perl -e 'use Fcntl; sysopen(my $t, $ARGV[0], O_RDONLY | O_NOCTTY | O_NONBLOCK) or exit 2;
+    my $n = pack("L", 0); ioctl($t, 0x541B, $n) or exit 2; print unpack("L", $n);' "$(pane '#{pane_tty}')"
+}
+queue_empty() { [ "$(input_queue)" = 0 ]; }
+# input_read: until the program has read everything sent to it.
+input_read() { wait_until 10 "the program did not read what was sent" queue_empty; }
+
 # Mouse reports, by 0-based cell; button 0 left, 1 middle, 2 right.
 sgr_press() { bytes "\\033[<$3;$(($1 + 1));$(($2 + 1))M"; }
 sgr_release() { bytes "\\033[<$3;$(($1 + 1));$(($2 + 1))m"; }

@@ -107,7 +107,8 @@ close_pane "the editor still runs after its terminal closed"
 written "terminal closed"
 
 # A terminal of 70 x 20: the notice; made larger, the menu; Esc typed while
-# the notice is up still leaves.
+# the notice is up is not for the menu it hides: nothing; a hang-up under
+# the notice still leaves and saves.
 fresh_editor 70 20
 wait_for "This terminal has 70 x 20."
 tm resize-window -t t -x 80 -y 25
@@ -116,8 +117,15 @@ tm resize-window -t t -x 70 -y 20
 wait_for "This terminal has 70 x 20."
 mark_old
 keys Escape
+input_read
+tm resize-window -t t -x 80 -y 25
+menu_shown
+shows "exit=" && fail "Esc under the notice left the editor"
+tm resize-window -t t -x 70 -y 20
+wait_for "This terminal has 70 x 20."
+kill -HUP "$(pane_child)"
 wait_for "exit=1"
-written "Esc under the notice"
+written "a hang-up under the notice"
 
 # The Linux console: its F1 (ESC [ [ A) opens the help, any key closes it.
 fresh_editor TERM=linux

@@ -1,6 +1,6 @@
 # A terminal smaller than 80 x 24 shows a short notice instead of the screen,
-# input still reaches the program meanwhile, and the screen comes back whole
-# once the terminal is large enough.
+# what is typed or clicked meanwhile is dropped, and the screen comes back
+# whole once the terminal is large enough.
 source "$(dirname "$0")/lib.bash"
 
 start 70 20 "$BUILD/tools/keyecho" 100
@@ -8,12 +8,15 @@ wait_for "The screen needs 80 x 24 characters."
 wait_for "This terminal has 70 x 20."
 screen | grep -qF "keyecho" && fail "the screen shows through the notice"
 
-# Typed while the notice is up: still taken.
-keys a b
-sleep 0.2
+# Typed and clicked while the notice is up: dropped.
+keys x y
+click 5 5
+input_read
 wait_for "This terminal has 70 x 20."
 
 tm resize-window -t t -x 80 -y 25
+wait_for "codes: 0"
+keys a b
 wait_for "codes: 2  last: 66"
 screen | grep -qF "The screen needs" && fail "the notice stayed"
 [ "$(screen | sed -n 2p)" = "┌$(printf '─%.0s' $(seq 78))┐" ] || fail "frame not drawn again whole"
