@@ -112,6 +112,61 @@ TEST_F(InputTest, KeySequencesGiveTheirCodes) {
   }
 }
 
+// A paste between the terminal's markers, then a typed "z": the codes a
+// text field gets, and those any other place gets (the typed key alone).
+struct PasteCase {
+  const char* name;
+  std::vector<std::string> bursts;
+  std::vector<int> typed;  // in a text field, before the "z"
+};
+
+TEST_F(InputTest, PastedTextReachesOnlyATextField) {
+  const std::vector<PasteCase> cases = {
+      {"a path", {"\x1b[200~d:\\bbs\\chat\x1b[201~"}, {'D', ':', '\\', 'B', 'B', 'S', '\\', 'C', 'H', 'A', 'T'}},
+      {"line ends: CR, LF and CR LF, one Enter each", {"\x1b[200~a\rb\nc\r\nd\x1b[201~"}, {'A', 13, 'B', 13, 'C', 13, 'D'}},
+      {"Esc and a key sequence in a paste: text", {"\x1b[200~a\x1b[Ab\x1b[201~"}, {'A', '[', 'A', 'B'}},
+      {"a paste in several bursts", {"\x1b[200~ab", "c", "d\x1b[201~"}, {'A', 'B', 'C', 'D'}},
+      {"UTF-8 in a paste", {"\x1b[200~\xc3\xbc\x1b[201~"}, {0x81}},
+      {"an empty paste", {"\x1b[200~\x1b[201~"}, {}},
+  };
+  for (const auto& c : cases) {
+    for (const bool field : {true, false}) {
+      platform::reset_keyboard();
+      for (const std::string& burst : c.bursts) input.keys(burst);
+      input.keys("z");
+      const PasteTyped typed(field);
+      std::vector<int> got;
+      for (int code; (code = GetInput()) != 'Z' && !platform::input_gone();) got.push_back(code);
+      EXPECT_EQ(got, field ? c.typed : std::vector<int>{}) << c.name << (field ? " in a text field" : " elsewhere");
+    }
+  }
+}
+
+TEST_F(InputTest, PastedKeysDecodedForAFieldAreDroppedOnceNoFieldTakesThem) {
+  input.keys("\x1b[200~ab\rcd\x1b[201~").keys("z");
+  {
+    const PasteTyped typed(true);
+    EXPECT_EQ(GetInput(), 'A');
+    EXPECT_EQ(GetInput(), 'B');
+    EXPECT_EQ(GetInput(), 13);
+  }
+  EXPECT_EQ(GetInput(), 'Z');  // "cd" came in the paste: not for the screen
+}
+
+TEST_F(InputTest, TheWheelGivesUpAndDownOnlyWhereAListScrolls) {
+  const std::string wheel = "\x1b[<64;5;5M\x1b[<65;5;5M\x1b[<66;5;5M\x1b[M\x60\x25\x25\x1b[M\x61\x25\x25";
+  input.keys(wheel).keys("z").keys(wheel).keys("z");
+  {
+    const WheelScrolls scrolls;
+    EXPECT_EQ(GetInput(), kCodeUp);
+    EXPECT_EQ(GetInput(), kCodeDown);
+    EXPECT_EQ(GetInput(), kCodeUp);  // the X10 form
+    EXPECT_EQ(GetInput(), kCodeDown);
+    EXPECT_EQ(GetInput(), 'Z');
+  }
+  EXPECT_EQ(GetInput(), 'Z');
+}
+
 TEST_F(InputTest, EscFollowedByLetterInOneBurstIsAltButInTwoBurstsIsEscThenLetter) {
   input.keys("\x1bx").keys("\x1b").keys("x");
   EXPECT_EQ(GetInput(), 145);  // Alt-X, scan 45
