@@ -1,0 +1,63 @@
+# While the terminal is too small the notice stands in place of the screen
+# and nothing typed or clicked acts on what it hides; made large enough
+# again, the terminal shows the screen exactly as it was, every cell and
+# colour: on the menu, a screen, the help, the search and the F10 box.
+source "$(dirname "$0")/lib.bash"
+
+upgraded_board
+run_editor TERM=xterm-256color
+wait_for "Security Attributes"
+
+as_before() { screen_colours | cmp -s - "$WORK/before"; }
+# hidden_and_back WHAT: shrinks the terminal, sends keys and a click that
+# would act on WHAT (Y and Esc among them), and grows it again: the screen
+# as it was.
+hidden_and_back() {
+  screen_colours >"$WORK/before"
+  tm resize-window -t t -x 80 -y 20
+  wait_for "The screen needs 80 x 24 characters"
+  keys D Space Y Escape Enter
+  click 5 6
+  click 40 24
+  input_read
+  wait_for "This terminal has 80 x 20."
+  tm resize-window -t t -x 80 -y 25
+  wait_until 10 "$1 not back as it was: $(screen_colours | diff "$WORK/before" - | head -5)" as_before
+}
+
+hidden_and_back "the menu"
+
+keys B
+wait_for "YAKO Lite"
+hidden_and_back "the global switches"
+keys D  # one change, for the F10 box
+keys Escape
+wait_for "Security Attributes"
+
+keys F10
+wait_for "Leave without saving your changes? (Y/N)"
+hidden_and_back "the F10 box"
+keys N
+wait_until 10 "the F10 box stayed" sh -c "! tmux -L '$SOCK' capture-pane -p -t t | grep -qF 'Leave without'"
+
+keys F1
+wait_for "Press any key to continue..."
+hidden_and_back "the help"
+keys x
+wait_until 10 "the help stayed" sh -c "! tmux -L '$SOCK' capture-pane -p -t t | grep -qF 'Press any key'"
+
+keys /
+typed whisp
+wait_for "found"
+hidden_and_back "the search"
+keys Escape
+
+# The change taken back: the file as it was.
+keys B
+wait_for "YAKO Lite"
+keys D Escape
+wait_for "Security Attributes"
+keys Escape
+wait_for "exit=1"
+cmp -s "$WORK/before.cfg" "$CFG" || fail "YAKO.CFG changed: $(cmp -l "$WORK/before.cfg" "$CFG" | head -3)"
+echo "ok: size notice"
