@@ -14,7 +14,6 @@
 #include "app/cmdline.h"
 #include "app/report.h"
 #include "platform/boardlock.h"
-#include "screens/leavebox.h"
 #include "store/hostcfg.h"
 #include "store/image.h"
 #include "store/save.h"
@@ -117,9 +116,8 @@ int yako_main(int argc, char** argv) {
     platform::end_screen();
     return kExitFailed;
   }
-  leftwithoutsaving = false;
-  if (!updateonly) DoProgram();
-  const SaveResult leave = leftwithoutsaving ? LeftUnsaved() : WriteCfgOut(saving, start);
+  const bool unsaved = !updateonly && DoProgram() == kMenuLeftUnsaved;
+  const SaveResult leave = unsaved ? LeftUnsaved() : WriteCfgOut(saving, start);
   hide_cursor();
   platform::leave_editors();
 

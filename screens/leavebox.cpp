@@ -1,6 +1,7 @@
 // The question F10 on the main menu asks before the editor is left without
 // saving: a framed box in the highlight colours, below the menu's items,
-// with what leaving would throw away listed under the question.
+// with what leaving would throw away listed under the question, scrolled
+// when it does not fit.
 #include "screens/leavebox.h"
 
 #include <algorithm>
@@ -12,42 +13,32 @@
 #include "console/input.h"
 #include "platform/console.h"
 #include "store/image.h"
-#include "store/save.h"
 
 namespace yako {
-
-bool leftwithoutsaving = false;
 
 namespace {
 
 constexpr char kQuestion[] = "Leave without saving your changes? (Y/N)";
 constexpr int kQuestionWidth = static_cast<int>(sizeof kQuestion - 1);
 constexpr int kTop = 12;
-constexpr int kLastBottom = 23;                         // the box ends above line 24
-constexpr int kMostListed = kLastBottom - kTop - 2;     // list lines between question and frame
-constexpr int kWidest = platform::kScreenCols - 2;           // a frame each side, a column off the edge
-constexpr int kLeaveHelp = 101;                         // the help entry F1 shows in the box
-
-// The lines under the question: the changes as the --diff lines, as many as
-// fit, the last of them "and N more" when not all do.
-std::vector<std::string> ListedChanges(const std::vector<std::string>& changes) {
-  if (static_cast<int>(changes.size()) <= kMostListed) return changes;
-  std::vector<std::string> listed(changes.begin(), changes.begin() + (kMostListed - 1));
-  listed.push_back("and " + std::to_string(changes.size() - listed.size()) + " more");
-  return listed;
-}
+constexpr int kLastBottom = 23;                     // the box ends above line 24
+constexpr int kMostListed = kLastBottom - kTop - 2; // list lines between question and frame
+constexpr int kWidest = platform::kScreenCols - 2;  // a frame each side, a column off the edge
+constexpr int kLeaveHelp = 101;                     // the help entry F1 shows in the box
 
 // Where the box stands: as wide as its longest line and a blank and the
-// frame each side (at most kWidest), centred, from line kTop down.
+// frame each side (at most kWidest), centred, from line kTop down, with as
+// many list lines as there are changes, at most kMostListed.
 struct Box {
-  int width, left, bottom;
+  int width, left, bottom, lines;
 };
 
-Box BoxFor(const std::vector<std::string>& listed) {
+Box BoxFor(const std::vector<std::string>& changes) {
   int text = kQuestionWidth;
-  for (const std::string& line : listed) text = std::max(text, static_cast<int>(line.size()));
+  for (const std::string& line : changes) text = std::max(text, static_cast<int>(line.size()));
   const int width = std::min(text + 4, kWidest);
-  return {width, (platform::kScreenCols - width) / 2 + 1, kTop + 2 + static_cast<int>(listed.size())};
+  const int lines = std::min(static_cast<int>(changes.size()), kMostListed);
+  return {width, (platform::kScreenCols - width) / 2 + 1, kTop + 2 + lines, lines};
 }
 
 // One line of the box: its two ends and, between them, `fill` with `text`
@@ -61,30 +52,69 @@ void BoxLine(const Box& box, int line, char left, char fill, const std::string& 
   WriteGlyphs(row.c_str(), box.width);
 }
 
-void DrawBox(const Box& box, const std::vector<std::string>& listed) {
+// Which changes the list shows, on the frame's bottom when not all fit:
+// " 9-17 of 30 ".
+std::string ShownText(const Box& box, int first, int total) {
+  if (total <= box.lines) return "";
+  return " " + std::to_string(first + 1) + "-" + std::to_string(first + box.lines) + " of " +
+         std::to_string(total) + " ";
+}
+
+// The box with the changes from `first` on.
+void DrawBox(const Box& box, const std::vector<std::string>& changes, int first) {
   HighlightColors();
   BoxLine(box, kTop, '\xC9', '\xCD', "", '\xBB');
   BoxLine(box, kTop + 1, '\xBA', ' ', kQuestion, '\xBA');
-  for (size_t k = 0; k < listed.size(); ++k)
-    BoxLine(box, kTop + 2 + static_cast<int>(k), '\xBA', ' ', listed[k], '\xBA');
-  BoxLine(box, box.bottom, '\xC8', '\xCD', "", '\xBC');
+  for (int k = 0; k < box.lines; ++k)
+    BoxLine(box, kTop + 2 + k, '\xBA', ' ', changes[static_cast<size_t>(first + k)], '\xBA');
+  BoxLine(box, box.bottom, '\xC8', '\xCD', ShownText(box, first, static_cast<int>(changes.size())), '\xBC');
+}
+
+// The first change shown after a key that scrolls the list (by one line or
+// a box's worth), or -1 for any other key.
+int ScrolledTo(uint8_t code, const Box& box, int first, int total) {
+  int by = 0;
+  switch (code) {
+    case kCodeUp: by = -1; break;
+    case kCodeDown: by = 1; break;
+    case kCodePgUp: by = -box.lines; break;
+    case kCodePgDn: by = box.lines; break;
+    default: return -1;
+  }
+  return std::clamp(first + by, 0, total - box.lines);
+}
+
+// The answer: F1 shows the help and the box again, the scrolling keys move
+// the list where it does not fit; Y is yes, any other code no.
+bool TakeAnswer(const Box& box, const std::vector<std::string>& changes) {
+  const int total = static_cast<int>(changes.size());
+  const WheelScrolls wheel;
+  int first = 0;
+  for (;;) {
+    const uint8_t code = GetInput();
+    if (code == kCodeF1) {
+      HelpMe(kLeaveHelp);  // the help puts the box back
+      continue;
+    }
+    const int to = total > box.lines ? ScrolledTo(code, box, first, total) : -1;
+    if (to < 0) return code == 'Y';
+    first = to;
+    DrawBox(box, changes, first);
+  }
 }
 
 // Shows the box, takes one answer and puts back what the box covered.
 bool AnswerIsYes(const std::vector<std::string>& changes) {
-  const std::vector<std::string> listed = ListedChanges(changes);
-  const Box box = BoxFor(listed);
+  const Box box = BoxFor(changes);
   platform::text_info before;
   platform::gettextinfo(&before);
   std::vector<uint8_t> covered(static_cast<size_t>(box.width * (box.bottom - kTop + 1) * 2));
   platform::gettext(box.left, kTop, box.left + box.width - 1, box.bottom, covered.data());
   const platform::Focus focus = platform::current_focus();
-  DrawBox(box, listed);
+  DrawBox(box, changes, 0);
   // The terminal's cursor waits after the question, for screen readers.
   platform::set_focus(box.left + 2 + kQuestionWidth, kTop + 1);
-  uint8_t code;
-  while ((code = GetInput()) == kCodeF1) HelpMe(kLeaveHelp);  // the help puts the box back
-  const bool yes = code == 'Y';
+  const bool yes = TakeAnswer(box, changes);
   platform::restore_focus(focus);
   platform::puttext(box.left, kTop, box.left + box.width - 1, box.bottom, covered.data());
   platform::textattr(before.attribute);
@@ -96,9 +126,7 @@ bool AnswerIsYes(const std::vector<std::string>& changes) {
 
 bool LeaveWithoutSaving() {
   const std::vector<std::string> changes = ImageChanges();
-  if (!changes.empty() && !AnswerIsYes(changes)) return false;
-  leftwithoutsaving = true;
-  return true;
+  return changes.empty() || AnswerIsYes(changes);
 }
 
 }  // namespace yako

@@ -94,9 +94,9 @@ int DoProgram() {
         Open(m, ch - 'A');
         break;
       case kCodeEsc:
-        return 0;
+        return kMenuLeftToSave;
       case kCodeF10:
-        if (LeaveWithoutSaving()) return 0;
+        if (LeaveWithoutSaving()) return kMenuLeftUnsaved;
         break;
       case '/':
         Find(m);
@@ -108,7 +108,7 @@ int DoProgram() {
         MoveHighlight(m, StepWrapped(m.x, -1, kItems));
         break;
       case kCodeClick:
-        if (!Click(m)) return 0;
+        if (!Click(m)) return kMenuLeftToSave;
         break;
       default:
         MoveHighlight(m, StepWrapped(m.selected, 1, kItems));

@@ -17,7 +17,11 @@ struct ScreenStart {
   int subrow = -1;
 };
 
-int DoProgram();        // main menu
+// How the operator left the main menu: the way that saves (Esc, a right
+// click, a click on the bottom line: 0), or F10's without saving.
+enum MenuExit : int { kMenuLeftToSave = 0, kMenuLeftUnsaved = 1 };
+
+int DoProgram();        // main menu: how it was left
 int DoFilePaths();      // A: file paths
 int DoGlobalData();     // B: global switches
 int DoPublicPrefs();    // C: public/private room preferences

@@ -68,6 +68,28 @@ wait_for "exit=1"
 screen | grep -qxF "YAKO.CFG not saved: left without saving" || fail "no report after Y"
 untouched "F10 and Y"
 
+# Thirty changes: the box shows nine at a time, PgDn scrolls to the end
+# (and no further), the bottom of the frame says which are shown; Y leaves.
+open_menu
+keys c
+wait_for "Default Settings"
+keys f g i j k l F5 a F6 a F6 a F6 Escape  # six flags, then the Default Settings into rooms A to C
+wait_for "Press ESC or Right Button to Exit"
+keys b
+wait_for "Y.A.K.O. Global Preferences Setup"
+keys d e g Escape
+wait_for "Press ESC or Right Button to Exit"
+keys F10
+wait_line 13 "$QUESTION"
+line_shows 23 " 1-9 of 30 " || fail "the box's bottom: '$(line 23)'"
+keys PageDown PageDown PageDown PageDown
+wait_line 23 " 22-30 of 30 "
+line_shows 14 "public.room_b.allow_whisper: Yes -> No" || fail "first line at the end: '$(line 14)'"
+line_shows 22 "public.room_c.allow_invite: Yes -> No" || fail "last line at the end: '$(line 22)'"
+keys y
+wait_for "exit=1"
+untouched "thirty changes, scrolled, and Y"
+
 # Esc after the change saves it.
 open_menu
 flip_switch

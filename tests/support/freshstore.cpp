@@ -2,7 +2,6 @@
 
 #include "store/hostcfg.h"
 #include "store/image.h"
-#include "screens/leavebox.h"
 #include "store/save.h"
 
 namespace yako::test {
@@ -11,7 +10,6 @@ void ResetStore() {
   ResetImage();
   config = configtype{};
   environment.clear();
-  leftwithoutsaving = false;
 }
 
 }  // namespace yako::test
