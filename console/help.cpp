@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "console/helpformat.h"
 #include "console/input.h"
@@ -17,6 +19,19 @@ namespace yako {
 std::string YCHelpPath;
 
 namespace {
+
+std::string help_record;  // what "<record>" in a help text stands for; empty: itself
+constexpr std::string_view kRecordMark = "<record>";
+
+// A help line as the pop-up shows it: "<record>" named as the record in hand.
+std::string shown_line(std::string line) {
+  if (help_record.empty()) return line;
+  for (size_t at = 0; (at = line.find(kRecordMark, at)) != std::string::npos; at += help_record.size())
+    line.replace(at, kRecordMark.size(), help_record);
+  return line;
+}
+
+int open_help_file() { return platform::open_file(YCHelpPath + kHelpFileName, platform::kOpenReadOnly); }
 
 constexpr int kHelpTop = 3;      // screen lines covered by the pop-up
 constexpr int kHelpBottom = 23;
@@ -89,7 +104,7 @@ void show_lines(int handle) {
     const char* line = cut_line([&in](uint8_t* b) { return in.take(b); }, 0);
     if (!in.more()) break;  // a line the file ends after is not shown
     if (static_cast<uint8_t>(line[0]) == kHelpEndMark) break;
-    platform::cputs(line);
+    platform::cputs(shown_line(line).c_str());
     platform::cputs("\n\r");
     if (first) platform::textcolor(kTextColor);
     first = false;
@@ -113,7 +128,7 @@ int HelpMe(uint8_t helpnum) {
   platform::text_info before;
   platform::gettextinfo(&before);
 
-  const int handle = platform::open_file(YCHelpPath + "VOVEVID.ORE", platform::kOpenReadOnly);
+  const int handle = open_help_file();
   if (handle < 0) return 0;
 
   uint32_t offset = 0;
@@ -147,5 +162,21 @@ int HelpMe(uint8_t helpnum) {
   platform::close_file(handle);
   return 0;
 }
+
+HelpTitleList HelpTitles() {
+  HelpTitleList titles;
+  const int handle = open_help_file();
+  if (handle < 0) return titles;
+  for (int n = 1; n < kHelpSlots; ++n) {
+    uint32_t offset = 0;
+    if (read_slot(handle, static_cast<uint8_t>(n), &offset) && offset != 0 &&
+        platform::seek_to(handle, static_cast<long>(offset)) >= 0)
+      titles[n] = ImportLineOfText(handle, 0);
+  }
+  platform::close_file(handle);
+  return titles;
+}
+
+std::string SetHelpRecord(std::string record_key) { return std::exchange(help_record, std::move(record_key)); }
 
 }  // namespace yako

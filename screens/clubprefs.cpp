@@ -194,7 +194,9 @@ int DoClubYAKOPrefsAt(const ScreenStart& start) {
   DisplayAllYakoPrefs(c.roomno, c.selected);
   ArriveAtStart(c, start.row);
 
+  const HelpNamesRecord help('D');
   for (;;) {
+    help.name(c.roomno);
     uint8_t ch = GetInput();
     c.change = 0;
     // The whole bottom line leaves this screen, the restore hint included.

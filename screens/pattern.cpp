@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "store/image.h"
+#include "store/settings.h"
 
 namespace yako {
 
@@ -93,5 +94,14 @@ void ForgetCopiedRecords() {
 }
 
 void QueueRedo() { platform::ungetch(kCodeRedo); }
+
+void HelpNamesRecord::name(int roomno) const {
+  for (const Setting& s : Settings())
+    if (s.menu == menu_ && s.recordnumber == roomno && !s.record.empty()) {
+      SetHelpRecord(RecordKey(s.record));
+      return;
+    }
+  SetHelpRecord("");
+}
 
 }  // namespace yako

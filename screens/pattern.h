@@ -8,7 +8,10 @@
 #include <cstdint>
 #include <optional>
 
+#include <string>
+
 #include "console/frame.h"
+#include "console/help.h"
 #include "console/prompts.h"
 
 namespace yako {
@@ -129,5 +132,21 @@ bool PasteRecordCopy(Record* table, int roomno) {
 // Queues the code that makes a screen act on its new line at once after a
 // field edit.
 void QueueRedo();
+
+// While a record screen of menu item `menu` runs: its help names the keys
+// of the record in hand ("club.room_3.use_default"), set by name(roomno) on
+// every pass; the help's "<record>" again once the screen has left.
+class HelpNamesRecord {
+ public:
+  explicit HelpNamesRecord(char menu) : menu_(menu), before_(SetHelpRecord("")) {}
+  ~HelpNamesRecord() { SetHelpRecord(before_); }
+  HelpNamesRecord(const HelpNamesRecord&) = delete;
+  HelpNamesRecord& operator=(const HelpNamesRecord&) = delete;
+  void name(int roomno) const;
+
+ private:
+  char menu_;
+  std::string before_;
+};
 
 }  // namespace yako

@@ -259,9 +259,12 @@ int DoPublicPrefsAt(const ScreenStart& start) {
   c.roomno = std::clamp(start.record, 0, kRecords - 1);
   DisplayMenu(4);
   DisplayAllPublicPrefs(c.roomno, c.selected);
+  const HelpNamesRecord help('C');
+  help.name(c.roomno);
   if (!ArriveAtStart(c, start, oldprefs)) return 0;
 
   for (;;) {
+    help.name(c.roomno);
     uint8_t ch = GetInput();
     c.change = 0;
     if (ch == kCodeClick) ch = CodeOfClick(kCodeRestoreHint);

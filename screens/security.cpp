@@ -287,10 +287,13 @@ int DoSecurityAt(const ScreenStart& start) {
   s.c.roomno = std::clamp(start.record, 0, kSecurityRecords - 1);
   DisplayMenu(kSecurityMenu);
   RedrawAll(s.c);
+  const HelpNamesRecord help('E');
+  help.name(s.c.roomno);
   if (!ArriveAtStart(s, start.row)) return 0;
 
   for (;;) {
     RecordCursor& c = s.c;
+    help.name(c.roomno);
     uint8_t ch = GetInput();
     c.change = 0;
     // The restore hint gives back the switch, as F2 does.
