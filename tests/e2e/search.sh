@@ -20,7 +20,8 @@ wait_for "Press ESC or Right Button to Exit"
 keys /
 wait_line 3 "Find a setting:"
 typed "whisper room_c"
-wait_line 5 'C. Public/Private Prefs > Public Room "C" > K. Allow whispering?'
+# Both lines cut alike, to make room for the longer one and the values.
+wait_line 5 'C. Publi... > Public Room "C" > K. Allow whispering?'
 line_shows 6 'C. Publi... > Public Room "C" > M. Room Colors > E. Whisper text color' ||
   fail "the second result"
 line_shows 23 "2 found." || fail "the count"
@@ -38,7 +39,7 @@ keys /
 wait_line 3 "Find a setting:"
 typed "whisper default"
 wait_line 23 "3 found."
-line_shows 6 'C. Publ... > Default Settings > M. Room Colors > E. Whisper text color' ||
+line_shows 6 '... > Default Settings > M. Room Colors > E. Whisper text color' ||
   fail "the second result"
 keys Down
 # The cursor follows the chosen result.

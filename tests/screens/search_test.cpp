@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -107,7 +108,7 @@ TEST_F(SearchTest, QueriesFindTheirSettingsByLabelHelpTitleAndKey) {
       {"border private",
        {"C. Public/Private Prefs > All Private Rooms > M. Room Colors > H. Border Color"}},
       {"time remaining room_a",
-       {"C. Public/Priv... > Public Room \"A\" > M. Room Colors > G. Time remaining color"}},
+       {"C. Public/Private Prefs > Public Room \"A\" > M. Room Colors > G. Time remaining color"}},
       // By key only: "lite_club" is in no label.
       {"lite_club", {"B. Global Pref. Switches > C. YAKO Lite Club YAKO room number"}},
       {"sysop_available", {"B. Global Pref. Switches > J. Sysop Available Method"}},
@@ -115,6 +116,10 @@ TEST_F(SearchTest, QueriesFindTheirSettingsByLabelHelpTitleAndKey) {
       {"express room_j", {"C. Public/Private Prefs > Public Room \"J\" > I. Allow express exit from room?"}},
       {"whisper debug", {}},
       {"xyzzy", {}},
+      // A word matches where a word begins, not inside one.
+      {"isper", {}},
+      {"llow_whisper", {}},
+      {"debu", {"B. Global Pref. Switches > L. Enable DEBUG mode?"}},
       // The chooser row A and unused bytes are no settings.
       {"preferences for", {}},
       {"unused", {}},
@@ -126,12 +131,57 @@ TEST_F(SearchTest, QueriesFindTheirSettingsByLabelHelpTitleAndKey) {
   }
 }
 
+// Words that name a record, in the forms the screens and the text form
+// write it, keep only that record's settings; quotes count for nothing.
+TEST_F(SearchTest, WordsThatNameARecordFindItsSettingsOnly) {
+  const std::string c_whisper = "C. Public/Private Prefs > Public Room \"C\" > K. Allow whispering?";
+  const std::string c_colour = "C. Public/Private Prefs > Public Room \"C\" > M. Room Colors > E. Whisper text color";
+  const std::string club3 = "D. Club YAKO Preferences > Club YAKO Room \"3\" > F. Allow whispering?";
+  struct Case {
+    const char* query;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {"whisp room c", {c_whisper, c_colour}},
+      {"room \"c\" whisp", {c_whisper, c_colour}},
+      {"Public Room \"C\" whisp", {c_whisper, c_colour}},
+      {"whisp public room c", {c_whisper, c_colour}},
+      {"room_c whisp", {c_whisper, c_colour}},
+      {"[public.room_c] whisp", {c_whisper}},
+      {"whisp club 3", {club3}},
+      {"club room 3 whisp", {club3}},
+      {"Club YAKO Room \"3\" whispering", {club3}},
+      {"room 3 whisp", {club3}},
+      {"default whisp",
+       {"C. Public/Private Prefs > Default Settings > K. Allow whispering?",
+        "C. Public/Private Prefs > Default Settings > M. Room Colors > E. Whisper text color",
+        "D. Club YAKO Preferences > Default Settings > F. Allow whispering?"}},
+      {"all private rooms whisp",
+       {"C. Public/Private Prefs > All Private Rooms > K. Allow whispering?",
+        "C. Public/Private Prefs > All Private Rooms > M. Room Colors > E. Whisper text color"}},
+      {"page sysop max", {"E. Security Attributes > Page Sysop > D. Maximum Access Level"}},
+      {"room c room d tearbar",
+       {"C. Public/Private Prefs > Public Room \"C\" > G. Draw tearbar between comments?",
+        "C. Public/Private Prefs > Public Room \"D\" > G. Draw tearbar between comments?",
+        "C. Public/Private Prefs > Public Room \"C\" > M. Room Colors > F. Tearbar color",
+        "C. Public/Private Prefs > Public Room \"D\" > M. Room Colors > F. Tearbar color"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines;
+    for (const SearchHit& h : FindSettings(c.query)) lines.push_back(h.line);
+    EXPECT_EQ(lines, c.lines) << "query \"" << c.query << "\"";
+  }
+  // A record named on its own: all its settings, on every screen that has it.
+  for (const SearchHit& h : FindSettings("room c")) EXPECT_NE(h.line.find("Public Room \"C\""), std::string::npos) << h.line;
+  EXPECT_EQ(FindSettings("room c").size(), FindSettings("room_c").size());
+}
+
 TEST_F(SearchTest, AWordFindsEveryRecordInTheScreensOrder) {
   const std::vector<SearchHit> hits = FindSettings("whisper");
   ASSERT_EQ(hits.size(), 12u + 12u + 9u);  // public lines K, their colour E, club lines F
   EXPECT_EQ(hits[0].line, "C. Public/Private Prefs > Default Settings > K. Allow whispering?");
   EXPECT_EQ(hits[11].line, "C. Public/Private Prefs > All Private Rooms > K. Allow whispering?");
-  EXPECT_EQ(hits[15].line, "C. Public/Privat... > Public Room \"C\" > M. Room Colors > E. Whisper text color");
+  EXPECT_EQ(hits[15].line, "C. Public/Private Prefs > Public Room \"C\" > M. Room Colors > E. Whisper text color");
   EXPECT_EQ(hits[32].line, "D. Club YAKO Preferences > Club YAKO Room \"8\" > F. Allow whispering?");
   // Where each opens: screen, record, row, colour row.
   EXPECT_EQ(hits[3].menu, 'C');
@@ -146,27 +196,29 @@ TEST_F(SearchTest, AWordFindsEveryRecordInTheScreensOrder) {
   EXPECT_EQ(hits[32].start.row, 5);
 }
 
-TEST_F(SearchTest, EveryResultLineFitsAndAnEmptyQueryListsEverySetting) {
-  const std::vector<SearchHit> all = FindSettings("");
-  size_t settings = 0;
-  for (const Setting& s : Settings()) settings += s.menu != 0;
-  EXPECT_EQ(all.size(), settings);
-  const char* const items[] = {"A. File Pathnames Setup > ", "B. Global Pref. Switches > ",
-                               "C. Public/Private Prefs > ", "D. Club YAKO Preferences > ",
-                               "E. Security Attributes > "};
-  int cut = 0;
-  for (const SearchHit& h : all) {
-    EXPECT_LE(h.line.size(), static_cast<size_t>(kSearchLineWidth)) << h.line;
-    const bool whole = h.line.rfind(items[h.menu - 'A'], 0) == 0;
-    // The menu item text is cut only where the line would not fit otherwise.
-    if (!whole) {
-      ++cut;
-      EXPECT_EQ(h.line.size(), static_cast<size_t>(kSearchLineWidth)) << h.line;
-      EXPECT_EQ(h.line.rfind(std::string(items[h.menu - 'A']).substr(0, 3), 0), 0u) << h.line;
-      EXPECT_NE(h.line.find("... > "), std::string::npos) << h.line;
+// The list shortens every line alike: the menu item text cut to one width
+// for the whole list (where it must be cut), the value in a column of its
+// own ending in column 79.
+TEST_F(SearchTest, TheListShowsEveryLineAlike) {
+  for (const char* query : {"", "whisper", "room c", "debug", "border"}) {
+    SCOPED_TRACE(query);
+    const std::vector<SearchHit> hits = FindSettings(query);
+    const SearchLayout layout = LayoutOf(hits);
+    std::map<char, size_t> item_end;  // where the menu item ends, by menu
+    for (const SearchHit& h : hits) {
+      const std::string text = ResultText(h, layout);
+      ASSERT_EQ(text.size(), 79u) << text;
+      EXPECT_EQ(text.substr(79 - layout.value), (h.value + std::string(layout.value, ' ')).substr(0, layout.value))
+          << text;  // its own column
+      EXPECT_EQ(text[78 - layout.value], ' ') << text;
+      const size_t end = text.find(" > ");
+      if (!item_end.count(h.menu)) item_end[h.menu] = end;
+      EXPECT_EQ(end, item_end[h.menu]) << text;
     }
   }
-  EXPECT_GT(cut, 0);
+  // Where the whole places fit, nothing is cut.
+  const std::vector<SearchHit> debug = FindSettings("debug");
+  EXPECT_EQ(ResultText(debug[0], LayoutOf(debug)).substr(0, 50), " " + debug[0].line + " ");
 }
 
 // The help titles count as well: a help file whose entry 51 ("Allow
@@ -260,6 +312,56 @@ TEST_F(SearchTest, UpDownAndPagesChooseAndScrollTheResults) {
     });
     EXPECT_TRUE(shot.taken);
   }
+}
+
+// Opened again in the same run, the search shows the query it had, selected
+// (in the field's colours the other way round): typing or Backspace
+// replaces it, any other key keeps it as it is.
+TEST_F(SearchTest, TheLastQueryComesBackSelected) {
+  struct Case {
+    const char* name;
+    Steps after;        // after "/" opens the search again
+    std::string query;  // on line 3 then
+    bool selected;
+  };
+  const std::vector<Case> cases = {
+      {"as it was", {}, "DEBUG", true},
+      {"typing replaces it", {"x"}, "X", false},
+      {"Backspace takes it all", {"Backspace"}, "", false},
+      {"Down keeps it", {"Down", "x"}, "DEBUGX", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    const Shot shot = MenuAfter(Joined({{"/", "debug", "Esc", "/"}, c.after}), [&] {
+      const int n = static_cast<int>(c.query.size());
+      EXPECT_EQ(Text(18, 3, n + 1), c.query + " ");
+      if (n > 0) {
+        EXPECT_TRUE(c.selected ? ColorsAre(18, 3, n, kHiBg, kHiFg) : ColorsAre(18, 3, n, kHiFg, kHiBg));
+      }
+      EXPECT_TRUE(ColorsAre(18 + n, 3, 40 - n, kHiFg, kHiBg));
+      if (c.selected) {
+        EXPECT_EQ(Text(2, 23, 9), "1 found. ");
+      }
+    });
+    EXPECT_TRUE(shot.taken);
+  }
+  // A setting opened from the search: the query stays for the next one too.
+  Fresh();
+  MenuAfter({"/", "debug", "Enter", "Esc", "/"}, [] { EXPECT_EQ(Text(18, 3, 6), "DEBUG "); });
+}
+
+// The wheel moves the choice in the list as Up and Down do.
+TEST_F(SearchTest, TheWheelScrollsTheList) {
+  input.keys("/");
+  for (const char ch : std::string("whisper")) input.keys(std::string(1, ch));
+  for (int k = 0; k < 20; ++k) input.keys("\x1b[<65;40;10M");
+  input.keys("\x1b[<64;40;10M");
+  const Shot shot = RunUntilWaiting({}, [] { DoProgram(); }, [] {
+    EXPECT_EQ(HighlightedRow(18, 1, 5), 19 - 3);  // the 20th result, the list scrolled by 3
+    EXPECT_NE(Line(5).find("Public Room \"C\" > K."), std::string::npos) << Line(5);
+  });
+  EXPECT_TRUE(shot.taken);
 }
 
 TEST_F(SearchTest, EscOrARightClickPutsTheMenuBackAsItWas) {
@@ -509,7 +611,8 @@ TEST_F(SearchTest, EditsOnEveryScreenAreMarkedWithTheirValues) {
 TEST_F(SearchTest, TheFullListMarksTheChangedAmongTheOthers) {
   LoadImage(LengthenedFile({}));
   MenuAfter({"b", "d", "Esc", "/", "room icons"}, [] {
-    EXPECT_EQ(Line(5), "*B. Global Pref. Switches > D. Draw public room icons?                       No ");
+    // The values in one column, as wide as the longest of them.
+    EXPECT_EQ(Line(5), "*B. Global Pref. Switches > D. Draw public room icons?                      No  ");
     EXPECT_EQ(Line(6), " B. Global Pref. Switches > E. Draw icons for closed rooms?                 Yes ");
     EXPECT_EQ(Text(2, 23, 9), "2 found. ");
   });

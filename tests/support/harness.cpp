@@ -14,6 +14,7 @@
 #include "platform/keyboard.h"
 #include "platform/mousedrv.h"
 #include "screens/pattern.h"
+#include "screens/search.h"
 #include "store/hostcfg.h"
 #include "store/image.h"
 #include "tests/support/freshstore.h"
@@ -118,6 +119,7 @@ void ScreenTest::SetUp() {
   platform::set_backend(&input);
   ResetStore();
   ForgetCopiedRecords();
+  ForgetLastSearch();
   std::memcpy(config.Colorchart, kTestChart, sizeof kTestChart);
   platform::textbackground(0);
   button = curx = cury = 0;
