@@ -14,24 +14,30 @@ int directvideo = 1;
 
 namespace {
 
-Cell cells[kScreenRows][kScreenCols];
-int win_left = 1, win_top = 1, win_right = kScreenCols, win_bottom = kScreenRows;
-int cur_x = 1, cur_y = 1;  // relative to the window
-uint8_t attribute = 0x07;
-uint64_t version = 1;
-uint64_t strays = 0;
-Focus focus;
+// The model: its cells, the window and the cursor in it, the attribute
+// output is written in, the change count, the writes dropped, the focus.
+struct Model {
+  Cell cells[kScreenRows][kScreenCols];
+  int win_left = 1, win_top = 1, win_right = kScreenCols, win_bottom = kScreenRows;
+  int cur_x = 1, cur_y = 1;  // relative to the window
+  uint8_t attribute = 0x07;
+  uint64_t version = 1;
+  uint64_t strays = 0;
+  Focus focus;
+};
+
+Model con;
 
 void set_cell(int col, int row, uint8_t ch, uint8_t attr) {
   if (col < 1 || col > kScreenCols || row < 1 || row > kScreenRows) {
-    ++strays;
+    ++con.strays;
     return;
   }
-  Cell& c = cells[row - 1][col - 1];
+  Cell& c = con.cells[row - 1][col - 1];
   if (c.ch != ch || c.attr != attr) {
     c.ch = ch;
     c.attr = attr;
-    ++version;
+    ++con.version;
   }
 }
 
@@ -40,27 +46,27 @@ static_assert(sizeof(Cell) == 2, "a cell is its character and attribute bytes al
 // Line `row` (1-based) of the window takes the window's width of cells from
 // `from` (cells are two plain bytes, so whole rows compare and copy at once).
 void set_window_row(int row, const Cell* from) {
-  Cell* to = &cells[row - 1][win_left - 1];
-  const size_t bytes = sizeof(Cell) * static_cast<size_t>(win_right - win_left + 1);
+  Cell* to = &con.cells[row - 1][con.win_left - 1];
+  const size_t bytes = sizeof(Cell) * static_cast<size_t>(con.win_right - con.win_left + 1);
   if (std::memcmp(from, to, bytes) == 0) return;
   std::memcpy(to, from, bytes);
-  ++version;
+  ++con.version;
 }
 
 // Moves the window's lines up by one, row by row, and blanks its last line in
 // the current attribute.
 void scroll_window_up() {
-  for (int row = win_top; row < win_bottom; ++row) set_window_row(row, &cells[row][win_left - 1]);
+  for (int row = con.win_top; row < con.win_bottom; ++row) set_window_row(row, &con.cells[row][con.win_left - 1]);
   Cell blank[kScreenCols];
-  std::fill(blank, blank + kScreenCols, Cell{' ', attribute});
-  set_window_row(win_bottom, blank);
+  std::fill(blank, blank + kScreenCols, Cell{' ', con.attribute});
+  set_window_row(con.win_bottom, blank);
 }
 
 void line_feed() {
-  if (win_top + cur_y - 1 >= win_bottom)
+  if (con.win_top + con.cur_y - 1 >= con.win_bottom)
     scroll_window_up();
   else
-    ++cur_y;
+    ++con.cur_y;
 }
 
 }  // namespace
@@ -69,42 +75,42 @@ void window(int left, int top, int right, int bottom) {
   if (left < 1 || top < 1 || right > kScreenCols || bottom > kScreenRows || left > right ||
       top > bottom)
     return;
-  win_left = left;
-  win_top = top;
-  win_right = right;
-  win_bottom = bottom;
-  cur_x = 1;
-  cur_y = 1;
+  con.win_left = left;
+  con.win_top = top;
+  con.win_right = right;
+  con.win_bottom = bottom;
+  con.cur_x = 1;
+  con.cur_y = 1;
 }
 
 void gotoxy(int x, int y) {
-  if (x < 1 || y < 1 || x > win_right - win_left + 1 || y > win_bottom - win_top + 1) return;
-  cur_x = x;
-  cur_y = y;
+  if (x < 1 || y < 1 || x > con.win_right - con.win_left + 1 || y > con.win_bottom - con.win_top + 1) return;
+  con.cur_x = x;
+  con.cur_y = y;
 }
 
-int wherex() { return cur_x; }
-int wherey() { return cur_y; }
+int wherex() { return con.cur_x; }
+int wherey() { return con.cur_y; }
 
 void gettextinfo(text_info* r) {
-  r->winleft = static_cast<uint8_t>(win_left);
-  r->wintop = static_cast<uint8_t>(win_top);
-  r->winright = static_cast<uint8_t>(win_right);
-  r->winbottom = static_cast<uint8_t>(win_bottom);
-  r->attribute = attribute;
+  r->winleft = static_cast<uint8_t>(con.win_left);
+  r->wintop = static_cast<uint8_t>(con.win_top);
+  r->winright = static_cast<uint8_t>(con.win_right);
+  r->winbottom = static_cast<uint8_t>(con.win_bottom);
+  r->attribute = con.attribute;
   r->normattr = 0x07;
   r->currmode = 3;
   r->screenheight = kScreenRows;
   r->screenwidth = kScreenCols;
-  r->curx = static_cast<uint8_t>(cur_x);
-  r->cury = static_cast<uint8_t>(cur_y);
+  r->curx = static_cast<uint8_t>(con.cur_x);
+  r->cury = static_cast<uint8_t>(con.cur_y);
 }
 
-void textcolor(int color) { attribute = static_cast<uint8_t>((attribute & 0xF0) | (color & 0x0F)); }
+void textcolor(int color) { con.attribute = static_cast<uint8_t>((con.attribute & 0xF0) | (color & 0x0F)); }
 void textbackground(int color) {
-  attribute = static_cast<uint8_t>((attribute & 0x0F) | ((color & 0x0F) << 4));
+  con.attribute = static_cast<uint8_t>((con.attribute & 0x0F) | ((color & 0x0F) << 4));
 }
-void textattr(int attr) { attribute = static_cast<uint8_t>(attr); }
+void textattr(int attr) { con.attribute = static_cast<uint8_t>(attr); }
 
 int putch(int c) {
   const uint8_t ch = static_cast<uint8_t>(c);
@@ -113,20 +119,20 @@ int putch(int c) {
       line_feed();
       break;
     case '\r':
-      cur_x = 1;
+      con.cur_x = 1;
       break;
     case '\b':
-      if (cur_x > 1) --cur_x;
+      if (con.cur_x > 1) --con.cur_x;
       break;
     case '\a':
       break;
     default:
-      set_cell(win_left + cur_x - 1, win_top + cur_y - 1, ch, attribute);
-      if (win_left + cur_x - 1 >= win_right) {
-        cur_x = 1;
+      set_cell(con.win_left + con.cur_x - 1, con.win_top + con.cur_y - 1, ch, con.attribute);
+      if (con.win_left + con.cur_x - 1 >= con.win_right) {
+        con.cur_x = 1;
         line_feed();
       } else {
-        ++cur_x;
+        ++con.cur_x;
       }
   }
   return ch;
@@ -163,15 +169,15 @@ int cprintf(const char* fmt, ...) {
 }
 
 void clrscr() {
-  for (int row = win_top; row <= win_bottom; ++row)
-    for (int col = win_left; col <= win_right; ++col) set_cell(col, row, ' ', attribute);
-  cur_x = 1;
-  cur_y = 1;
+  for (int row = con.win_top; row <= con.win_bottom; ++row)
+    for (int col = con.win_left; col <= con.win_right; ++col) set_cell(col, row, ' ', con.attribute);
+  con.cur_x = 1;
+  con.cur_y = 1;
 }
 
 void clreol() {
-  const int row = win_top + cur_y - 1;
-  for (int col = win_left + cur_x - 1; col <= win_right; ++col) set_cell(col, row, ' ', attribute);
+  const int row = con.win_top + con.cur_y - 1;
+  for (int col = con.win_left + con.cur_x - 1; col <= con.win_right; ++col) set_cell(col, row, ' ', con.attribute);
 }
 
 int gettext(int left, int top, int right, int bottom, void* dest) {
@@ -181,8 +187,8 @@ int gettext(int left, int top, int right, int bottom, void* dest) {
   auto* out = static_cast<uint8_t*>(dest);
   for (int row = top; row <= bottom; ++row)
     for (int col = left; col <= right; ++col) {
-      *out++ = cells[row - 1][col - 1].ch;
-      *out++ = cells[row - 1][col - 1].attr;
+      *out++ = con.cells[row - 1][col - 1].ch;
+      *out++ = con.cells[row - 1][col - 1].attr;
     }
   return 1;
 }
@@ -201,36 +207,29 @@ int puttext(int left, int top, int right, int bottom, const void* src) {
 }
 
 const Cell& screen_cell(int col, int row) {
-  return cells[std::clamp(row, 0, kScreenRows - 1)][std::clamp(col, 0, kScreenCols - 1)];
+  return con.cells[std::clamp(row, 0, kScreenRows - 1)][std::clamp(col, 0, kScreenCols - 1)];
 }
-int cursor_col() { return win_left + cur_x - 2; }
-int cursor_row() { return win_top + cur_y - 2; }
-uint64_t screen_version() { return version; }
-uint64_t stray_writes() { return strays; }
+int cursor_col() { return con.win_left + con.cur_x - 2; }
+int cursor_row() { return con.win_top + con.cur_y - 2; }
+uint64_t screen_version() { return con.version; }
+uint64_t stray_writes() { return con.strays; }
 
 void reset_console() {
-  for (auto& row : cells)
-    for (auto& c : row) c = Cell{};
-  win_left = 1;
-  win_top = 1;
-  win_right = kScreenCols;
-  win_bottom = kScreenRows;
-  cur_x = cur_y = 1;
-  attribute = 0x07;
+  // The change count goes on: a backend compares it with the one it drew.
+  const uint64_t version = con.version;
+  con = Model{};
+  con.version = version + 1;
   directvideo = 1;
-  strays = 0;
-  focus = Focus{};
-  ++version;
 }
 
 void set_focus(int col, int line) {
   if (col < 1 || col > kScreenCols || line < 1 || line > kScreenRows) return;
-  focus = Focus{false, col, line};
+  con.focus = Focus{false, col, line};
 }
-void focus_follows_cursor() { focus.follows_cursor = true; }
-Focus current_focus() { return focus; }
-void restore_focus(const Focus& f) { focus = f; }
-int focus_col() { return focus.follows_cursor ? cursor_col() : focus.col - 1; }
-int focus_row() { return focus.follows_cursor ? cursor_row() : focus.line - 1; }
+void focus_follows_cursor() { con.focus.follows_cursor = true; }
+Focus current_focus() { return con.focus; }
+void restore_focus(const Focus& f) { con.focus = f; }
+int focus_col() { return con.focus.follows_cursor ? cursor_col() : con.focus.col - 1; }
+int focus_row() { return con.focus.follows_cursor ? cursor_row() : con.focus.line - 1; }
 
 }  // namespace platform
