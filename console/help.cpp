@@ -2,8 +2,10 @@
 // console/helpformat.h states) in a pop-up and waits for a key.
 #include "console/help.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 #include <string_view>
 #include <utility>
 
@@ -31,6 +33,12 @@ std::string shown_line(std::string line) {
   return line;
 }
 
+uint8_t current_attribute() {
+  platform::text_info now;
+  platform::gettextinfo(&now);
+  return now.attribute;
+}
+
 int open_help_file() { return platform::open_file(YCHelpPath + kHelpFileName, platform::kOpenReadOnly); }
 
 constexpr int kHelpTop = 3;      // screen lines covered by the pop-up
@@ -39,6 +47,7 @@ constexpr int kTitleColor = 13;  // light magenta
 constexpr int kTextColor = 10;   // light green
 constexpr int kPromptColor = 14; // yellow
 constexpr int kLineMax = 99;     // characters kept of one line
+constexpr char kPrompt[] = "\n\rPress any key to continue...";
 
 char line_text[kLineMax + 1];
 
@@ -95,27 +104,102 @@ bool read_slot(int handle, uint8_t helpnum, uint32_t* offset) {
   return true;
 }
 
-// Writes the entry's lines from the current file position: the title in its
-// colour, the rest in the text colour, each followed by a line end.
-void show_lines(int handle) {
+// The entry's lines from the current file position, as the pop-up shows
+// them, the title first.
+std::vector<std::string> read_lines(int handle) {
   ReadAhead in{handle};
-  bool first = true;
+  std::vector<std::string> lines;
   for (;;) {
     const char* line = cut_line([&in](uint8_t* b) { return in.take(b); }, 0);
     if (!in.more()) break;  // a line the file ends after is not shown
     if (static_cast<uint8_t>(line[0]) == kHelpEndMark) break;
-    platform::cputs(shown_line(line).c_str());
-    platform::cputs("\n\r");
-    if (first) platform::textcolor(kTextColor);
-    first = false;
+    lines.push_back(shown_line(line));
   }
+  return lines;
+}
+
+// Writes the lines from window line 2 on: the title in its colour, the rest
+// in the text colour, each followed by a line end, then the prompt; what
+// does not fit scrolls the window up.
+void show_lines(const std::vector<std::string>& lines) {
+  platform::gotoxy(1, 2);
+  platform::textcolor(kTitleColor);
+  for (size_t k = 0; k < lines.size(); ++k) {
+    platform::cputs(lines[k].c_str());
+    platform::cputs("\n\r");
+    if (k == 0) platform::textcolor(kTextColor);
+  }
+  platform::textcolor(kPromptColor);
+  platform::cputs(kPrompt);
+}
+
+// The pop-up's text as the window's lines it fills once written: a blank
+// line, each line of the entry over as many window lines as it wraps to (a
+// line of a whole window width and its line end take two), a blank line and
+// the prompt; each a part of a line and its colour.
+struct WindowLine {
+  std::string text;
+  int color;
+};
+
+std::vector<WindowLine> window_lines(const std::vector<std::string>& lines) {
+  std::vector<WindowLine> rows = {{"", kTextColor}};
+  for (size_t k = 0; k < lines.size(); ++k) {
+    const int color = k == 0 ? kTitleColor : kTextColor;
+    const std::string& line = lines[k];
+    for (size_t at = 0; at <= line.size(); at += platform::kScreenCols)
+      rows.push_back({line.substr(at, platform::kScreenCols), color});
+  }
+  rows.push_back({"", kPromptColor});
+  rows.push_back({std::string(kPrompt + 2), kPromptColor});
+  return rows;
+}
+
+constexpr int kWindowLines = kHelpBottom - kHelpTop + 1;
+
+// The window's lines from `first` on, drawn over the pop-up.
+void draw_from(const std::vector<WindowLine>& rows, int first) {
+  std::vector<uint8_t> cells(2 * platform::kScreenCols * kWindowLines);
+  for (int line = 0; line < kWindowLines; ++line) {
+    const WindowLine& row = rows[static_cast<size_t>(first + line)];
+    for (int col = 0; col < platform::kScreenCols; ++col) {
+      const size_t at = 2 * static_cast<size_t>(line * platform::kScreenCols + col);
+      cells[at] = static_cast<size_t>(col) < row.text.size() ? static_cast<uint8_t>(row.text[col]) : ' ';
+      cells[at + 1] = static_cast<uint8_t>(row.color);
+    }
+  }
+  platform::puttext(1, kHelpTop, platform::kScreenCols, kHelpBottom, cells.data());
+}
+
+// The pop-up as it opened: the window cleared in `attr` and the lines
+// written; the end of a text longer than the window shows.
+void show_all(const std::vector<std::string>& lines, uint8_t attr) {
+  platform::textattr(attr);
+  platform::clrscr();
+  show_lines(lines);
 }
 
 // One key closes the pop-up; an extended key is taken whole, its 0 and its
-// scan code, so nothing of it is left for the screen underneath.
-void wait_for_key() {
+// scan code, so nothing of it is left for the screen underneath. The wheel
+// scrolls a text longer than the window, whose end shows first, as it
+// opened.
+void wait_for_key(const std::vector<std::string>& lines, uint8_t attr) {
+  const std::vector<WindowLine> rows = window_lines(lines);
   const yako::PasteTyped dropped(false);
-  if (platform::getch() == 0 && platform::kbhit()) platform::getch();
+  const yako::WheelScrolls wheel;
+  const int last_first = std::max(0, static_cast<int>(rows.size()) - kWindowLines);
+  int first = last_first;
+  for (;;) {
+    const int key = platform::getch();
+    const int scan = key == 0 && platform::kbhit() ? platform::getch() : 0;
+    if (!platform::key_from_wheel()) return;
+    if (last_first == 0) continue;
+    first = std::clamp(first + (scan == yako::kCodeUp - yako::kScanCodeBase ? -1 : 1), 0, last_first);
+    if (first == last_first)
+      show_all(lines, attr);
+    else
+      draw_from(rows, first);
+  }
 }
 
 }  // namespace
@@ -142,19 +226,17 @@ int HelpMe(uint8_t helpnum) {
   platform::gettext(1, kHelpTop, platform::kScreenCols, kHelpBottom, saved);
   platform::window(1, kHelpTop, platform::kScreenCols, kHelpBottom);
   platform::textbackground(0);
+  const uint8_t cleared = current_attribute();
   platform::clrscr();
-  platform::gotoxy(1, 2);
-  platform::textcolor(kTitleColor);
 
   // An index slot past the end of the file, or an offset past it, leaves
   // nothing to show but the prompt.
-  if (slot_in_file && platform::seek_to(handle, static_cast<long>(offset)) >= 0) show_lines(handle);
-
-  platform::textcolor(kPromptColor);
-  platform::cputs("\n\rPress any key to continue...");
+  std::vector<std::string> lines;
+  if (slot_in_file && platform::seek_to(handle, static_cast<long>(offset)) >= 0) lines = read_lines(handle);
+  show_lines(lines);
   const platform::Focus underneath = platform::current_focus();
   platform::focus_follows_cursor();  // after the prompt
-  wait_for_key();
+  wait_for_key(lines, cleared);
 
   platform::puttext(1, kHelpTop, platform::kScreenCols, kHelpBottom, saved);
   platform::restore_focus(underneath);

@@ -218,6 +218,7 @@ struct Keyboard {
   bool pasting = false;         // between the terminal's paste markers
   bool paste_typed = false;     // pasted keys reach getch (a text field waits)
   bool wheel_scrolls = false;   // the wheel's keys reach getch (a list waits)
+  bool last_from_wheel = false; // the key getch gave last came from the wheel
 };
 
 Keyboard kb;
@@ -545,6 +546,7 @@ int getch() {
     drop_unwanted();
   }
   const uint8_t c = static_cast<uint8_t>(kb.keys.front());
+  kb.last_from_wheel = (kb.keys.front() >> 8) & kWheel;
   kb.keys.pop_front();
   return c;
 }
@@ -569,6 +571,7 @@ void wait_input() {
 
 bool set_paste_typed(bool typed) { return std::exchange(kb.paste_typed, typed); }
 bool set_wheel_scrolls(bool scrolls) { return std::exchange(kb.wheel_scrolls, scrolls); }
+bool key_from_wheel() { return kb.last_from_wheel; }
 
 void wait_mouse() {
   show_screen();

@@ -37,6 +37,8 @@ bool set_paste_typed(bool typed);
 // scrolls says it takes it, and is dropped otherwise. Returns whether it
 // was taken before.
 bool set_wheel_scrolls(bool scrolls);
+// Whether the key getch gave last came from the wheel.
+bool key_from_wheel();
 
 // True once the input is gone: hang-up, termination, end of a script.
 bool input_gone();

@@ -179,6 +179,52 @@ class HelpTest : public ScreenTest {
   std::string saved_help_path_;
 };
 
+// An entry longer than the pop-up shows its end first, as the window scrolls
+// it up; the wheel scrolls it back to its title and down to its end again
+// (the same picture as at first), no further either way, and closes
+// nothing; a key then closes it. On an entry that fits the wheel does
+// nothing.
+TEST_F(HelpTest, TheWheelScrollsAnEntryLongerThanThePopUp) {
+  std::string text = "Long title\n";
+  for (int k = 1; k <= 30; ++k) text += "Line " + std::to_string(k) + "\n";
+  text += std::string(80, 'w') + "\n" + std::string(100, 'x') + "\n\xFE\n";
+  WriteHelpFile(HelpFileBytes(100, {{7, text}, {8, kThreeLines}}));
+  const std::string up = "\x1b[<64;40;10M", down = "\x1b[<65;40;10M";
+  snap.keys(up);
+  for (int k = 0; k < 60; ++k) snap.keys(up);  // far past the title
+  for (int k = 0; k < 80; ++k) snap.keys(down);  // far past the end
+  snap.text("q");
+  HelpMe(7);
+  ASSERT_EQ(snap.shots.size(), 1u + 1u + 60u + 80u);
+  const Screen& first = snap.shots[0];
+  // The end, as the window scrolled: the x's (cut at 99) over two lines, the prompt last.
+  EXPECT_EQ(ShotText(first, 1, 23, 28), kPrompt);
+  EXPECT_EQ(ShotText(first, 1, 20, 80), std::string(80, 'x'));
+  EXPECT_EQ(ShotText(first, 1, 21, 20), std::string(19, 'x') + " ");
+  // One turn up: all one line lower.
+  EXPECT_EQ(ShotText(snap.shots[1], 1, 21, 80), std::string(80, 'x'));
+  EXPECT_TRUE(SameLines(snap.shots[1], first, 4, 20) == false);
+  // At the top: the title on line 4 in its colour, as on an entry that fits.
+  const Screen& top = snap.shots[61];
+  EXPECT_EQ(ShotText(top, 1, 4, 10), "Long title");
+  EXPECT_TRUE(ShotColors(top, 1, 4, 10, kTitleColor, 0));
+  EXPECT_EQ(ShotText(top, 1, 5, 6), "Line 1");
+  EXPECT_TRUE(ShotColors(top, 1, 5, 6, kTextColor, 0));
+  EXPECT_TRUE(ShotBlank(top, 3));
+  EXPECT_TRUE(SameLines(top, snap.shots[60], 3, 23)) << "scrolled past the title";
+  // Down to the end again: the first picture, cell for cell.
+  EXPECT_TRUE(SameLines(snap.shots.back(), first, 3, 23));
+  EXPECT_TRUE(ShotColors(snap.shots.back(), 1, 23, 28, kPromptColor, 0));
+
+  snap.shots.clear();
+  snap.keys(up).keys(down);
+  snap.text("q");
+  HelpMe(8);
+  ASSERT_EQ(snap.shots.size(), 3u) << "the wheel closed the pop-up";
+  EXPECT_TRUE(SameLines(snap.shots[2], snap.shots[0], 3, 23));
+  EXPECT_EQ(ShotText(snap.shots[0], 1, 4, 11), "Title of it");
+}
+
 TEST_F(HelpTest, TitleAndTwoLinesStandOnLinesFourToSixWithThePromptOnEight) {
   WriteHelpFile(HelpFileBytes(100, {{7, kThreeLines}}));
   const Screen s = ShowEntry(7);
