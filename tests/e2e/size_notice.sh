@@ -1,7 +1,7 @@
 # While the terminal is too small the notice stands in place of the screen
 # and nothing typed or clicked acts on what it hides; made large enough
 # again, the terminal shows the screen exactly as it was, every cell and
-# colour: on the menu, a screen, the help, the search and the F10 box.
+# colour: on the menu, every screen, the help, the search and the F10 box.
 source "$(dirname "$0")/lib.bash"
 
 upgraded_board
@@ -26,6 +26,25 @@ hidden_and_back() {
 }
 
 hidden_and_back "the menu"
+
+# Every screen, a text field being edited on the file paths.
+for item in A:"File Pathnames" C:"Public/Private Room" D:"Club YAKO" E:"Security"; do
+  keys "${item%%:*}"
+  wait_line 1 "${item#*:}"
+  hidden_and_back "screen ${item%%:*}"
+  keys Escape
+  wait_for "Press ESC or Right Button to Exit"
+done
+# The room colours, from the last line of screen C.
+keys C
+wait_line 1 "Public/Private Room"
+keys M
+wait_line 1 "Room Colors"
+hidden_and_back "the room colours"
+keys Escape
+wait_line 1 "Public/Private Room"
+keys Escape
+wait_for "Press ESC or Right Button to Exit"
 
 keys B
 wait_for "YAKO Lite"
