@@ -194,11 +194,11 @@ Params read_params(std::string_view text) {
 
 // --- The decoder ---------------------------------------------------------------
 
-// One piece of decoded input: a BIOS byte, or a mouse report.
 // Keys that reach getch only where they are taken (set_paste_typed,
 // set_wheel_scrolls): typed in a paste, or made by a turn of the wheel.
 enum Mark : uint8_t { kTyped = 0, kPasted = 1, kWheel = 2 };
 
+// One piece of decoded input: a BIOS byte, or a mouse report.
 struct Decoded {
   bool is_report = false;
   uint8_t byte = 0;
@@ -399,8 +399,10 @@ size_t decode_pasted_escape(bool complete) {
   return kPasteEndMarker.size();
 }
 
-// A line end in a paste: CR, LF or CR LF, one Enter each.
-size_t decode_pasted_line_end() {
+// A line end in a paste: CR, LF or CR LF, one Enter each (a CR at the end
+// of a burst still going on waits for an LF after it).
+size_t decode_pasted_line_end(bool complete) {
+  if (kb.pending.size() == 1 && kb.pending[0] == '\r' && !complete) return 0;
   put_char('\r');
   return kb.pending.size() >= 2 && kb.pending[0] == '\r' && kb.pending[1] == '\n' ? 2 : 1;
 }
@@ -410,7 +412,7 @@ size_t decode_pasted_line_end() {
 size_t decode_key(bool complete) {
   const auto b = static_cast<uint8_t>(kb.pending[0]);
   if (kb.pasting && b == kEsc) return decode_pasted_escape(complete);
-  if (kb.pasting && (b == '\r' || b == '\n')) return decode_pasted_line_end();
+  if (kb.pasting && (b == '\r' || b == '\n')) return decode_pasted_line_end(complete);
   if (b == kEsc) return decode_escape(complete);
   if (b >= 0x80) return decode_text(complete);
   put_control_or_char(b);

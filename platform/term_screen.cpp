@@ -126,9 +126,9 @@ void set_up_glyphs(bool unicode) {
 // current background colour, and some terminals that claim so (tmux) keep an
 // erased cell apart from a written one, so that a screen drawn again whole
 // after a resize would not come back as it was. ncurses erases only blanks
-// of no attribute but bold, dim, blink and italic; the horizontal highlight,
-// which no common terminal has a sequence for, on every cell alike, costs no
-// byte.
+// of no attribute but bold, dim, blink and italic; the protected attribute,
+// which ncurses sends only to a terminal with a sequence for it (none of the
+// common ones has), on every cell alike, costs no byte.
 constexpr attr_t kWrittenCell = A_PROTECT;
 
 void put_cell(int col, int row, const Cell& c) {
