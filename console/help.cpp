@@ -1,5 +1,6 @@
-// The help viewer: shows one entry of "VOVEVID.ORE" (laid out as
-// console/helpformat.h states) in a pop-up and waits for a key.
+// The help viewer: shows one entry of the help file (laid out as
+// console/helpformat.h states) in a pop-up and waits for a key; and the
+// reader of the entries' titles, for the search.
 #include "console/help.h"
 
 #include <algorithm>
