@@ -12,6 +12,7 @@
 #include "console/help.h"
 #include "console/input.h"
 #include "platform/console.h"
+#include "platform/keyboard.h"
 #include "store/image.h"
 
 namespace yako {
@@ -96,7 +97,9 @@ bool TakeAnswer(const Box& box, const std::vector<std::string>& changes) {
       HelpMe(kLeaveHelp);  // the help puts the box back
       continue;
     }
-    const int to = total > box.lines ? ScrolledTo(code, box, first, total) : -1;
+    const bool fits = total <= box.lines;
+    if (fits && platform::key_from_wheel()) continue;  // a turn of the wheel answers nothing
+    const int to = fits ? -1 : ScrolledTo(code, box, first, total);
     if (to < 0) return code == 'Y';
     first = to;
     DrawBox(box, changes, first);

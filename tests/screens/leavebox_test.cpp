@@ -197,6 +197,7 @@ TEST_F(LeaveBoxTest, TheScrollingKeysMoveAListThatDoesNotFit) {
       {"Up at the top", 30, {up}, 0},
       {"the wheel", 30, {wheel_down, wheel_down, wheel_down, wheel_up}, 2},
       {"Down where all fit", 5, {down}, -1},
+      {"the wheel where all fit: nothing, then Y", 5, {wheel_down, wheel_up}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -224,6 +225,7 @@ TEST_F(LeaveBoxTest, TheScrollingKeysMoveAListThatDoesNotFit) {
     }
     EXPECT_EQ(left, kMenuLeftUnsaved) << "Y after scrolling";
     EXPECT_NE(first_line.find(changes[static_cast<size_t>(c.first)]), std::string::npos) << first_line;
+    if (c.changes <= 9) continue;
     const std::string shown = " " + std::to_string(c.first + 1) + "-" + std::to_string(c.first + 9) + " of 30 ";
     EXPECT_NE(bottom.find("\xCD" + shown + "\xCD"), std::string::npos) << bottom;
   }
