@@ -144,12 +144,29 @@ std::set<std::string> NamedBy(const std::vector<RecordName>& names, const std::v
   return named;
 }
 
-// A query read: the records its words name (none: any record) and the
-// other words.
+// A query read: the records its words name (none: any record), the words
+// among those that may also be meant as words of a line ("default" names
+// the Default Settings, and begins "Default or Custom Icon names?"), and
+// the other words.
 struct Query {
   std::set<std::string> records;
+  std::vector<std::string> record_words;
   std::vector<std::string> words;
 };
+
+// A single word naming a record is also a word of a line, unless it is
+// written as a key is ("room_c").
+bool AlsoAWord(const std::vector<std::string>& words) {
+  return words.size() == 1 && words[0].find_first_of("_.") == std::string::npos;
+}
+
+// Whether an entry is of a record the query names, or holds one of the
+// words that name a record as a word of its own.
+bool OfRecordNamed(const SearchEntry& e, const Query& q) {
+  if (q.records.empty() || q.records.count(e.record)) return true;
+  return std::any_of(q.record_words.begin(), q.record_words.end(),
+                     [&e](const std::string& w) { return WordMatches(e, w); });
+}
 
 // From each word on, the longest run of words that names a record is taken
 // as that; a word no such run starts with is a word to match.
@@ -169,6 +186,8 @@ Query ReadQuery(const std::vector<RecordName>& names, std::string_view text) {
       continue;
     }
     q.records.insert(named.begin(), named.end());
+    const std::vector<std::string> run(words.begin() + static_cast<long>(i), words.begin() + static_cast<long>(end));
+    if (AlsoAWord(run)) q.record_words.push_back(run[0]);
     i = end;
   }
   return q;
@@ -194,7 +213,7 @@ std::vector<SearchHit> MatchingSettings(const std::vector<SearchEntry>& index, s
   const Query q = ReadQuery(RecordNames(index), query);
   std::vector<SearchHit> hits;
   for (const SearchEntry& e : index) {
-    if (!q.records.empty() && !q.records.count(e.record)) continue;
+    if (!OfRecordNamed(e, q)) continue;
     const auto matches = [&e](const std::string& w) { return WordMatches(e, w); };
     if (std::all_of(q.words.begin(), q.words.end(), matches)) hits.push_back(e.hit);
   }

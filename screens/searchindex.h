@@ -47,7 +47,8 @@ std::vector<SearchEntry> SearchIndex(const HelpTitleList& titles, const std::vec
 // count for nothing, brackets round a word neither ("[public.room_c]", a
 // section of the text form). Words that name a record, in any of the forms
 // its chooser and keys give ("room c", "Public Room C", "club 3", "club room
-// 3", "room_c", "default"), keep the settings of the records named; every
+// 3", "room_c", "default"), keep the settings of the records named (a
+// single word such as "default" also those that hold it as a word); every
 // other word must begin a word of the line, the help title or the value
 // (after a blank or a sign) or a part of the key (after a dot or an
 // underscore), in any case; "colour" and "color", "grey" and "gray" are

@@ -160,6 +160,8 @@ TEST_F(SearchTest, WordsThatNameARecordFindItsSettingsOnly) {
        {"C. Public/Private Prefs > All Private Rooms > K. Allow whispering?",
         "C. Public/Private Prefs > All Private Rooms > M. Room Colors > E. Whisper text color"}},
       {"page sysop max", {"E. Security Attributes > Page Sysop > D. Maximum Access Level"}},
+      // A single word that names a record is still a word of a line too.
+      {"default icon", {"B. Global Pref. Switches > F. Default or Custom Icon names?"}},
       {"room c room d tearbar",
        {"C. Public/Private Prefs > Public Room \"C\" > G. Draw tearbar between comments?",
         "C. Public/Private Prefs > Public Room \"D\" > G. Draw tearbar between comments?",

@@ -27,6 +27,7 @@ const std::vector<SearchEntry> kIndex = {
     Entry("3-whisper", "ALLOW WHISPERING?", "CLUB.ROOM_3.ALLOW_WHISPER", "CLUB YAKO ROOM 3", "ROOM_3"),
     Entry("default-colours", "ROOM COLORS", "PUBLIC.DEFAULT.ROOM_COLORS", "DEFAULT SETTINGS", "DEFAULT"),
     Entry("path", "Y.A.K.O. CHAT FILE PATH\nC:\\CHAT\\", "PATHS.CHAT"),
+    Entry("icons", "DEFAULT OR CUSTOM ICON NAMES?", "SWITCHES.ICON_NAMES"),
 };
 
 std::vector<std::string> Found(const std::string& query) {
@@ -50,14 +51,15 @@ TEST(SearchMatching, RecordNamesSelectAndOtherWordsBeginAWord) {
       {"club 3", {"3-whisper"}},
       {"yako 3 allow", {"3-whisper"}},
       {"room 3 c", {"3-whisper"}},            // C begins CLUB, the key's first part
-      {"default", {"default-colours"}},
+      {"default", {"default-colours", "icons"}},  // the record, and the word
+      {"default icon", {"icons"}},
       {"default settings colors", {"default-colours"}},
       {"room_co", {"default-colours"}},       // a part of the key, not a record
       {"isper", {}},                          // inside a word
-      {"c", {"c-whisper", "3-whisper", "default-colours", "path"}},  // a letter alone names no record
+      {"c", {"c-whisper", "3-whisper", "default-colours", "path", "icons"}},  // a letter alone names no record
       {"\\chat", {"path"}},                   // a word beginning with a sign stands anywhere
       {"room d c", {}},                       // room D, then C: in no line of it
-      {"", {"c-whisper", "d-whisper", "3-whisper", "default-colours", "path"}},
+      {"", {"c-whisper", "d-whisper", "3-whisper", "default-colours", "path", "icons"}},
   };
   for (const Case& c : cases) EXPECT_EQ(Found(c.query), c.lines) << "query \"" << c.query << "\"";
 }
