@@ -49,4 +49,6 @@ PasteModes paste_modes(const std::string& term_name) {
   return modes;
 }
 
+bool erases_in_colour() { return tigetflag("bce") > 0; }
+
 }  // namespace platform::term

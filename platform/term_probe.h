@@ -28,4 +28,8 @@ struct PasteModes {
 };
 PasteModes paste_modes(const std::string& term_name);
 
+// While the full screen runs: whether the terminal claims to erase in the
+// current background colour (bce).
+bool erases_in_colour();
+
 }  // namespace platform::term

@@ -32,6 +32,7 @@ struct Display {
   bool open = false;
   bool mouse = false;
   PasteModes paste;
+  attr_t cell_mark = A_NORMAL;  // kWrittenCell where the terminal would erase blanks in colour
   ColorDepth depth = ColorDepth::kNone;
   bool booking = false;  // pairs given out as cells first need them
   PairBook book;
@@ -122,19 +123,21 @@ void set_up_glyphs(bool unicode) {
 }
 
 // Every cell of the model is written, a blank one too, never erased: ncurses
-// erases a run of blanks (EL, ECH) where the terminal claims to erase in the
-// current background colour, and some terminals that claim so (tmux) keep an
-// erased cell apart from a written one, so that a screen drawn again whole
-// after a resize would not come back as it was. ncurses erases only blanks
-// of no attribute but bold, dim, blink and italic; the protected attribute,
-// which ncurses sends only to a terminal with a sequence for it (none of the
-// common ones has), on every cell alike, costs no byte.
+// erases a run of blanks in colour (EL, ECH) where the terminal claims to
+// erase in the current background colour (bce), and some terminals that
+// claim so (tmux under TERM=xterm-256color) keep an erased cell apart from a
+// written one, so that a screen drawn again whole after a resize would not
+// come back as it was. ncurses erases only blanks of no attribute but bold,
+// dim, blink and italic: on such a terminal every cell carries the
+// protected attribute, which ncurses sends only to a terminal with a
+// sequence for it (none of the common ones has). Where the terminal makes
+// no such claim, ncurses writes blanks in colour anyway.
 constexpr attr_t kWrittenCell = A_PROTECT;
 
 void put_cell(int col, int row, const Cell& c) {
   short pair = 0;
   const Look look = ink_of(c.attr, pair);
-  attr_t attrs = kWrittenCell;
+  attr_t attrs = d.cell_mark;
   if (look.bold) attrs |= A_BOLD;
   if (look.reverse) attrs |= A_REVERSE;
   const wchar_t text[2] = {look.blank ? L' ' : d.glyph[c.ch], 0};
@@ -204,6 +207,7 @@ bool open_screen(const ScreenModes& modes) {
   d.screen = newterm(nullptr, stdout, stdin);
   if (!d.screen) return false;
   set_term(d.screen);
+  d.cell_mark = erases_in_colour() ? kWrittenCell : A_NORMAL;
   // The program reads the terminal's bytes itself (platform/keyboard.cpp
   // decodes them): no ncurses input, no key translation, no typeahead checks.
   raw();
