@@ -5,8 +5,6 @@
 source "$(dirname "$0")/lib.bash"
 
 upgraded_board
-run_editor TERM=xterm-256color
-wait_for "Security Attributes"
 
 as_before() { screen_colours | cmp -s - "$WORK/before"; }
 # hidden_and_back WHAT: shrinks the terminal, sends keys and a click that
@@ -22,61 +20,71 @@ hidden_and_back() {
   input_read
   wait_for "This terminal has 80 x 20."
   tm resize-window -t t -x 80 -y 25
-  wait_until 10 "$1 not back as it was: $(screen_colours | diff "$WORK/before" - | head -5)" as_before
+  wait_until 10 "$1 not back as it was" as_before
 }
 
-hidden_and_back "the menu"
+# The whole round on a terminal that claims to erase in colour (xterm's
+# description, in tmux) and on one that does not (tmux's own).
+round_on() {
+  run_editor TERM="$1"
+  wait_for "Security Attributes"
+  hidden_and_back "the menu"
 
-# Every screen, a text field being edited on the file paths.
-for item in A:"File Pathnames" C:"Public/Private Room" D:"Club YAKO" E:"Security"; do
-  keys "${item%%:*}"
-  wait_line 1 "${item#*:}"
-  hidden_and_back "screen ${item%%:*}"
+  # Every screen, a text field being edited on the file paths.
+  for item in A:"File Pathnames" C:"Public/Private Room" D:"Club YAKO" E:"Security"; do
+    keys "${item%%:*}"
+    wait_line 1 "${item#*:}"
+    hidden_and_back "screen ${item%%:*}"
+    keys Escape
+    wait_for "Press ESC or Right Button to Exit"
+  done
+  # The room colours, from the last line of screen C.
+  keys C
+  wait_line 1 "Public/Private Room"
+  keys M
+  wait_line 1 "Room Colors"
+  hidden_and_back "the room colours"
+  keys Escape
+  wait_line 1 "Public/Private Room"
   keys Escape
   wait_for "Press ESC or Right Button to Exit"
+
+  keys B
+  wait_for "YAKO Lite"
+  hidden_and_back "the global switches"
+  keys D  # one change, for the F10 box
+  keys Escape
+  wait_for "Security Attributes"
+
+  keys F10
+  wait_for "Leave without saving your changes? (Y/N)"
+  hidden_and_back "the F10 box"
+  keys N
+  wait_until 10 "the F10 box stayed" sh -c "! tmux -L '$SOCK' capture-pane -p -t t | grep -qF 'Leave without'"
+
+  keys F1
+  wait_for "Press any key to continue..."
+  hidden_and_back "the help"
+  keys x
+  wait_until 10 "the help stayed" sh -c "! tmux -L '$SOCK' capture-pane -p -t t | grep -qF 'Press any key'"
+
+  keys /
+  typed whisp
+  wait_for "found"
+  hidden_and_back "the search"
+  keys Escape
+
+  # The change taken back: the file as it was.
+  keys B
+  wait_for "YAKO Lite"
+  keys D Escape
+  wait_for "Security Attributes"
+  keys Escape
+  wait_for "exit=1"
+  cmp -s "$WORK/before.cfg" "$CFG" || fail "YAKO.CFG changed: $(cmp -l "$WORK/before.cfg" "$CFG" | head -3)"
+}
+
+for term in xterm-256color tmux-256color; do
+  round_on "$term"
 done
-# The room colours, from the last line of screen C.
-keys C
-wait_line 1 "Public/Private Room"
-keys M
-wait_line 1 "Room Colors"
-hidden_and_back "the room colours"
-keys Escape
-wait_line 1 "Public/Private Room"
-keys Escape
-wait_for "Press ESC or Right Button to Exit"
-
-keys B
-wait_for "YAKO Lite"
-hidden_and_back "the global switches"
-keys D  # one change, for the F10 box
-keys Escape
-wait_for "Security Attributes"
-
-keys F10
-wait_for "Leave without saving your changes? (Y/N)"
-hidden_and_back "the F10 box"
-keys N
-wait_until 10 "the F10 box stayed" sh -c "! tmux -L '$SOCK' capture-pane -p -t t | grep -qF 'Leave without'"
-
-keys F1
-wait_for "Press any key to continue..."
-hidden_and_back "the help"
-keys x
-wait_until 10 "the help stayed" sh -c "! tmux -L '$SOCK' capture-pane -p -t t | grep -qF 'Press any key'"
-
-keys /
-typed whisp
-wait_for "found"
-hidden_and_back "the search"
-keys Escape
-
-# The change taken back: the file as it was.
-keys B
-wait_for "YAKO Lite"
-keys D Escape
-wait_for "Security Attributes"
-keys Escape
-wait_for "exit=1"
-cmp -s "$WORK/before.cfg" "$CFG" || fail "YAKO.CFG changed: $(cmp -l "$WORK/before.cfg" "$CFG" | head -3)"
 echo "ok: size notice"
