@@ -111,13 +111,13 @@ TEST_F(CliTest, AWrongCommandLineEndsWithTwoAndTheUsageHint) {
       {{"--check=1"}, "--check takes no \"=\""},
       {{"--backups=10", "-U"}, "--backups takes a number from 0 to 9"},
       {{"--backups", "x"}, "--backups takes a number from 0 to 9"},
-      {{"--quiet", "--export"}, "--quiet goes with --check, --import, --set and --restore"},
+      {{"--quiet", "--export"}, "--quiet goes with --import, --check, --set and --restore"},
       {{"--cfg", "X.CFG"}, "--cfg goes with --export, --import, --check, --get, --set, --list-backups and --restore"},
       {{"--diff", "a", "b", "--cfg", "c"},
        "--cfg goes with --export, --import, --check, --get, --set, --list-backups and --restore"},
       {{"--check", "extra"}, "--check does not take extra"},
       {{"--dry-run", "--export"}, "--dry-run goes with --import and --set"},
-      {{"--json", "--set", "a=b"}, "--json goes with --export, --get, --diff and --check"},
+      {{"--json", "--set", "a=b"}, "--json goes with --export, --diff, --check and --get"},
       {{"-U", "--export"}, "-U cannot be combined with --export: run yakocfg -U on its own first"},
   };
   for (const auto& [args, message] : cases) {

@@ -1,0 +1,83 @@
+// The modes that compare: --check (YAKO.CFG against what the door needs)
+// and --diff (two files, YAKO.CFG or text).
+#include "app/cli.h"
+#include "app/cli_files.h"
+#include "app/cli_modes.h"
+
+#include <string>
+#include <vector>
+
+#include "app/json.h"
+#include "platform/term.h"
+#include "store/check.h"
+#include "store/diff.h"
+#include "store/image.h"
+#include "store/textform.h"
+
+namespace yako {
+
+namespace {
+
+// One side of --diff: a YAKO.CFG, or a text (a file without a zero byte).
+struct DiffSide {
+  std::vector<uint8_t> image;
+  bool text = false;
+  std::vector<Assignment> list;
+};
+
+bool LoadSide(const std::string& name, DiffSide& side, std::vector<std::string>& errors) {
+  std::string whole;
+  if (!ReadWhole(name, whole)) return false;
+  side.text = !whole.empty() && whole.find('\0') == std::string::npos;
+  if (!side.text && whole.size() > static_cast<size_t>(kLongestCfgFile)) {
+    Complain("cannot read " + name + ": it is " + std::to_string(whole.size()) + " bytes long, and a YAKO.CFG of more than " +
+             std::to_string(kLongestCfgFile) + " bytes is not read");
+    return false;
+  }
+  if (side.text) side.list = ReadTextForm(whole, name, errors);
+  else side.image = LengthenedFile(std::vector<uint8_t>(whole.begin(), whole.end()));
+  return true;
+}
+
+// A text side stands for what applying it to the other side (or, for two
+// texts, to a new file) gives.
+void ApplySide(DiffSide& side, const std::vector<uint8_t>& base, std::vector<std::string>& errors) {
+  if (!side.text) return;
+  side.image = base;
+  ApplyAssignments(side.list, side.image, errors);
+}
+
+}  // namespace
+
+int CheckMode(const CommandLine& c) {
+  CfgBytes cfg;
+  if (!LoadExistingCfg(c, cfg)) return kModeTrouble;
+  std::vector<std::string> findings;
+  if (cfg.stored.size() < static_cast<size_t>(kCfgFileSize))
+    findings.push_back(Named(cfg.name) + ": " + std::to_string(cfg.stored.size()) +
+                       " bytes, shorter than 4096 (yakocfg -U brings it up to date)");
+  const std::vector<std::string> more = CheckFindings(cfg.image, cfg.highestnode, cfg.host);
+  findings.insert(findings.end(), more.begin(), more.end());
+  if (c.json) platform::console_print(CheckJson(findings));
+  else PrintLines(findings);
+  if (findings.empty() && !c.quiet && !c.json) platform::console_print(Named(cfg.name) + ": nothing found\n");
+  return findings.empty() ? kModeDone : kModeFound;
+}
+
+int DiffMode(const CommandLine& c) {
+  DiffSide a, b;
+  std::vector<std::string> errors;
+  if (!LoadSide(c.values[0], a, errors) || !LoadSide(c.values[1], b, errors)) return kModeTrouble;
+  ApplySide(a, b.text ? LengthenedFile({}) : b.image, errors);
+  ApplySide(b, a.image, errors);
+  if (!errors.empty()) {
+    PrintErrors(errors);
+    return kModeTrouble;
+  }
+  const std::vector<std::string> lines = DiffLines(a.image, b.image);
+  if (c.json) platform::console_print(DiffJson(a.image, b.image));
+  else PrintLines(lines);
+  return lines.empty() ? kModeDone : kModeFound;
+}
+
+}  // namespace yako

@@ -1,0 +1,174 @@
+// Finding, reading and writing the text modes' files.
+#include "app/cli.h"
+#include "app/cli_files.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "app/report.h"
+#include "platform/files.h"
+#include "platform/replace.h"
+#include "platform/stream.h"
+#include "platform/term.h"
+#include "store/hostcfg.h"
+#include "store/image.h"
+#include "store/quoting.h"
+#include "store/save.h"
+#include "store/textform.h"
+
+namespace yako {
+
+namespace {
+
+// Reports a file that could not be read or written, with the system's reason; false.
+bool ReportFileTrouble(const std::string& what, const std::string& name) {
+  platform::report_error(("yakocfg: cannot " + what + " " + ControlBytesShown(name)).c_str());
+  return false;
+}
+
+// Where CONFIG.SL2 was looked for, for the message that it was not found.
+std::string Places(std::vector<std::string> names) {
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : " and ") + Named(name);
+  return text;
+}
+
+// "YAKO.CFG" as found: its name, and the host's highest node (0 with --cfg)
+// with the CONFIG.SL2 it was read from, as messages name it.
+struct CfgPlace {
+  std::string name;
+  int highestnode = 0;
+  std::string host;
+};
+
+// False, having said where CONFIG.SL2 was looked for, when there is no board.
+bool FindCfg(const CommandLine& c, CfgPlace& place) {
+  if (!c.cfg.empty()) {
+    place.name = c.cfg;
+    return true;
+  }
+  MakeEnvironment();
+  const std::vector<std::string> names = HostConfigNames(c.hostdir);
+  for (const std::string& host : names)
+    if (ReadHostConfig(host)) {
+      place.name = CfgFileName();
+      place.highestnode = config.maxnode;
+      place.host = Named(host);
+      return true;
+    }
+  Complain("CONFIG.SL2 was not found; looked for " + Places(names));
+  return false;
+}
+
+bool LoadBytes(const std::string& name, CfgBytes& cfg) {
+  cfg.name = name;
+  const CfgFound found = ReadCfg(name);
+  cfg.exists = found.exists;
+  if (found.exists && !found.readable) {
+    Complain("cannot read " + Named(name) + ": " + found.error);
+    cfg.trouble = found.error;
+    return false;
+  }
+  cfg.stored = found.bytes;
+  if (IsTextForm(cfg.stored)) {
+    Complain(Named(name) + " holds the text form, not the binary YAKO.CFG (--import reads the text)");
+    cfg.trouble = "it holds the text form";
+    return false;
+  }
+  cfg.image = LengthenedFile(cfg.stored);
+  return true;
+}
+
+}  // namespace
+
+void Complain(const std::string& text) { platform::console_error("yakocfg: " + ControlBytesShown(text) + "\n"); }
+void HintUsage() { platform::console_error("Try yakocfg --help.\n"); }
+
+void PrintLines(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) platform::console_print(line + "\n");
+}
+
+void PrintErrors(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) platform::console_error(ControlBytesShown(line) + "\n");
+}
+
+std::string Named(const std::string& name) {
+  const std::string native = platform::native_path(name);
+  if (native.empty()) return name + " (its drive is not mapped: DOSDRIVE_" + name.substr(0, 1) + " is not set)";
+  const std::string here = std::filesystem::absolute(native).lexically_normal().string();
+  return here == name ? name : name + " (" + here + ")";
+}
+
+bool ReadWhole(const std::string& name, std::string& text) {
+  const std::string trouble = platform::read_stream(name, kLongestText, text);
+  if (trouble.empty()) return true;
+  Complain("cannot read " + name + ": " + trouble);
+  return false;
+}
+
+bool WriteWhole(const std::string& name, const std::string& text) {
+  if (name == "-") {
+    platform::console_print(text);
+    return true;
+  }
+  if (platform::is_stream(name)) {
+    const std::string trouble = platform::write_stream(name, text);
+    if (!trouble.empty()) Complain("cannot write " + name + ": " + trouble);
+    return trouble.empty();
+  }
+  // A new file renamed over the old one: a failed export leaves no half text.
+  return platform::replace_whole(name, std::vector<uint8_t>(text.begin(), text.end())) ||
+         ReportFileTrouble("write", name);
+}
+
+bool LoadCfg(const CommandLine& c, CfgBytes& cfg) {
+  CfgPlace place;
+  if (!FindCfg(c, place) || !LoadBytes(place.name, cfg)) return false;
+  cfg.highestnode = place.highestnode;
+  cfg.host = place.host;
+  return true;
+}
+
+bool LoadExistingCfg(const CommandLine& c, CfgBytes& cfg) {
+  if (!LoadCfg(c, cfg)) return false;
+  if (!cfg.exists) Complain(Named(cfg.name) + " does not exist");
+  return cfg.exists;
+}
+
+bool LoadCfgToWrite(const CommandLine& c, CfgBytes& cfg) {
+  if (LoadCfg(c, cfg)) return true;
+  if (!cfg.trouble.empty() && !c.dryrun) {
+    SaveResult refused;
+    refused.outcome = SaveOutcome::kFailed;
+    refused.why = cfg.trouble;
+    PrintErrors(SaveReport(refused));
+  }
+  return false;
+}
+
+bool ReadBackup(const std::string& name, std::vector<uint8_t>& bytes, bool must_exist) {
+  const CfgFound found = ReadCfg(name);
+  if (found.exists && !found.readable) Complain("cannot read " + Named(name) + ": " + found.error);
+  if (!found.exists && must_exist) Complain(Named(name) + " does not exist");
+  bytes = found.bytes;
+  return found.readable;
+}
+
+std::vector<std::string> BackupNames(const std::string& cfgname) {
+  std::vector<std::string> names = CfgAndBackupNames(cfgname);
+  names.erase(names.begin());
+  return names;
+}
+
+int SaveAndReport(const CommandLine& c, const std::string& name, const ApplyFn& apply) {
+  const SaveResult r = ApplyToCfgFile(name, c.backups.value_or(kDefaultBackups), apply);
+  if (!SaveSucceeded(r)) {
+    if (r.why != kGivenHasErrors) PrintErrors(SaveReport(r));
+    return r.why == kGivenHasErrors ? kModeFound : kModeTrouble;
+  }
+  if (!c.quiet) PrintLines(SaveReport(r));
+  return kModeDone;
+}
+
+}  // namespace yako
