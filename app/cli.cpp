@@ -10,6 +10,7 @@
 
 #include "app/cli_files.h"
 #include "app/cli_modes.h"
+#include "app/output.h"
 #include "platform/term.h"
 #include "store/textform.h"
 #include "store/version.h"
@@ -21,21 +22,12 @@ const char* const kProgramVersion = YAKO_PROGRAM_VERSION;
 namespace {
 
 int Version() {
-  platform::console_print(std::string("yakocfg ") + kProgramVersion + " (configuration " + kVersion + ", text form " +
-                     std::to_string(kTextFormVersion) + ")\n");
+  PrintOut(std::string("yakocfg ") + kProgramVersion + " (configuration " + kVersion + ", text form " +
+           std::to_string(kTextFormVersion) + ")\n");
   return kModeDone;
 }
 
-}  // namespace
-
-int RefuseCommandLine(const CommandLine& c) {
-  Complain(c.error);
-  HintUsage();
-  return kModeTrouble;
-}
-
-int RunMode(const CommandLine& c) {
-  platform::console_never_wait();
+int ModeResult(const CommandLine& c) {
   switch (c.mode) {
     case Mode::kExport: return ExportMode(c);
     case Mode::kImport: return ImportMode(c);
@@ -46,10 +38,29 @@ int RunMode(const CommandLine& c) {
     case Mode::kKeys: return KeysMode(c);
     case Mode::kListBackups: return ListBackupsMode(c);
     case Mode::kRestore: return RestoreMode(c);
-    case Mode::kHelp: platform::console_print(UsageText()); return kModeDone;
+    case Mode::kHelp: PrintOut(UsageText()); return kModeDone;
     case Mode::kVersion: return Version();
     case Mode::kEditor: break;
   }
+  return kModeTrouble;
+}
+
+}  // namespace
+
+int RefuseCommandLine(const CommandLine& c) {
+  Complain(c.error);
+  HintUsage();
+  return kModeTrouble;
+}
+
+// Every mode's output is checked: one that could not be written all is
+// trouble, whatever the mode did.
+int RunMode(const CommandLine& c) {
+  platform::console_never_wait();
+  KeepRunningOnClosedPipe();
+  const int code = ModeResult(c);
+  if (OutputTrouble().empty()) return code;
+  Complain("cannot write standard output: " + OutputTrouble());
   return kModeTrouble;
 }
 

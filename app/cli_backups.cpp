@@ -2,6 +2,7 @@
 #include "app/cli.h"
 #include "app/cli_files.h"
 #include "app/cli_modes.h"
+#include "app/output.h"
 
 #include <sys/stat.h>
 
@@ -22,17 +23,22 @@ int ListBackupsMode(const CommandLine& c) {
   CfgBytes cfg;
   if (!LoadCfg(c, cfg)) return kModeTrouble;
   const std::vector<std::string> names = BackupNames(cfg.name);
+  bool unreadable = false;  // a backup that is there and could not be read
   for (size_t n = 0; n < names.size(); ++n) {
     struct stat st;
     std::vector<uint8_t> bytes;
-    if (lstat(platform::native_path(names[n]).c_str(), &st) != 0 || !ReadBackup(names[n], bytes, false)) continue;
+    if (lstat(platform::native_path(names[n]).c_str(), &st) != 0) continue;
+    if (!ReadBackup(names[n], bytes, false)) {
+      unreadable = true;
+      continue;
+    }
     char when[32];
     std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", std::localtime(&st.st_mtime));
     const size_t differ = DiffLines(LengthenedFile(bytes), cfg.image).size();
-    platform::console_print(BackupName(static_cast<int>(n) + 1) + "  " + when + "  " + std::to_string(bytes.size()) +
+    PrintOut(BackupName(static_cast<int>(n) + 1) + "  " + when + "  " + std::to_string(bytes.size()) +
                        " bytes  " + (differ == 0 ? "the same as YAKO.CFG" : SettingCount(differ) + (differ == 1 ? " differs" : " differ")) + "\n");
   }
-  return kModeDone;
+  return unreadable ? kModeTrouble : kModeDone;
 }
 
 int RestoreMode(const CommandLine& c) {

@@ -3,6 +3,7 @@
 #include "app/cli.h"
 #include "app/cli_files.h"
 #include "app/cli_modes.h"
+#include "app/output.h"
 
 #include <string>
 #include <vector>
@@ -18,7 +19,8 @@ namespace yako {
 
 namespace {
 
-// One side of --diff: a YAKO.CFG, or a text (a file without a zero byte).
+// One side of --diff: a YAKO.CFG, or a text (a file without a zero byte;
+// an empty one, /dev/null, is the empty text, as --import takes it).
 struct DiffSide {
   std::vector<uint8_t> image;
   bool text = false;
@@ -28,7 +30,7 @@ struct DiffSide {
 bool LoadSide(const std::string& name, DiffSide& side, std::vector<std::string>& errors) {
   std::string whole;
   if (!ReadWhole(name, whole)) return false;
-  side.text = !whole.empty() && whole.find('\0') == std::string::npos;
+  side.text = whole.find('\0') == std::string::npos;
   if (!side.text && whole.size() > static_cast<size_t>(kLongestCfgFile)) {
     Complain("cannot read " + name + ": it is " + std::to_string(whole.size()) + " bytes long, and a YAKO.CFG of more than " +
              std::to_string(kLongestCfgFile) + " bytes is not read");
@@ -47,6 +49,12 @@ void ApplySide(DiffSide& side, const std::vector<uint8_t>& base, std::vector<std
   ApplyAssignments(side.list, side.image, errors);
 }
 
+// How the file checked is brought up to date, as the command line named it.
+std::string UpdateAdvice(const CommandLine& c) {
+  if (!c.cfg.empty()) return "yakocfg --cfg " + c.cfg + " --import /dev/null";
+  return c.hostdir.empty() ? "yakocfg -U" : "yakocfg -D" + c.hostdir + " -U";
+}
+
 }  // namespace
 
 int CheckMode(const CommandLine& c) {
@@ -55,16 +63,20 @@ int CheckMode(const CommandLine& c) {
   std::vector<std::string> findings;
   if (cfg.stored.size() < static_cast<size_t>(kCfgFileSize))
     findings.push_back(Named(cfg.name) + ": " + std::to_string(cfg.stored.size()) +
-                       " bytes, shorter than 4096 (yakocfg -U brings it up to date)");
+                       " bytes, shorter than 4096 (" + UpdateAdvice(c) + " brings it up to date)");
   const std::vector<std::string> more = CheckFindings(cfg.image, cfg.highestnode, cfg.host);
   findings.insert(findings.end(), more.begin(), more.end());
-  if (c.json) platform::console_print(CheckJson(findings));
+  if (c.json) PrintOut(CheckJson(findings));
   else PrintLines(findings);
-  if (findings.empty() && !c.quiet && !c.json) platform::console_print(Named(cfg.name) + ": nothing found\n");
+  if (findings.empty() && !c.quiet && !c.json) PrintOut(Named(cfg.name) + ": nothing found\n");
   return findings.empty() ? kModeDone : kModeFound;
 }
 
 int DiffMode(const CommandLine& c) {
+  if (c.values[0] == "-" && c.values[1] == "-") {
+    Complain("--diff - -: standard input is read once, for one side only");
+    return kModeTrouble;
+  }
   DiffSide a, b;
   std::vector<std::string> errors;
   if (!LoadSide(c.values[0], a, errors) || !LoadSide(c.values[1], b, errors)) return kModeTrouble;
@@ -75,7 +87,7 @@ int DiffMode(const CommandLine& c) {
     return kModeTrouble;
   }
   const std::vector<std::string> lines = DiffLines(a.image, b.image);
-  if (c.json) platform::console_print(DiffJson(a.image, b.image));
+  if (c.json) PrintOut(DiffJson(a.image, b.image));
   else PrintLines(lines);
   return lines.empty() ? kModeDone : kModeFound;
 }

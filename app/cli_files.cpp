@@ -1,6 +1,7 @@
 // Finding, reading and writing the text modes' files.
 #include "app/cli.h"
 #include "app/cli_files.h"
+#include "app/output.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -42,12 +43,40 @@ struct CfgPlace {
   std::string host;
 };
 
+// A relative data path is taken from the current directory, as the host's
+// own programs take it; when that is not where CONFIG.SL2 is, where
+// YAKO.CFG was looked for is said, so that a run from cron or another
+// directory cannot make a board in the wrong place unnoticed.
+void NoteRelativeDataPath(const std::string& host, const std::string& cfgname) {
+  const std::string datapath = cfgname.substr(0, cfgname.size() - std::string_view("YAKO.CFG").size());
+  const bool absolute = (datapath.size() >= 2 && datapath[1] == ':') || (!datapath.empty() && datapath[0] == '\\');
+  if (absolute) return;
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path hostdir = fs::absolute(platform::native_path(host)).lexically_normal().parent_path();
+  if (fs::equivalent(hostdir, fs::current_path(), error)) return;
+  const std::string cfg = fs::absolute(platform::native_path(cfgname)).lexically_normal().string();
+  Complain((datapath.empty() ? std::string("the data path is empty") : datapath + " is relative") + ": YAKO.CFG is " +
+           cfg + ", not under " + hostdir.string());
+}
+
+// A -D directory must be there: a typo never falls back on another board.
+bool HostDirectoryThere(const std::string& hostdir) {
+  if (hostdir.empty()) return true;
+  const std::string native = platform::native_path(hostdir);
+  std::error_code error;
+  if (!native.empty() && std::filesystem::is_directory(native, error)) return true;
+  Complain("the -D directory " + Named(hostdir) + " does not exist");
+  return false;
+}
+
 // False, having said where CONFIG.SL2 was looked for, when there is no board.
 bool FindCfg(const CommandLine& c, CfgPlace& place) {
   if (!c.cfg.empty()) {
     place.name = c.cfg;
     return true;
   }
+  if (!HostDirectoryThere(c.hostdir)) return false;
   MakeEnvironment();
   const std::vector<std::string> names = HostConfigNames(c.hostdir);
   for (const std::string& host : names)
@@ -55,6 +84,7 @@ bool FindCfg(const CommandLine& c, CfgPlace& place) {
       place.name = CfgFileName();
       place.highestnode = config.maxnode;
       place.host = Named(host);
+      NoteRelativeDataPath(host, place.name);
       return true;
     }
   Complain("CONFIG.SL2 was not found; looked for " + Places(names));
@@ -86,7 +116,7 @@ void Complain(const std::string& text) { platform::console_error("yakocfg: " + C
 void HintUsage() { platform::console_error("Try yakocfg --help.\n"); }
 
 void PrintLines(const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) platform::console_print(line + "\n");
+  for (const std::string& line : lines) PrintOut(line + "\n");
 }
 
 void PrintErrors(const std::vector<std::string>& lines) {
@@ -108,10 +138,7 @@ bool ReadWhole(const std::string& name, std::string& text) {
 }
 
 bool WriteWhole(const std::string& name, const std::string& text) {
-  if (name == "-") {
-    platform::console_print(text);
-    return true;
-  }
+  if (name == "-") return PrintOut(text);
   if (platform::is_stream(name)) {
     const std::string trouble = platform::write_stream(name, text);
     if (!trouble.empty()) Complain("cannot write " + name + ": " + trouble);

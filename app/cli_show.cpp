@@ -2,6 +2,7 @@
 #include "app/cli.h"
 #include "app/cli_files.h"
 #include "app/cli_modes.h"
+#include "app/output.h"
 
 #include <string>
 #include <vector>
@@ -56,12 +57,12 @@ int GetMode(const CommandLine& c) {
   CfgBytes cfg;
   if (!LoadExistingCfg(c, cfg)) return kModeTrouble;
   if (c.json) {
-    platform::console_print(GetJson(cfg.image, c.values));
+    PrintOut(GetJson(cfg.image, c.values));
     return kModeDone;
   }
   for (const std::string& name : c.values) {
     const Setting* s = FindSetting(name);
-    platform::console_print(s ? Quoted(ExactValueText(*s, cfg.image)) + "\n" : SectionText(cfg.image, name));
+    PrintOut(s ? Quoted(ExactValueText(*s, cfg.image)) + "\n" : SectionText(cfg.image, name));
   }
   return kModeDone;
 }
@@ -76,7 +77,7 @@ int KeysMode(const CommandLine& c) {
     Complain("no key is " + prefix + " or under it (yakocfg --keys lists them all)");
     return kModeFound;
   }
-  platform::console_print(out);
+  PrintOut(out);
   return kModeDone;
 }
 

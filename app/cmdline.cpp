@@ -69,8 +69,8 @@ constexpr unsigned kWriting = kBesideCfg | kBesideQuiet | kBesideDryRun;
 constexpr LongOption kOptions[] = {
     {"export", "[FILE]", Takes::kMaybeValue, Mode::kExport, nullptr, kBesideCfg | kBesideJson, Completes::kFiles,
      "write YAKO.CFG as text to FILE (none or \"-\": standard output)"},
-    {"import", "FILE", Takes::kValue, Mode::kImport, nullptr, kWriting, Completes::kFiles,
-     "apply a text (\"-\": standard input) to YAKO.CFG, all or nothing"},
+    {"import", "FILE...", Takes::kValues, Mode::kImport, nullptr, kWriting, Completes::kFiles,
+     "apply texts (\"-\": standard input) to YAKO.CFG in order, all or nothing"},
     {"diff", "A B", Takes::kTwoValues, Mode::kDiff, nullptr, kBesideJson, Completes::kFiles,
      "the settings in which two files (YAKO.CFG or text) differ"},
     {"check", "", Takes::kNothing, Mode::kCheck, nullptr, kBesideCfg | kBesideQuiet | kBesideJson,
@@ -228,7 +228,8 @@ std::string ReadArguments(int argc, char** argv, CommandLine& c) {
       // Right after its mode a value it needs may begin with one "-" (a file
       // named so), but never as -D<dir> or -U do, which stand anywhere.
       const bool needed = open.option && open.values.size() < FewestValues(*open.option) &&
-                          open.option->takes != Takes::kValues && adjacent && !IsShortOption(arg);
+                          (open.option->takes != Takes::kValues || open.option->completes == Completes::kFiles) && adjacent &&
+                          !IsShortOption(arg);
       if (wanted && (IsPlainValue(arg) || needed)) {
         open.values.emplace_back(arg);
         open.adjacent = true;

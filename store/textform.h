@@ -38,6 +38,11 @@ struct Assignment {
   std::string value;
 };
 
+// Why a document is no text at all, or "": it holds a zero byte (a binary
+// file such as YAKO.CFG), or its first line that is not blank nor a comment
+// is neither a [section] nor a "key = value" line.
+std::string NotTextTrouble(std::string_view text);
+
 // The assignments of a text named `name`; what is wrong with its lines is
 // added to errors as "NAME:LINE: what".
 std::vector<Assignment> ReadTextForm(std::string_view text, const std::string& name, std::vector<std::string>& errors);

@@ -44,6 +44,8 @@ Bytes Poked(Bytes file, long offset, const Bytes& bytes) {
 // A text slot's bytes: the text and its zero.
 Bytes Slot(const std::string& text) { return Bytes(text.begin(), text.end() + 1); }
 
+ProgramRun Bash(const fs::path& cwd, const std::string& script);
+
 class CliTest : public StoreTest {
  protected:
   void SetUp() override {
@@ -87,7 +89,7 @@ TEST_F(CliTest, HelpAndVersionAnswerWithoutTouchingAFile) {
   const ProgramRun help = Yako({"--export", "--help"}, "", dir / "empty");
   EXPECT_EQ(help.code, 0);
   EXPECT_EQ(help.err, "");
-  for (const char* line : {"  --export [FILE]", "  --import FILE", "  --diff A B", "  --check", "  --get KEY",
+  for (const char* line : {"  --export [FILE]", "  --import FILE...", "  --diff A B", "  --check", "  --get KEY",
                            "  --set KEY=VALUE...", "  --cfg PATH", "  --quiet", "  --backups N", "  --no-mouse",
                            "  --mono", "  --ascii", "  --version", "Exit codes:", "  --diff            0 the same",
                            "The options beside a mode may stand anywhere, also between the mode and its values."})
@@ -104,8 +106,8 @@ TEST_F(CliTest, AWrongCommandLineEndsWithTwoAndTheUsageHint) {
       {{"--bogus"}, "unknown option --bogus"},
       {{"--export=x", "--import", "y"}, "--export and --import cannot be combined"},
       {{"--check", "--check"}, "--check is given twice"},
-      {{"--import"}, "--import needs FILE"},
-      {{"--import", "--check"}, "--import needs FILE"},
+      {{"--import"}, "--import needs FILE..."},
+      {{"--import", "--check"}, "--import needs FILE..."},
       {{"--diff", "a"}, "--diff needs A B"},
       {{"--set"}, "--set needs KEY=VALUE..."},
       {{"--check=1"}, "--check takes no \"=\""},
@@ -141,6 +143,7 @@ TEST_F(CliTest, OptionsOfTheEditorGoWithMinusU) {
 
 TEST_F(CliTest, EveryModeSaysWhereCONFIGSL2WasLookedFor) {
   fs::create_directory(dir / "empty");
+  fs::create_directory(dir / "NOWHERE");
   WriteBytes(dir / "empty" / "t.txt", Bytes());
   const std::vector<std::string> modes[] = {
       {"--export"}, {"--import", "t.txt"}, {"--check", "--quiet"}, {"--get", "switches.debug"},
@@ -154,6 +157,16 @@ TEST_F(CliTest, EveryModeSaysWhereCONFIGSL2WasLookedFor) {
     EXPECT_EQ(r.err, "yakocfg: CONFIG.SL2 was not found; looked for C:\\NOWHERE\\CONFIG.SL2 (" +
                          (dir / "NOWHERE" / "CONFIG.SL2").string() + ") and CONFIG.SL2 (" +
                          (dir / "empty" / "CONFIG.SL2").string() + ")\n");
+  }
+  // A -D directory that is not there is named, never passed over for another board.
+  fs::remove(dir / "NOWHERE");
+  for (std::vector<std::string> args : modes) {
+    SCOPED_TRACE(args[0]);
+    args.push_back("-DC:\\NOWHERE");
+    const ProgramRun r = Yako(args, "", dir / "empty");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "yakocfg: the -D directory C:\\NOWHERE (" + (dir / "NOWHERE").string() + ") does not exist\n");
   }
   EnvSetting host("SLBBS", "Q:\\SL");
   EXPECT_EQ(Yako({"--check"}, "", dir / "empty").err,
@@ -496,6 +509,140 @@ TEST_F(CliTest, GitDiffShowsTheChangedSettingsThroughTextconv) {
 }
 
 
+// --- Answers a script can trust ---------------------------------------------------------
+
+// The empty text changes nothing, on --diff as on --import; standard input is
+// one side only; a document that is no text is one line, and a long list of
+// errors is cut at 20.
+TEST_F(CliTest, DiffAndImportGiveTheAnswersOfTheirRules) {
+  const Bytes start = Poked(Lengthened(Pattern(700)), kDebugSwitch, {1});
+  PutCfg(start);
+  WriteBytes(board / "copy.cfg", start);
+  std::string many;
+  for (int i = 0; i < 25; ++i) many += "[nowhere" + std::to_string(i) + "]\n";
+  WriteBytes(board / "many.txt", Str(many));
+  WriteBytes(board / "words.txt", Str("; a comment\nthis is a letter\nnot = a text\n"));
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string out, err;
+  };
+  const std::string nothing = "yakocfg: nothing was written to " + CfgNamed() + "\n";
+  const Case cases[] = {
+      {{"--diff", "DATA/YAKO.CFG", "/dev/null"}, 0, "", ""},
+      {{"--diff", "/dev/null", "DATA/YAKO.CFG"}, 0, "", ""},
+      {{"--diff", "-", "-"}, 2, "", "yakocfg: --diff - -: standard input is read once, for one side only\n"},
+      {{"--import", "copy.cfg"}, 1, "",
+       "copy.cfg: it holds zero bytes: a binary file (a YAKO.CFG?), not a text (--diff compares one)\n" + nothing},
+      {{"--import", "words.txt"}, 1, "",
+       "words.txt: it is neither the text form nor its JSON (its first line of content is no [section] nor "
+       "\"key = value\" line)\n" + nothing},
+      {{"--import", "/dev/null"}, 0, "YAKO.CFG unchanged\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    const ProgramRun r = Yako(c.args);
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+  }
+  const ProgramRun cut = Yako({"--import", "many.txt"});
+  EXPECT_EQ(cut.code, 1);
+  std::string twenty;
+  for (int i = 0; i < 20; ++i) twenty += "many.txt:" + std::to_string(i + 1) + ": unknown section [nowhere" + std::to_string(i) + "]\n";
+  EXPECT_EQ(cut.err, twenty + "and 5 more\n" + nothing);
+  ExpectUntouched(start);
+}
+
+// The texts of --import are layers: a later one's value wins, a key twice in one stays an error.
+TEST_F(CliTest, ImportAppliesItsTextsInOrder) {
+  PutCfg(Lengthened({}));
+  WriteBytes(board / "a.txt", Str("[switches]\ndebug = Yes\nyako_lite = Yes\n"));
+  WriteBytes(board / "b.txt", Str("[switches]\ndebug = No\n"));
+  WriteBytes(board / "twice.txt", Str("[switches]\ndebug = No\ndebug = Yes\n"));
+  const ProgramRun r = Yako({"--import", "a.txt", "b.txt", "-"}, "[colors.room_c]\nwhisper = 13\n");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "YAKO.CFG saved: 2 settings changed, previous version kept as YAKO.BK1\n"
+            "switches.yako_lite: No -> Yes\ncolors.room_c.whisper: Lt Gray -> Lt Magenta\n");
+  const ProgramRun twice = Yako({"--import", "a.txt", "twice.txt"});
+  EXPECT_EQ(twice.code, 1);
+  EXPECT_EQ(twice.err, "twice.txt:3: switches.debug is given twice (first at twice.txt:2)\nyakocfg: nothing was written to " +
+                           CfgNamed() + "\n");
+}
+
+// A colour is any of its sixteen names, grey or gray, or its number; an error names them all.
+TEST_F(CliTest, AColourIsAnyOfItsNames) {
+  PutCfg(Lengthened({}));
+  const std::pair<const char*, const char*> given[] = {
+      {"lt grey", "Lt Gray"}, {"LT GRAY", "Lt Gray"}, {"Dk Grey", "Dk Gray"}, {"15", "White"}, {"lt magenta", "Lt Magenta"}};
+  for (const auto& [value, stored] : given) {
+    SCOPED_TRACE(value);
+    ASSERT_EQ(Yako({"--quiet", "--set", std::string("colors.room_a.border=") + value}).code, 0);
+    EXPECT_EQ(Yako({"--get", "colors.room_a.border"}).out, std::string(stored) + "\n");
+  }
+  const ProgramRun bad = Yako({"--set", "colors.room_a.border=grey"});
+  EXPECT_EQ(bad.code, 1);
+  EXPECT_NE(bad.err.find("grey is not one of Black, Blue, Green, Cyan, Red, Magenta, Brown, Lt Gray, Dk Gray, Lt Blue, "
+                         "Lt Green, Lt Cyan, Lt Red, Lt Magenta, Yellow, White (or 0 to 15)"),
+            std::string::npos)
+      << bad.err;
+}
+
+TEST_F(CliTest, TroubleIsNeverReportedAsSuccess) {
+  PutCfg(Lengthened({}));
+  fs::create_directory(board / "DATA" / "YAKO.BK7");
+  const ProgramRun listed = Yako({"--list-backups"});
+  EXPECT_EQ(listed.code, 2);
+  EXPECT_NE(listed.err.find("YAKO.BK7"), std::string::npos) << listed.err;
+  // The advice fits the command line: -U refuses --cfg.
+  WriteBytes(board / "z100.cfg", Pattern(100));
+  const ProgramRun checked = Yako({"--cfg", "z100.cfg", "--check"});
+  EXPECT_NE(checked.out.find("100 bytes, shorter than 4096 (yakocfg --cfg z100.cfg --import /dev/null brings it up to date)"),
+            std::string::npos)
+      << checked.out;
+  ASSERT_EQ(Yako({"--cfg", "z100.cfg", "--quiet", "--import", "/dev/null"}).code, 0);
+  EXPECT_EQ(fs::file_size(board / "z100.cfg"), 4096u);
+}
+
+// A relative data path is taken from the current directory, as the host
+// takes it; run from elsewhere, every text mode says where it looked, once.
+TEST_F(CliTest, ARelativeDataPathFromAnotherDirectoryIsNamed) {
+  PutCfg(Lengthened({}));
+  fs::create_directories(dir / "elsewhere");
+  const std::string notice = "yakocfg: DATA\\ is relative: YAKO.CFG is " + (dir / "elsewhere" / "DATA" / "YAKO.CFG").string() +
+                             ", not under " + board.string() + "\n";
+  const ProgramRun from_elsewhere = Yako({"--export", "-D" + board.string()}, "", dir / "elsewhere");
+  EXPECT_EQ(from_elsewhere.code, 0);
+  EXPECT_EQ(from_elsewhere.err.substr(0, notice.size()), notice);
+  EXPECT_EQ(from_elsewhere.err.find(notice, 1), std::string::npos);  // once
+  const ProgramRun at_home = Yako({"--get", "switches.debug", "-D" + board.string()});
+  EXPECT_EQ(at_home.err, "");
+  EXPECT_EQ(at_home.out, "No\n");
+}
+
+// Every text mode's output is checked: a full device or a closed pipe is
+// trouble, named, and an export into a file leaves the old file whole.
+TEST_F(CliTest, AFailedOutputIsAnError) {
+  PutCfg(Lengthened({}));
+  const std::vector<std::string> modes[] = {{"--export"}, {"--export", "--json"}, {"--get", "switches.debug"},
+                                            {"--get", "switches", "--json"}, {"--keys"}, {"--help"},
+                                            {"--check"}, {"--set", "switches.debug=Yes"}, {"--version"}};
+  for (const std::vector<std::string>& args : modes) {
+    std::string line;
+    for (const std::string& a : args) line += " " + ShellQuoted(a);
+    SCOPED_TRACE(line);
+    const ProgramRun full = Bash(board, "$Y" + line + " >/dev/full");
+    EXPECT_EQ(full.code, 2);
+    EXPECT_EQ(full.err, "yakocfg: cannot write standard output: No space left on device\n");
+    // A reader that is gone before the first byte: the pipe is closed for sure.
+    const ProgramRun closed = Bash(board, "exec 3>&1; { $Y" + line + "; echo $? >&3; } | true");
+    EXPECT_EQ(closed.out, "2\n");
+    EXPECT_EQ(closed.err, "yakocfg: cannot write standard output: Broken pipe\n");
+  }
+  EXPECT_EQ(Bash(board, "$Y --export /dev/full").err, "yakocfg: cannot write /dev/full: No space left on device\n");
+}
+
 // --- The manual -------------------------------------------------------------------------
 
 TEST_F(CliTest, TheManualNamesEveryOptionAndItsExampleReads) {
@@ -686,7 +833,7 @@ TEST_F(CliScripts, KeysListEveryKeyWithWhatItTakes) {
   size_t lines = 0;
   for (char c : all.out) lines += c == '\n';
   EXPECT_EQ(lines, Settings().size());
-  EXPECT_EQ(Run("$Y --keys colors.room_c.whisper").out, "colors.room_c.whisper\tcolour\tBlack..White\n");
+  EXPECT_EQ(Run("$Y --keys colors.room_c.whisper").out, "colors.room_c.whisper\tcolour\tBlack|Blue|Green|Cyan|Red|Magenta|Brown|Lt Gray|Dk Gray|Lt Blue|Lt Green|Lt Cyan|Lt Red|Lt Magenta|Yellow|White\n");
   const std::string room = Run("$Y --keys security.room_a").out;
   EXPECT_NE(room.find("security.room_a.min_level\tlevel\t0-255\n"), std::string::npos);
   EXPECT_NE(room.find("security.room_a.required_attr\tletters\tA-X or ALL\n"), std::string::npos);

@@ -40,7 +40,8 @@ TEST(CommandLineTest, OptionsBesideAModeStandAnywhere) {
       {{"--import", "--dry-run", "--quiet", "-"}, {Mode::kImport, {"-"}, "", false, true, true}},
       {{"--import", "--cfg", "X.CFG", "t.txt"}, {Mode::kImport, {"t.txt"}, "X.CFG"}},
       {{"--import", "--backups", "3", "t.txt", "-D."}, {Mode::kImport, {"t.txt"}, "", false, false, false, 3, "."}},
-      {{"--import", "-x"}, {Mode::kImport, {"-x"}}},  // right after its mode a needed value may begin with one "-"
+      {{"--import", "-x"}, {Mode::kImport, {"-x"}}},
+      {{"--import", "a", "--quiet", "b", "-"}, {Mode::kImport, {"a", "b", "-"}, "", false, true}},  // in layers  // right after its mode a needed value may begin with one "-"
       {{"--get", "--cfg", "X.CFG", "a.b", "c.d"}, {Mode::kGet, {"a.b", "c.d"}, "X.CFG"}},
       {{"--get", "a.b", "--json", "c.d"}, {Mode::kGet, {"a.b", "c.d"}, "", true}},
       {{"--get", "-D.", "a.b"}, {Mode::kGet, {"a.b"}, "", false, false, false, -1, "."}},
@@ -81,9 +82,8 @@ TEST(CommandLineTest, WhatStaysAnError) {
       {{"--diff", "A", "B", "C"}, "--diff does not take C"},
       {{"--diff", "A", "--json", "B", "C"}, "--diff does not take C"},
       {{"A", "--diff", "B", "C"}, "--diff does not take A"},
-      {{"--import", "--json"}, "--import needs FILE"},
-      {{"--import", "--dry-run"}, "--import needs FILE"},
-      {{"--import", "a", "b"}, "--import does not take b"},
+      {{"--import", "--json"}, "--import needs FILE..."},
+      {{"--import", "--dry-run"}, "--import needs FILE..."},
       {{"--cfg", "--get", "a.b"}, "--cfg needs PATH"},
       {{"--get", "a.b", "--cfg"}, "--cfg needs PATH"},
       {{"--get", "--json"}, "--get needs KEY..."},
