@@ -12,6 +12,7 @@
 #include "app/cli_modes.h"
 #include "app/output.h"
 #include "platform/term.h"
+#include "store/quoting.h"
 #include "store/textform.h"
 #include "store/version.h"
 
@@ -58,6 +59,8 @@ int RefuseCommandLine(const CommandLine& c) {
 int RunMode(const CommandLine& c) {
   platform::console_never_wait();
   KeepRunningOnClosedPipe();
+  // A JSON document is UTF-8 whatever the terminal takes.
+  UseCharset(c.json || LocaleTakesUtf8() ? Charset::kUtf8 : Charset::kBytes);
   const int code = ModeResult(c);
   if (OutputTrouble().empty()) return code;
   Complain("cannot write standard output: " + OutputTrouble());

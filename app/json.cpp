@@ -18,45 +18,32 @@ namespace {
 
 using nlohmann::json;
 
-void AppendUtf8(std::string& out, char32_t u) {
-  if (u < 0x80) {
-    out += static_cast<char>(u);
-  } else if (u < 0x800) {
-    out += static_cast<char>(0xC0 | (u >> 6));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (u >> 12));
-    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  }
+// A message's text (a note, a difference, a finding): made in UTF-8 when the
+// texts show the door's characters so, else its upper-half bytes are those characters.
+std::string MessageText(const std::string& text) {
+  return CharsetInUse() == Charset::kUtf8 ? text : ScreenText(text);
 }
 
 json SettingJson(const Setting& s, const std::vector<uint8_t>& file) {
   const std::string value = ValueText(s, file);
   json entry = {{"value", ScreenText(value)}};
   if (const std::string exact = ExactValueText(s, file); exact != value) entry["stored"] = exact;
-  if (const std::string fault = StoredFault(s, file); !fault.empty()) entry["note"] = ScreenText(fault);
+  if (const std::string fault = StoredFault(s, file); !fault.empty()) entry["note"] = MessageText(fault);
   return entry;
 }
 
-std::string Document(const json& j) { return j.dump(2) + "\n"; }
+// A file name from the system may hold bytes that are no UTF-8: they become U+FFFD.
+std::string Document(const json& j) { return j.dump(2, ' ', false, json::error_handler_t::replace) + "\n"; }
 
 }  // namespace
 
-std::string ScreenText(const std::string& bytes) {
-  std::string out;
-  for (char c : bytes) {
-    const auto byte = static_cast<uint8_t>(c);
-    AppendUtf8(out, byte < 0x80 ? char32_t{byte} : platform::cp437_to_unicode(byte));
-  }
-  return out;
-}
+std::string ScreenText(const std::string& bytes) { return DoorBytesInUtf8(bytes); }
 
 std::string ExportJson(const std::vector<uint8_t>& file, const std::vector<std::string>& notes) {
   json settings = json::object();
   for (const Setting& s : Settings()) settings[std::string(s.key)] = SettingJson(s, file);
   json j = {{"text_form", kTextFormVersion}, {"notes", json::array()}, {"length", file.size()}};
-  for (const std::string& note : notes) j["notes"].push_back(ScreenText(note));
+  for (const std::string& note : notes) j["notes"].push_back(MessageText(note));
   j["settings"] = std::move(settings);
   return Document(j);
 }
@@ -80,7 +67,7 @@ std::string DiffJson(const std::vector<uint8_t>& a, const std::vector<uint8_t>& 
                            {"new", ScreenText(ValueText(s, b))}});
   }
   json lines = json::array();
-  for (const std::string& line : DiffLines(a, b)) lines.push_back(ScreenText(line));
+  for (const std::string& line : DiffLines(a, b)) lines.push_back(MessageText(line));
   return Document({{"same", lines.empty()}, {"differences", differences}, {"lines", lines}});
 }
 
@@ -88,7 +75,7 @@ std::string CheckJson(const std::vector<std::string>& findings) {
   json list = json::array();
   for (const std::string& f : findings) {
     const size_t colon = f.find(": ");
-    list.push_back({{"key", f.substr(0, colon)}, {"text", ScreenText(f.substr(colon + 2))}});
+    list.push_back({{"key", f.substr(0, colon)}, {"text", MessageText(f.substr(colon + 2))}});
   }
   return Document({{"findings", list}});
 }

@@ -4,7 +4,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <clocale>
 #include <cstring>
+
+#include <langinfo.h>
 
 
 namespace yako {
@@ -26,5 +29,14 @@ bool PrintOut(const std::string& text) {
 std::string OutputTrouble() { return trouble; }
 
 void KeepRunningOnClosedPipe() { std::signal(SIGPIPE, SIG_IGN); }
+
+bool LocaleTakesUtf8() {
+  const char* const was = std::setlocale(LC_CTYPE, nullptr);
+  const std::string kept = was ? was : "C";
+  if (!std::setlocale(LC_CTYPE, "")) return false;
+  const std::string codeset = nl_langinfo(CODESET);
+  std::setlocale(LC_CTYPE, kept.c_str());
+  return codeset == "UTF-8";
+}
 
 }  // namespace yako

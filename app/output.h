@@ -14,4 +14,8 @@ std::string OutputTrouble();
 // From now on a write to a closed pipe fails with its error instead of ending the program.
 void KeepRunningOnClosedPipe();
 
+// Whether the locale (LC_ALL, LC_CTYPE, LANG, as the C library reads them)
+// takes UTF-8; the locale of the program itself stays as it was.
+bool LocaleTakesUtf8();
+
 }  // namespace yako

@@ -201,8 +201,9 @@ std::string ApplyUnused(const Assignment& a, std::vector<uint8_t>& file, Given& 
 std::string ApplySetting(const Assignment& a, std::vector<uint8_t>& file, Given& given) {
   const Setting* s = FindSetting(a.key);
   if (!s) return "unknown key " + a.key;
-  std::string value;
-  if (!Unquoted(a.value, value))
+  std::string typed, value, error;
+  if (!TypedAsDoorBytes(a.value, typed, error)) return a.key + ": " + error;
+  if (!Unquoted(typed, value))
     return a.key + ": a quoted value ends with \" and escapes only \\\", \\\\ and \\xNN";
   if (std::string error = PutValue(*s, value, file); !error.empty()) return a.key + ": " + error;
   if (s->kind == Kind::kLevel) {

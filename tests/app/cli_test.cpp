@@ -635,8 +635,10 @@ TEST_F(CliTest, AFailedOutputIsAnError) {
     const ProgramRun full = Bash(board, "$Y" + line + " >/dev/full");
     EXPECT_EQ(full.code, 2);
     EXPECT_EQ(full.err, "yakocfg: cannot write standard output: No space left on device\n");
-    // A reader that is gone before the first byte: the pipe is closed for sure.
-    const ProgramRun closed = Bash(board, "exec 3>&1; { $Y" + line + "; echo $? >&3; } | true");
+    // A reader that is gone before yakocfg starts (it says so through a
+    // FIFO): the pipe is closed for sure, whatever the speed.
+    const ProgramRun closed = Bash(board, "rm -f sync; mkfifo sync; exec 3>&1; { read -r _ <sync; $Y" + line +
+                                              "; echo $? >&3; } | { exec 0<&-; echo >sync; }");
     EXPECT_EQ(closed.out, "2\n");
     EXPECT_EQ(closed.err, "yakocfg: cannot write standard output: Broken pipe\n");
   }
@@ -709,7 +711,7 @@ TEST_F(CliStreams, EveryReadableStreamIsATextAndTheRestIsRefusedAtOnce) {
        "yakocfg: cannot read f2: no process writes to this FIFO\n"},
       {"a stream over the limit", "head -c 4194305 /dev/zero | tr '\\0' ';' | $Y --import - --cfg YAKO.CFG", 2,
        "yakocfg: cannot read -: longer than 4194304 bytes\n"},
-      {"an export into a pipe", "$Y --export - --cfg YAKO.CFG | head -1", 0, ""},
+      {"an export into a pipe", "$Y --export - --cfg YAKO.CFG | wc -l >/dev/null", 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
@@ -825,6 +827,59 @@ TEST_F(CliScripts, JsonSaysWhatTheTextFormSaysAndEveryByteComesOutExactly) {
   WriteBytes(dir / "B.CFG", other);
   const nlohmann::json diff = nlohmann::json::parse(Run("$Y --json --diff YAKO.CFG B.CFG").out);
   EXPECT_EQ(diff["differences"], nlohmann::json::parse(R"([{"key": "switches.debug", "old": "Yes", "new": "No"}])"));
+}
+
+// The terminal's characters both ways: under a UTF-8 locale a character of
+// code page 437 is typed and shown as itself and stored as its byte, under
+// C shown as \xNN; a text made under one imports under the other.
+TEST_F(CliScripts, TheDoorsCharactersAreTheTerminalsCharacters) {
+  struct Case {
+    std::string typed;   // after "C:\X", in UTF-8
+    uint8_t stored;      // the byte the path holds
+  };
+  const Case cases[] = {{"\xC3\xA9", 0x82}, {"\xC3\x9F", 0xE1}, {"\xE2\x96\x91", 0xB0}, {"\xC2\xA3", 0x9C},
+                        {"\xE2\x95\x90", 0xCD}};
+  const Setting& program = *FindSetting("paths.program");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    for (const char* locale : {"C.UTF-8", "C"}) {
+      SCOPED_TRACE(locale);
+      const std::string env = std::string("LC_ALL=") + locale + " ";
+      WriteBytes(dir / "YAKO.CFG", Lengthened({}));
+      ASSERT_EQ(Run(env + "$Y --quiet --set 'paths.program=c:\\x" + c.typed + "' --cfg YAKO.CFG").code, 0);
+      // Upper-cased as the screens do it: a to z only.
+      const Bytes want = Poked(Lengthened({}), program.offset, {'C', ':', '\\', 'X', c.stored, '\\', 0});
+      EXPECT_EQ(FirstDifference(ReadBytes(dir / "YAKO.CFG"), want), "");
+      const std::string shown = std::string(locale) == "C" ? "\"C:\\\\X" + ByteEscape(c.stored) + "\\\\\"" : "C:\\X" + c.typed + "\\";
+      EXPECT_EQ(Run(env + "$Y --get paths.program --cfg YAKO.CFG").out, shown + "\n");
+      const nlohmann::json doc = nlohmann::json::parse(Run(env + "$Y --get paths.program --json --cfg YAKO.CFG").out);
+      EXPECT_EQ(doc["settings"]["paths.program"]["value"], "C:\\X" + c.typed + "\\");
+      EXPECT_EQ(Run(env + "$Y --diff YAKO.CFG <(printf '[paths]\\nprogram = .\\\\\\n')").out,
+                "paths.program: " + shown + " -> .\\\n");
+    }
+    // An export under one locale imports under the other.
+    for (const auto& [from, to] : {std::pair{"C.UTF-8", "C"}, std::pair{"C", "C.UTF-8"}}) {
+      fs::remove(dir / "NEW.CFG");
+      const ProgramRun r = Run(std::string("LC_ALL=") + from + " $Y --export --cfg YAKO.CFG | LC_ALL=" + to +
+                               " $Y --quiet --import - --cfg NEW.CFG");
+      EXPECT_EQ(r.code, 0) << r.err;
+      EXPECT_EQ(FirstDifference(ReadBytes(dir / "NEW.CFG"), ReadBytes(dir / "YAKO.CFG")), "") << from;
+    }
+  }
+  WriteBytes(dir / "YAKO.CFG", Lengthened({}));
+  for (const char* locale : {"C.UTF-8", "C"}) {
+    const ProgramRun euro = Run(std::string("LC_ALL=") + locale + " $Y --set 'paths.chat=C:\\\xE2\x82\xAC' --cfg YAKO.CFG");
+    EXPECT_EQ(euro.code, 1);
+    EXPECT_EQ(euro.err.rfind("--set paths.chat=C:\\\xE2\x82\xAC: paths.chat: the character \xE2\x82\xAC (U+20AC) is not in "
+                             "code page 437, the door's characters (\\xNN gives any byte)\n", 0), 0u) << euro.err;
+  }
+  // \xNN still gives any byte, and a byte that begins no UTF-8 character stays itself.
+  ASSERT_EQ(Run("LC_ALL=C.UTF-8 $Y --quiet --set 'paths.chat=\"C:\\\\\\xc3\\xa9\\\\\"' paths.language=$'C:\\\\\\x82' --cfg YAKO.CFG").code, 0);
+  const Bytes file = ReadBytes(dir / "YAKO.CFG");
+  EXPECT_EQ(Bytes(file.begin() + FindSetting("paths.chat")->offset, file.begin() + FindSetting("paths.chat")->offset + 6),
+            (Bytes{'C', ':', '\\', 0xC3, 0xA9, '\\'}));
+  EXPECT_EQ(Bytes(file.begin() + FindSetting("paths.language")->offset, file.begin() + FindSetting("paths.language")->offset + 5),
+            (Bytes{'C', ':', '\\', 0x82, '\\'}));
 }
 
 TEST_F(CliScripts, KeysListEveryKeyWithWhatItTakes) {
