@@ -36,6 +36,7 @@ int ModeResult(const CommandLine& c) {
     case Mode::kCheck: return CheckMode(c);
     case Mode::kGet: return GetMode(c);
     case Mode::kSet: return SetMode(c);
+    case Mode::kReset: return ResetMode(c);
     case Mode::kKeys: return KeysMode(c);
     case Mode::kListBackups: return ListBackupsMode(c);
     case Mode::kRestore: return RestoreMode(c);

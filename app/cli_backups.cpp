@@ -46,16 +46,16 @@ int RestoreMode(const CommandLine& c) {
   if (number.size() != 1 || number[0] < '1' || number[0] > '9') {
     Complain("--restore takes the number of a backup, 1 to 9");
     HintUsage();
-    return kModeTrouble;
+    return RefuseWrite(c, "", kModeTrouble);
   }
   CfgBytes cfg;
-  if (!LoadCfgToWrite(c, cfg)) return kModeTrouble;
+  if (!LoadCfgToWrite(c, cfg)) return RefuseWrite(c, cfg.name, kModeTrouble);
   const std::string name = BackupNames(cfg.name)[static_cast<size_t>(number[0] - '1')];
   std::vector<uint8_t> bytes;
-  if (!ReadBackup(name, bytes, true)) return kModeTrouble;
+  if (!ReadBackup(name, bytes, true)) return RefuseWrite(c, cfg.name, kModeTrouble);
   if (IsTextForm(bytes)) {
     Complain(Named(name) + " holds the text form, not a YAKO.CFG");
-    return kModeTrouble;
+    return RefuseWrite(c, cfg.name, kModeTrouble);
   }
   return SaveAndReport(c, cfg.name, [&](std::vector<uint8_t>& file) {
     file = bytes;

@@ -13,6 +13,7 @@
 #include "store/check.h"
 #include "store/diff.h"
 #include "store/image.h"
+#include "store/settings.h"
 #include "store/textform.h"
 
 namespace yako {
@@ -60,14 +61,23 @@ std::string UpdateAdvice(const CommandLine& c) {
 int CheckMode(const CommandLine& c) {
   CfgBytes cfg;
   if (!LoadExistingCfg(c, cfg)) return kModeTrouble;
-  std::vector<std::string> findings;
-  if (cfg.stored.size() < static_cast<size_t>(kCfgFileSize))
-    findings.push_back(Named(cfg.name) + ": " + std::to_string(cfg.stored.size()) +
-                       " bytes, shorter than 4096 (" + UpdateAdvice(c) + " brings it up to date)");
-  const std::vector<std::string> more = CheckFindings(cfg.image, cfg.highestnode, cfg.host);
-  findings.insert(findings.end(), more.begin(), more.end());
+  std::vector<std::string> lines;
+  std::vector<Finding> findings;
+  if (cfg.stored.size() < static_cast<size_t>(kCfgFileSize)) {
+    const std::string what = std::to_string(cfg.stored.size()) + " bytes, shorter than 4096 (" + UpdateAdvice(c) +
+                             " brings it up to date)";
+    lines.push_back(Named(cfg.name) + ": " + what);
+    findings.push_back({"", Named(cfg.name), what});
+  }
+  for (const std::string& line : CheckFindings(cfg.image, cfg.highestnode, cfg.host)) {
+    // "KEY: what", or a line about the file as a whole.
+    const size_t colon = line.find(": ");
+    const bool keyed = colon != std::string::npos && FindSetting(line.substr(0, colon));
+    lines.push_back(line);
+    findings.push_back(keyed ? Finding{line.substr(0, colon), "", line.substr(colon + 2)} : Finding{"", Named(cfg.name), line});
+  }
   if (c.json) PrintOut(CheckJson(findings));
-  else PrintLines(findings);
+  else PrintLines(lines);
   if (findings.empty() && !c.quiet && !c.json) PrintOut(Named(cfg.name) + ": nothing found\n");
   return findings.empty() ? kModeDone : kModeFound;
 }

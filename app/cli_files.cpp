@@ -1,6 +1,7 @@
 // Finding, reading and writing the text modes' files.
 #include "app/cli.h"
 #include "app/cli_files.h"
+#include "app/json.h"
 #include "app/output.h"
 
 #include <algorithm>
@@ -112,7 +113,16 @@ bool LoadBytes(const std::string& name, CfgBytes& cfg) {
 
 }  // namespace
 
-void Complain(const std::string& text) { platform::console_error("yakocfg: " + ControlBytesShown(text) + "\n"); }
+namespace {
+std::string first_complaint;
+}  // namespace
+
+void Complain(const std::string& text) {
+  if (first_complaint.empty()) first_complaint = ControlBytesShown(text);
+  platform::console_error("yakocfg: " + ControlBytesShown(text) + "\n");
+}
+
+std::string FirstComplaint() { return first_complaint; }
 void HintUsage() { platform::console_error("Try yakocfg --help.\n"); }
 
 void PrintLines(const std::vector<std::string>& lines) {
@@ -188,14 +198,26 @@ std::vector<std::string> BackupNames(const std::string& cfgname) {
   return names;
 }
 
-int SaveAndReport(const CommandLine& c, const std::string& name, const ApplyFn& apply) {
+int SaveAndReport(const CommandLine& c, const std::string& name, const ApplyFn& apply,
+                  const std::vector<std::string>& late) {
   const SaveResult r = ApplyToCfgFile(name, c.backups.value_or(kDefaultBackups), apply);
+  if (c.json) PrintOut(WriteResultJson({Named(name), false, r, late}));
   if (!SaveSucceeded(r)) {
     if (r.why != kGivenHasErrors) PrintErrors(SaveReport(r));
     return r.why == kGivenHasErrors ? kModeFound : kModeTrouble;
   }
-  if (!c.quiet) PrintLines(SaveReport(r));
+  if (!c.quiet && !c.json) PrintLines(SaveReport(r));
   return kModeDone;
+}
+
+int RefuseWrite(const CommandLine& c, const std::string& name, int code, const std::vector<std::string>& errors) {
+  if (c.json) {
+    SaveResult refused;
+    refused.outcome = SaveOutcome::kFailed;
+    refused.why = FirstComplaint();
+    PrintOut(WriteResultJson({name.empty() ? "" : Named(name), c.dryrun, refused, errors}));
+  }
+  return code;
 }
 
 }  // namespace yako

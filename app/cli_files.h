@@ -21,6 +21,8 @@ constexpr size_t kLongestText = 4u << 20;
 // come back in it, so its control bytes are shown as \xNN.
 void Complain(const std::string& text);
 void HintUsage();
+// The first complaint made, or "": why a mode could not go on.
+std::string FirstComplaint();
 // Lines on standard output.
 void PrintLines(const std::vector<std::string>& lines);
 // Lines on standard error, their control bytes shown as \xNN.
@@ -65,9 +67,15 @@ std::vector<std::string> BackupNames(const std::string& cfgname);
 constexpr char kGivenHasErrors[] = "what was given has errors";
 
 // Writes through the one locked read-modify-write: `apply` works on the
-// file as it is read under the save lock. Says what the save did, as the
-// editor does; a save that failed says so on standard error. Returns the
-// mode's exit code.
-int SaveAndReport(const CommandLine& c, const std::string& name, const ApplyFn& apply);
+// file as it is read under the save lock, and adds to `late` the errors
+// it finds there. Says what the save did, as the editor does, or with
+// --json as one document; a save that failed says so on standard error.
+// Returns the mode's exit code.
+int SaveAndReport(const CommandLine& c, const std::string& name, const ApplyFn& apply,
+                  const std::vector<std::string>& late = {});
+// A mode that writes and stopped before the save: with --json, the document
+// says why (the first complaint) and lists the errors of what was given.
+// Returns code.
+int RefuseWrite(const CommandLine& c, const std::string& name, int code, const std::vector<std::string>& errors = {});
 
 }  // namespace yako

@@ -13,6 +13,7 @@ int CheckMode(const CommandLine& c);
 int DiffMode(const CommandLine& c);
 int ImportMode(const CommandLine& c);
 int SetMode(const CommandLine& c);
+int ResetMode(const CommandLine& c);
 int ListBackupsMode(const CommandLine& c);
 int RestoreMode(const CommandLine& c);
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/json.h"
 #include "platform/files.h"
 #include "platform/letters.h"
 #include "platform/term.h"
 #include "store/image.h"
+#include "store/jsonform.h"
 #include "store/quoting.h"
 #include "store/settings.h"
 #include "store/textform.h"

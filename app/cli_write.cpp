@@ -8,13 +8,21 @@
 #include "app/output.h"
 
 #include <algorithm>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "app/json.h"
 #include "app/report.h"
 #include "platform/term.h"
 #include "store/diff.h"
 #include "store/image.h"
+#include "store/jsonform.h"
+#include "store/quoting.h"
+#include "store/settings.h"
+#include "store/values.h"
+#include "platform/letters.h"
 #include "store/save.h"
 #include "store/textform.h"
 
@@ -59,7 +67,15 @@ bool Unchanged(const CfgBytes& cfg, const std::vector<uint8_t>& bytes) { return 
 // --dry-run: the headline and the changes; 0 when nothing would change, 1 when something would.
 int ShowPlan(const CommandLine& c, const CfgBytes& cfg, const PlannedChange& plan) {
   const bool unchanged = Unchanged(cfg, plan.bytes);
-  if (!c.quiet) {
+  if (c.json) {
+    // What the save would report: the same document, nothing written.
+    SaveResult would;
+    would.outcome = unchanged ? SaveOutcome::kUnchanged : SaveOutcome::kSaved;
+    would.previous = cfg.image;
+    would.file = plan.bytes;
+    would.before_length = cfg.exists ? static_cast<long>(cfg.stored.size()) : -1;
+    PrintOut(WriteResultJson({Named(cfg.name), true, would, {}}));
+  } else if (!c.quiet) {
     const std::vector<std::string> lines = DiffLines(cfg.image, plan.bytes);
     // As the save's own headline: a missing or short file is named so first.
     const std::string would =
@@ -74,25 +90,37 @@ int ShowPlan(const CommandLine& c, const CfgBytes& cfg, const PlannedChange& pla
   return unchanged ? kModeDone : kModeFound;
 }
 
-int ApplyToCfg(const CommandLine& c, const Layers& layers, std::vector<std::string> errors) {
+// What was given, made once YAKO.CFG and its CONFIG.SL2 are read.
+using GivenLayers = std::function<Layers()>;
+
+int ApplyToCfg(const CommandLine& c, const GivenLayers& given, std::vector<std::string> errors) {
   CfgBytes cfg;
-  if (!LoadCfgToWrite(c, cfg)) return kModeTrouble;
+  if (!LoadCfgToWrite(c, cfg)) return RefuseWrite(c, cfg.name, kModeTrouble);
+  const Layers layers = given();
   const PlannedChange plan = PlanChange(cfg, layers, std::move(errors));
   if (!plan.errors.empty()) {
     RefuseGiven(cfg, plan.errors);
-    return c.dryrun ? kModeTrouble : kModeFound;
+    return RefuseWrite(c, cfg.name, c.dryrun ? kModeTrouble : kModeFound, plan.errors);
   }
   if (c.dryrun) return ShowPlan(c, cfg, plan);
   // The same assignments again, onto the file as another writer may have
   // left it meanwhile: what they do not name stays as that writer made it.
   std::vector<std::string> late;
-  const int code = SaveAndReport(c, cfg.name, [&](std::vector<uint8_t>& bytes) {
-    ApplyLayers(layers, bytes, late);
-    return late.empty() ? std::string() : std::string(kGivenHasErrors);
-  });
+  const int code = SaveAndReport(
+      c, cfg.name,
+      [&](std::vector<uint8_t>& bytes) {
+        ApplyLayers(layers, bytes, late);
+        return late.empty() ? std::string() : std::string(kGivenHasErrors);
+      },
+      late);
   if (!late.empty()) RefuseGiven(cfg, late);
   return code;
 }
+
+// What a new board's YAKO.CFG holds: the editor's defaults with the fix-ups
+// of a read (a path ".\\", the host's highest node as the node count, once
+// CONFIG.SL2 is read).
+std::vector<uint8_t> NewBoardFile() { return FixedUp(LengthenedFile({})); }
 
 }  // namespace
 
@@ -102,21 +130,42 @@ int ImportMode(const CommandLine& c) {
   std::vector<std::string> errors;
   for (const std::string& file : c.values) {
     std::string text;
-    if (!ReadWhole(file, text)) return kModeTrouble;
+    if (!ReadWhole(file, text)) return RefuseWrite(c, "", kModeTrouble);
     const std::string name = file == "-" ? "standard input" : file;
-    if (std::string trouble = NotTextTrouble(text); !trouble.empty()) {
+    if (IsJsonForm(text)) {
+      layers.push_back(ReadJsonForm(text, name, errors));
+    } else if (std::string trouble = NotTextTrouble(text); !trouble.empty()) {
       errors.push_back(name + ": " + trouble);
-      continue;
+    } else {
+      layers.push_back(ReadTextForm(text, name, errors));
     }
-    layers.push_back(ReadTextForm(text, name, errors));
   }
-  return ApplyToCfg(c, layers, errors);
+  return ApplyToCfg(c, [&] { return layers; }, errors);
 }
 
 int SetMode(const CommandLine& c) {
   std::vector<std::string> errors;
   const std::vector<Assignment> list = ReadSetArguments(c.values, errors);
-  return ApplyToCfg(c, {list}, errors);
+  return ApplyToCfg(c, [&] { return Layers{list}; }, errors);
+}
+
+// Each setting named, or each under a section named, given the value it
+// has in a new board's file; the write is --set's.
+int ResetMode(const CommandLine& c) {
+  std::vector<std::string> errors;
+  for (const std::string& name : c.values)
+    if (!FindSetting(name) && !IsSection(name))
+      errors.push_back("--reset " + name + ": unknown key " + LowerCase(name) + " (yakocfg --keys lists them all)");
+  return ApplyToCfg(c, [&] {
+    const std::vector<uint8_t> fresh = NewBoardFile();
+    std::vector<Assignment> list;
+    std::set<std::string_view> taken;
+    for (const std::string& name : c.values)
+      for (const Setting& s : Settings())
+        if (KeyUnder(s.key, LowerCase(name)) && taken.insert(s.key).second)
+          list.push_back({"--reset " + name, std::string(s.key), QuotedAsBytes(ExactValueText(s, fresh))});
+    return Layers{list};
+  }, errors);
 }
 
 }  // namespace yako

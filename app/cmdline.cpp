@@ -64,7 +64,7 @@ struct LongOption {
   std::string_view usage;
 };
 
-constexpr unsigned kWriting = kBesideCfg | kBesideQuiet | kBesideDryRun;
+constexpr unsigned kWriting = kBesideCfg | kBesideQuiet | kBesideDryRun | kBesideJson;
 
 constexpr LongOption kOptions[] = {
     {"export", "[FILE]", Takes::kMaybeValue, Mode::kExport, nullptr, kBesideCfg | kBesideJson, Completes::kFiles,
@@ -79,11 +79,14 @@ constexpr LongOption kOptions[] = {
      "print settings' values, one a line (a section: as text)"},
     {"set", "KEY=VALUE...", Takes::kValues, Mode::kSet, nullptr, kWriting, Completes::kAssignments,
      "change settings, all or nothing"},
+    {"reset", "KEY...", Takes::kValues, Mode::kReset, nullptr, kWriting, Completes::kKeys,
+     "set settings (a section: each in it) to what a new board's YAKO.CFG holds"},
     {"keys", "[PREFIX]", Takes::kMaybeValue, Mode::kKeys, nullptr, 0, Completes::kKeys,
      "every key (or those under PREFIX) with its kind and values"},
     {"list-backups", "", Takes::kNothing, Mode::kListBackups, nullptr, kBesideCfg, Completes::kNothing,
      "the backups YAKO.BK1-9: time, size, settings that differ"},
-    {"restore", "N", Takes::kValue, Mode::kRestore, nullptr, kBesideCfg | kBesideQuiet, Completes::kBackupNumber,
+    {"restore", "N", Takes::kValue, Mode::kRestore, nullptr, kBesideCfg | kBesideQuiet | kBesideJson,
+     Completes::kBackupNumber,
      "make YAKO.BKN the YAKO.CFG again (itself undoable)"},
     {"cfg", "PATH", Takes::kValue, Mode::kEditor, TakeCfg, kBesideCfg, Completes::kFiles,
      "this YAKO.CFG, no CONFIG.SL2"},

@@ -23,6 +23,7 @@ enum class Mode {
   kCheck,
   kGet,
   kSet,
+  kReset,
   kKeys,
   kListBackups,
   kRestore,

@@ -1,12 +1,13 @@
-// The JSON documents, made with nlohmann::json from the same table and value
-// rules as the text form.
+// The documents of the text modes' answers, made with nlohmann::json from
+// the same table and value rules as their text.
 #include "app/json.h"
 
 #include <nlohmann/json.hpp>
 
-#include "platform/cp437.h"
-#include "platform/letters.h"
+#include "app/report.h"
 #include "store/diff.h"
+#include "store/image.h"
+#include "store/jsonform.h"
 #include "store/quoting.h"
 #include "store/settings.h"
 #include "store/textform.h"
@@ -18,66 +19,70 @@ namespace {
 
 using nlohmann::json;
 
-// A message's text (a note, a difference, a finding): made in UTF-8 when the
-// texts show the door's characters so, else its upper-half bytes are those characters.
+// A message's text (a difference, a finding): made in UTF-8 when the texts
+// show the door's characters so, else its upper-half bytes are those characters.
 std::string MessageText(const std::string& text) {
   return CharsetInUse() == Charset::kUtf8 ? text : ScreenText(text);
 }
 
-json SettingJson(const Setting& s, const std::vector<uint8_t>& file) {
-  const std::string value = ValueText(s, file);
-  json entry = {{"value", ScreenText(value)}};
-  if (const std::string exact = ExactValueText(s, file); exact != value) entry["stored"] = exact;
-  if (const std::string fault = StoredFault(s, file); !fault.empty()) entry["note"] = MessageText(fault);
-  return entry;
+std::string PastText(const std::vector<uint8_t>& file) {
+  if (file.size() <= static_cast<size_t>(kCfgFileSize)) return "";
+  return HexText(file.data() + kCfgFileSize, file.size() - static_cast<size_t>(kCfgFileSize));
 }
 
-// A file name from the system may hold bytes that are no UTF-8: they become U+FFFD.
-std::string Document(const json& j) { return j.dump(2, ' ', false, json::error_handler_t::replace) + "\n"; }
+// Each setting whose bytes differ, then the length and the bytes past 4095.
+json Differences(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after) {
+  const std::vector<uint8_t> a = LengthenedFile(before), b = LengthenedFile(after);
+  json differences = json::array();
+  for (const Setting& s : Settings())
+    if (SettingDiffers(s, a, b))
+      differences.push_back({{"key", std::string(s.key)}, {"old", ValueJson(s, a)}, {"new", ValueJson(s, b)}});
+  if (a.size() != b.size()) differences.push_back({{"key", "unused.length"}, {"old", a.size()}, {"new", b.size()}});
+  if (PastText(a) != PastText(b))
+    differences.push_back({{"key", "past_4095"}, {"old", PastText(a)}, {"new", PastText(b)}});
+  return differences;
+}
+
+json TextOrNull(const std::string& text) { return text.empty() ? json(nullptr) : json(MessageText(text)); }
 
 }  // namespace
 
-std::string ScreenText(const std::string& bytes) { return DoorBytesInUtf8(bytes); }
-
-std::string ExportJson(const std::vector<uint8_t>& file, const std::vector<std::string>& notes) {
-  json settings = json::object();
-  for (const Setting& s : Settings()) settings[std::string(s.key)] = SettingJson(s, file);
-  json j = {{"text_form", kTextFormVersion}, {"notes", json::array()}, {"length", file.size()}};
-  for (const std::string& note : notes) j["notes"].push_back(MessageText(note));
-  j["settings"] = std::move(settings);
-  return Document(j);
-}
-
-std::string GetJson(const std::vector<uint8_t>& file, const std::vector<std::string>& names) {
-  json settings = json::object();
-  for (const std::string& name : names) {
-    const std::string lower = LowerCase(name);
-    for (const Setting& s : Settings())
-      if (KeyUnder(s.key, lower)) settings[std::string(s.key)] = SettingJson(s, file);
-  }
-  return Document({{"settings", settings}});
-}
-
 std::string DiffJson(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-  json differences = json::array();
-  for (const Setting& s : Settings()) {
-    if (std::equal(a.begin() + s.offset, a.begin() + s.offset + s.length, b.begin() + s.offset)) continue;
-    differences.push_back({{"key", std::string(s.key)},
-                           {"old", ScreenText(ValueText(s, a))},
-                           {"new", ScreenText(ValueText(s, b))}});
-  }
   json lines = json::array();
   for (const std::string& line : DiffLines(a, b)) lines.push_back(MessageText(line));
-  return Document({{"same", lines.empty()}, {"differences", differences}, {"lines", lines}});
+  return Document({{"same", lines.empty()}, {"differences", Differences(a, b)}, {"lines", lines}});
 }
 
-std::string CheckJson(const std::vector<std::string>& findings) {
+std::string CheckJson(const std::vector<Finding>& findings) {
   json list = json::array();
-  for (const std::string& f : findings) {
-    const size_t colon = f.find(": ");
-    list.push_back({{"key", f.substr(0, colon)}, {"text", MessageText(f.substr(colon + 2))}});
+  for (const Finding& f : findings) {
+    json entry = {{"key", f.key.empty() ? json(nullptr) : json(f.key)}};
+    if (f.key.empty()) entry["file"] = MessageText(f.file);
+    entry["text"] = MessageText(f.text);
+    list.push_back(entry);
   }
   return Document({{"findings", list}});
+}
+
+std::string WriteResultJson(const WriteResult& r) {
+  const SaveResult& s = r.save;
+  const bool changed = s.outcome == SaveOutcome::kSaved;
+  const bool lengthened = changed && s.before_length >= 0 && s.before_length < kCfgFileSize &&
+                          static_cast<long>(s.file.size()) > s.before_length;
+  json j = {{"file", MessageText(r.file)},
+            {"dry_run", r.dryrun},
+            {"changed", changed},
+            {"created", changed && s.before_length < 0},
+            {"lengthened_from", lengthened ? json(s.before_length) : json(nullptr)},
+            {"backup", s.backup > 0 ? json(BackupName(s.backup)) : json(nullptr)},
+            {"changes", changed ? Differences(s.previous, s.file) : json::array()}};
+  std::string reason;
+  if (!r.errors.empty()) reason = "what was given has errors";
+  else if (!SaveSucceeded(s)) reason = SaveReport(s).empty() ? "not saved" : SaveReport(s)[0];
+  j["reason"] = TextOrNull(reason);
+  j["errors"] = json::array();
+  for (const std::string& e : r.errors) j["errors"].push_back(MessageText(e));
+  return Document(j);
 }
 
 }  // namespace yako

@@ -142,6 +142,14 @@ std::string Quoted(std::string_view value) {
   return out + "\"";
 }
 
+std::string QuotedAsBytes(std::string_view value) {
+  const Charset was = charset_in_use;
+  charset_in_use = Charset::kBytes;
+  std::string out = Quoted(value);
+  charset_in_use = was;
+  return out;
+}
+
 bool Unquoted(std::string_view text, std::string& value) {
   value.clear();
   if (text.empty() || text.front() != '"') {

@@ -33,6 +33,8 @@ bool TypedAsDoorBytes(std::string_view typed, std::string& bytes, std::string& e
 // holds a byte outside printable ASCII. Under Charset::kUtf8 the bytes
 // 128-254 are their characters in UTF-8, in quotes or not.
 std::string Quoted(std::string_view value);
+// Quoted as under Charset::kBytes, whatever the charset in use: printable ASCII only.
+std::string QuotedAsBytes(std::string_view value);
 // The value of a line: the text, or what a quoted text stands for. False for
 // a quoted text that does not end in a quote or holds a bad escape.
 bool Unquoted(std::string_view text, std::string& value);

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/json.h"
+#include "store/jsonform.h"
 #include "platform/cp437.h"
 #include "store/check.h"
 #include "store/hostcfg.h"
@@ -113,13 +114,13 @@ TEST_F(CliTest, AWrongCommandLineEndsWithTwoAndTheUsageHint) {
       {{"--check=1"}, "--check takes no \"=\""},
       {{"--backups=10", "-U"}, "--backups takes a number from 0 to 9"},
       {{"--backups", "x"}, "--backups takes a number from 0 to 9"},
-      {{"--quiet", "--export"}, "--quiet goes with --import, --check, --set and --restore"},
-      {{"--cfg", "X.CFG"}, "--cfg goes with --export, --import, --check, --get, --set, --list-backups and --restore"},
+      {{"--quiet", "--export"}, "--quiet goes with --import, --check, --set, --reset and --restore"},
+      {{"--cfg", "X.CFG"}, "--cfg goes with --export, --import, --check, --get, --set, --reset, --list-backups and --restore"},
       {{"--diff", "a", "b", "--cfg", "c"},
-       "--cfg goes with --export, --import, --check, --get, --set, --list-backups and --restore"},
+       "--cfg goes with --export, --import, --check, --get, --set, --reset, --list-backups and --restore"},
       {{"--check", "extra"}, "--check does not take extra"},
-      {{"--dry-run", "--export"}, "--dry-run goes with --import and --set"},
-      {{"--json", "--set", "a=b"}, "--json goes with --export, --diff, --check and --get"},
+      {{"--dry-run", "--export"}, "--dry-run goes with --import, --set and --reset"},
+      {{"--json", "--list-backups"}, "--json goes with --export, --import, --diff, --check, --get, --set, --reset and --restore"},
       {{"-U", "--export"}, "-U cannot be combined with --export: run yakocfg -U on its own first"},
   };
   for (const auto& [args, message] : cases) {
@@ -805,8 +806,15 @@ TEST_F(CliScripts, JsonSaysWhatTheTextFormSaysAndEveryByteComesOutExactly) {
     std::string value;
     ASSERT_TRUE(Unquoted(a.value, value));
     const nlohmann::json& entry = doc["settings"][a.key];
-    EXPECT_EQ(entry.contains("stored") ? entry["stored"].get<std::string>() : entry["value"].get<std::string>(),
-              ScreenText(value));
+    // The exact form where there is one, else the word of a yes/no, else the number or the text.
+    const std::string given = entry.contains("stored") ? entry["stored"].get<std::string>()
+                              : entry.contains("word") ? entry["word"].get<std::string>()
+                              : entry["value"].is_number() ? std::to_string(entry["value"].get<long>())
+                                                           : entry["value"].get<std::string>();
+    EXPECT_EQ(given, ScreenText(value));
+    if (s->kind == Kind::kYesNo) {
+      EXPECT_EQ(entry["value"], entry["word"] == "Yes");
+    }
     ++compared;
   }
   EXPECT_GT(compared, 500u);
@@ -826,7 +834,7 @@ TEST_F(CliScripts, JsonSaysWhatTheTextFormSaysAndEveryByteComesOutExactly) {
   ASSERT_EQ(PutValue(*FindSetting("switches.debug"), "No", other), "");
   WriteBytes(dir / "B.CFG", other);
   const nlohmann::json diff = nlohmann::json::parse(Run("$Y --json --diff YAKO.CFG B.CFG").out);
-  EXPECT_EQ(diff["differences"], nlohmann::json::parse(R"([{"key": "switches.debug", "old": "Yes", "new": "No"}])"));
+  EXPECT_EQ(diff["differences"], nlohmann::json::parse(R"([{"key": "switches.debug", "old": true, "new": false}])"));
 }
 
 // The terminal's characters both ways: under a UTF-8 locale a character of
@@ -880,6 +888,166 @@ TEST_F(CliScripts, TheDoorsCharactersAreTheTerminalsCharacters) {
             (Bytes{'C', ':', '\\', 0xC3, 0xA9, '\\'}));
   EXPECT_EQ(Bytes(file.begin() + FindSetting("paths.language")->offset, file.begin() + FindSetting("paths.language")->offset + 5),
             (Bytes{'C', ':', '\\', 0x82, '\\'}));
+}
+
+// JSON both ways: the export carries every byte, and --import takes it back
+// onto a new file and onto another board's, byte for byte.
+TEST_F(CliScripts, JsonComesBackByteForByte) {
+  Bytes sound = Lengthened({});
+  ASSERT_EQ(PutValue(*FindSetting("paths.chat"), "C:\\\x82\xCD\\", sound), "");
+  ASSERT_EQ(PutValue(*FindSetting("board.total_nodes"), "7", sound), "");
+  const Bytes damaged = Pattern(4096), longer = Pattern(5000), longest = Pattern(1 << 20);
+  WriteBytes(dir / "OTHER.CFG", Pattern(4500));
+  for (const Bytes* file : std::vector<const Bytes*>{&sound, &damaged, &longer, &longest}) {
+    SCOPED_TRACE(file->size());
+    WriteBytes(dir / "YAKO.CFG", *file);
+    for (const char* onto : {"NEW.CFG", "OTHER.CFG"}) {
+      SCOPED_TRACE(onto);
+      if (std::string(onto) == "NEW.CFG") fs::remove(dir / onto);
+      else WriteBytes(dir / onto, Pattern(4500));
+      const ProgramRun r = Run(std::string("$Y --export --json --cfg YAKO.CFG | $Y --quiet --import - --cfg ") + onto);
+      EXPECT_EQ(r.code, 0) << r.err.substr(0, 500);
+      EXPECT_EQ(FirstDifference(ReadBytes(dir / onto), *file), "");
+    }
+  }
+  WriteBytes(dir / "YAKO.CFG", longer);
+  const nlohmann::json doc = nlohmann::json::parse(Run("$Y --export --json --cfg YAKO.CFG").out);
+  EXPECT_EQ(doc["length"], 5000);
+  EXPECT_EQ(doc["past_4095"], HexText(longer.data() + 4096, 904));
+  EXPECT_EQ(doc["settings"]["unused.0230"]["value"], HexText(longer.data() + 230, FindSetting("unused.0230")->length));
+  WriteBytes(dir / "YAKO.CFG", sound);
+  const nlohmann::json values = nlohmann::json::parse(Run("$Y --get board switches.debug paths.chat --json --cfg YAKO.CFG").out);
+  EXPECT_EQ(values["settings"]["board.total_nodes"]["value"], 7);
+  EXPECT_EQ(values["settings"]["switches.debug"]["value"], false);
+  EXPECT_EQ(values["settings"]["switches.debug"]["word"], "No");
+  EXPECT_EQ(values["settings"]["paths.chat"]["value"], "C:\\\xC3\xA9\xE2\x95\x90\\");
+  // A document a tool edited: values as numbers, booleans or words.
+  const ProgramRun edited = Run("$Y --import - --cfg YAKO.CFG <<< '{\"settings\": {\"switches.debug\": {\"value\": true},"
+                                " \"board.total_nodes\": {\"value\": 9}, \"colors.room_c.border\": \"lt grey\"}}'");
+  EXPECT_EQ(edited.code, 0) << edited.err;
+  EXPECT_EQ(edited.out,
+            "YAKO.CFG saved: 3 settings changed, previous version kept as YAKO.BK1\n"
+            "switches.debug: No -> Yes\ncolors.room_c.border: Lt Magenta -> Lt Gray\nboard.total_nodes: 7 -> 9\n");
+}
+
+TEST_F(CliScripts, AJsonDocumentWithErrorsNamesThePathOfEachAndChangesNothing) {
+  WriteBytes(dir / "YAKO.CFG", Lengthened({}));
+  struct Case {
+    std::string doc;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"{\"settings\": {\"switches.debug\": {\"value\": \"perhaps\"}}}",
+       "doc.json:/settings/switches.debug: switches.debug: perhaps is not one of No, Yes (or 0 to 1)\n"},
+      {"{\"settings\": {\"switches.debug\": {\"value\": [1]}}}",
+       "doc.json:/settings/switches.debug: switches.debug: the value is array, not true, false or a string\n"},
+      {"{\"settings\": {\"nowhere.key\": {\"value\": 1}}}", "doc.json:/settings/nowhere.key: unknown key nowhere.key\n"},
+      {"{\"settings\": {\"switches.debug\": {}}}", "doc.json:/settings/switches.debug: a setting is {\"value\": ...}\n"},
+      {"{\"text_form\": 2}", "doc.json:/text_form: this is text form 2; this yakocfg reads text form 1\n"},
+      {"{\"colour\": 1}", "doc.json:/colour: unknown member \"colour\" (a document holds text_form, notes, length, settings and past_4095)\n"},
+      {"{\"length\": 100}", "doc.json:/length: the length is a number of bytes from 4096 to 1048576\n"},
+      {"{\"settings\": {\"paths.chat\": \"C:\\\\\xE2\x82\xAC\"}}",
+       "doc.json:/settings/paths.chat: paths.chat: the character \xE2\x82\xAC (U+20AC) is not in code page 437, the door's characters (\\xNN gives any byte)\n"},
+      {"{\"settings\": ", "doc.json: not a JSON document of settings (yakocfg --export --json writes one)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.doc);
+    WriteBytes(dir / "doc.json", Str(c.doc));
+    const ProgramRun r = Run("$Y --import doc.json --cfg YAKO.CFG");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.err + "yakocfg: nothing was written to YAKO.CFG (" + (dir / "YAKO.CFG").string() + ")\n");
+  }
+  EXPECT_EQ(FirstDifference(ReadBytes(dir / "YAKO.CFG"), Lengthened({})), "");
+}
+
+// --diff --json names a difference in length or past 4095; --check --json keys a finding by its setting or by null.
+TEST_F(CliScripts, DiffAndCheckDocumentsNameEveryDifferenceAndFinding) {
+  Bytes a = Lengthened({});  // with zero bytes: a YAKO.CFG, not a text
+  const Bytes past = Pattern(904);
+  a.insert(a.end(), past.begin(), past.end());
+  Bytes b = a;
+  b[4500] ^= 1;
+  WriteBytes(dir / "A.CFG", a);
+  WriteBytes(dir / "B.CFG", b);
+  WriteBytes(dir / "C.CFG", Bytes(a.begin(), a.begin() + 4800));
+  const nlohmann::json tail = nlohmann::json::parse(Run("$Y --diff --json A.CFG B.CFG").out);
+  EXPECT_EQ(tail["same"], false);
+  ASSERT_EQ(tail["differences"].size(), 1u);
+  EXPECT_EQ(tail["differences"][0]["key"], "past_4095");
+  EXPECT_EQ(tail["differences"][0]["new"], HexText(b.data() + 4096, 904));
+  const nlohmann::json length = nlohmann::json::parse(Run("$Y --diff --json A.CFG C.CFG").out);
+  EXPECT_EQ(length["differences"][0], nlohmann::json::parse(R"({"key": "unused.length", "old": 5000, "new": 4800})"));
+  WriteBytes(dir / "SHORT.CFG", Pattern(300));
+  const nlohmann::json check = nlohmann::json::parse(Run("$Y --check --json --cfg SHORT.CFG").out);
+  ASSERT_FALSE(check["findings"].empty());
+  EXPECT_EQ(check["findings"][0]["key"], nullptr);
+  EXPECT_EQ(check["findings"][0]["file"], "SHORT.CFG (" + (dir / "SHORT.CFG").string() + ")");
+  EXPECT_EQ(check["findings"][0]["text"],
+            "300 bytes, shorter than 4096 (yakocfg --cfg SHORT.CFG --import /dev/null brings it up to date)");
+  EXPECT_EQ(check["findings"][1]["key"], "paths.program");
+}
+
+// With --json a mode that writes prints one result document; the exit status is as without it.
+TEST_F(CliScripts, TheResultDocumentSaysWhatChanged) {
+  struct Case {
+    const char* how;
+    std::string args;
+    int code;
+    nlohmann::json expected;  // the members compared
+  };
+  const Case cases[] = {
+      {"created", "--set switches.debug=Yes", 0,
+       {{"changed", true}, {"created", true}, {"backup", nullptr}, {"dry_run", false}, {"reason", nullptr},
+        {"changes", nlohmann::json::parse(R"([{"key": "switches.debug", "old": false, "new": true}])")}}},
+      {"again", "--set switches.debug=Yes", 0, {{"changed", false}, {"changes", nlohmann::json::array()}}},
+      {"would", "--dry-run --set board.total_nodes=5", 1,
+       {{"changed", true}, {"dry_run", true}, {"backup", nullptr},
+        {"changes", nlohmann::json::parse(R"([{"key": "board.total_nodes", "old": 0, "new": 5}])")}}},
+      {"saved", "--set board.total_nodes=5 colors.room_a.border=Yellow", 0,
+       {{"changed", true}, {"created", false}, {"backup", "YAKO.BK1"}}},
+      {"errors", "--set switches.debug=perhaps", 1,
+       {{"changed", false}, {"reason", "what was given has errors"},
+        {"errors", {"--set switches.debug=perhaps: switches.debug: perhaps is not one of No, Yes (or 0 to 1)"}}}},
+      {"reset", "--reset colors.room_a board.total_nodes", 0,
+       {{"changed", true}, {"backup", "YAKO.BK1"},
+        {"changes", nlohmann::json::parse(R"([{"key": "colors.room_a.border", "old": "Yellow", "new": "Lt Magenta"},
+                                              {"key": "board.total_nodes", "old": 5, "new": 0}])")}}},
+      {"reset again", "--dry-run --reset colors.room_a", 0, {{"changed", false}, {"dry_run", true}}},
+      {"restore", "--restore 1", 0,
+       {{"changed", true}, {"backup", "YAKO.BK1"},
+        {"changes", nlohmann::json::parse(R"([{"key": "colors.room_a.border", "old": "Lt Magenta", "new": "Yellow"},
+                                              {"key": "board.total_nodes", "old": 0, "new": 5}])")}}},
+      {"no backup", "--restore 9", 2, {{"changed", false}, {"backup", nullptr}}},
+      {"unreadable", "--import nothere.txt", 2, {{"changed", false}, {"reason", "YAKO.CFG not saved: cannot read nothere.txt: No such file or directory; the file is left as it was"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    const ProgramRun r = Run("$Y --json " + c.args + " --cfg YAKO.CFG");
+    EXPECT_EQ(r.code, c.code) << r.err;
+    const nlohmann::json doc = nlohmann::json::parse(r.out);
+    for (const auto& [member, value] : c.expected.items()) EXPECT_EQ(doc[member], value) << member;
+  }
+}
+
+// --reset gives a setting, or each of a section, the value a new board's file holds.
+TEST_F(CliScripts, ResetGivesBackWhatANewBoardHolds) {
+  WriteBytes(dir / "NEW.CFG", Bytes());
+  fs::remove(dir / "NEW.CFG");
+  ASSERT_EQ(Run("$Y --quiet --set switches.debug=No --cfg NEW.CFG").code, 0);  // a new board's file
+  const Bytes fresh = ReadBytes(dir / "NEW.CFG");
+  Bytes changed = fresh;
+  for (const char* set : {"colors.room_a.border=Yellow", "colors.room_a.whisper=1", "paths.chat=C:\\X", "switches.debug=Yes"})
+    ASSERT_EQ(PutValue(*FindSetting(std::string(set).substr(0, std::string(set).find('='))),
+                       std::string(set).substr(std::string(set).find('=') + 1), changed), "");
+  WriteBytes(dir / "YAKO.CFG", changed);
+  const ProgramRun r = Run("$Y --reset COLORS.ROOM_A paths.chat switches.debug --cfg YAKO.CFG");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("YAKO.CFG saved: 4 settings changed", 0), 0u) << r.out;
+  EXPECT_EQ(FirstDifference(ReadBytes(dir / "YAKO.CFG"), fresh), "");
+  const ProgramRun unknown = Run("$Y --reset colors.nowhere --cfg YAKO.CFG");
+  EXPECT_EQ(unknown.code, 1);
+  EXPECT_EQ(unknown.err.rfind("--reset colors.nowhere: unknown key colors.nowhere (yakocfg --keys lists them all)\n", 0), 0u);
 }
 
 TEST_F(CliScripts, KeysListEveryKeyWithWhatItTakes) {
