@@ -2,6 +2,7 @@
 #include "app/cli.h"
 #include "app/cli_files.h"
 #include "app/cli_modes.h"
+#include "app/json.h"
 #include "app/output.h"
 
 #include <string>
@@ -70,9 +71,13 @@ int GetMode(const CommandLine& c) {
 int KeysMode(const CommandLine& c) {
   const std::string prefix = c.values.empty() ? "" : c.values[0];
   std::string out;
-  for (const Setting& s : Settings())
-    if (KeyUnder(s.key, LowerCase(prefix)))
-      out += std::string(s.key) + "\t" + KindName(s) + "\t" + OfferedValues(s) + "\n";
+  if (c.json) {
+    out = KeysJson(prefix);
+  } else {
+    for (const Setting& s : Settings())
+      if (KeyUnder(s.key, LowerCase(prefix)))
+        out += std::string(s.key) + "\t" + KindName(s) + "\t" + OfferedValues(s) + "\n";
+  }
   if (out.empty()) {
     Complain("no key is " + prefix + " or under it (yakocfg --keys lists them all)");
     return kModeFound;

@@ -81,7 +81,7 @@ constexpr LongOption kOptions[] = {
      "change settings, all or nothing"},
     {"reset", "KEY...", Takes::kValues, Mode::kReset, nullptr, kWriting, Completes::kKeys,
      "set settings (a section: each in it) to what a new board's YAKO.CFG holds"},
-    {"keys", "[PREFIX]", Takes::kMaybeValue, Mode::kKeys, nullptr, 0, Completes::kKeys,
+    {"keys", "[PREFIX]", Takes::kMaybeValue, Mode::kKeys, nullptr, kBesideJson, Completes::kKeys,
      "every key (or those under PREFIX) with its kind and values"},
     {"list-backups", "", Takes::kNothing, Mode::kListBackups, nullptr, kBesideCfg, Completes::kNothing,
      "the backups YAKO.BK1-9: time, size, settings that differ"},

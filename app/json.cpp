@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/report.h"
+#include "platform/letters.h"
 #include "store/diff.h"
 #include "store/image.h"
 #include "store/jsonform.h"
@@ -83,6 +84,29 @@ std::string WriteResultJson(const WriteResult& r) {
   j["errors"] = json::array();
   for (const std::string& e : r.errors) j["errors"].push_back(MessageText(e));
   return Document(j);
+}
+
+std::string KeysJson(const std::string& prefix) {
+  // What a new board's file holds: the editor's defaults and a read's fix-ups.
+  const std::vector<uint8_t> fresh = FixedUp(LengthenedFile({}));
+  json keys = json::array();
+  for (const Setting& s : Settings()) {
+    if (!KeyUnder(s.key, LowerCase(prefix))) continue;
+    json entry = {{"key", std::string(s.key)}, {"kind", KindName(s)}, {"offset", s.offset}, {"length", s.length}};
+    if (s.words) {
+      entry["values"] = json::array();
+      for (int k = 0; k < s.words->count; ++k) entry["values"].push_back(s.words->word[k]);
+    } else if (s.kind == Kind::kLevel) {
+      entry["range"] = {kLowestLevel, kHighestLevel};
+    } else if (s.kind == Kind::kCount) {
+      entry["range"] = {INT16_MIN, INT16_MAX};
+    } else {
+      entry["form"] = OfferedValues(s);
+    }
+    entry["default"] = ValueJson(s, fresh);
+    keys.push_back(entry);
+  }
+  return keys.empty() ? "" : Document({{"keys", keys}});
 }
 
 }  // namespace yako

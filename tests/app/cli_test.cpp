@@ -120,7 +120,7 @@ TEST_F(CliTest, AWrongCommandLineEndsWithTwoAndTheUsageHint) {
        "--cfg goes with --export, --import, --check, --get, --set, --reset, --list-backups and --restore"},
       {{"--check", "extra"}, "--check does not take extra"},
       {{"--dry-run", "--export"}, "--dry-run goes with --import, --set and --reset"},
-      {{"--json", "--list-backups"}, "--json goes with --export, --import, --diff, --check, --get, --set, --reset and --restore"},
+      {{"--json", "--list-backups"}, "--json goes with --export, --import, --diff, --check, --get, --set, --reset, --keys and --restore"},
       {{"-U", "--export"}, "-U cannot be combined with --export: run yakocfg -U on its own first"},
   };
   for (const auto& [args, message] : cases) {
@@ -1064,6 +1064,33 @@ TEST_F(CliScripts, KeysListEveryKeyWithWhatItTakes) {
   EXPECT_EQ(Run("$Y --keys nowhere").code, 1);
   EXPECT_EQ(Run("$Y --keys unused.0526").out, "unused.0526\tbytes\t1 byte in hex\n");
   EXPECT_EQ(Run("$Y --keys unused.0514").out, "unused.0514\tbytes\t9 bytes in hex\n");
+}
+
+// --keys --json: each key's kind, place, what it takes and a new board's value,
+// the same value a file made new holds.
+TEST_F(CliScripts, TheKeysDocumentIsTheSchema) {
+  const nlohmann::json keys = nlohmann::json::parse(Run("$Y --keys --json").out)["keys"];
+  ASSERT_EQ(keys.size(), Settings().size());
+  ASSERT_EQ(Run("$Y --quiet --set switches.debug=No --cfg NEW.CFG").code, 0);
+  const nlohmann::json made = nlohmann::json::parse(Run("$Y --get paths switches board colors.room_a --json --cfg NEW.CFG").out);
+  size_t compared = 0;
+  for (const nlohmann::json& k : keys) {
+    const Setting& s = *FindSetting(k["key"].get<std::string>());
+    EXPECT_EQ(k["offset"], s.offset);
+    EXPECT_EQ(k["length"], s.length);
+    EXPECT_EQ(k["kind"], KindName(s));
+    if (made["settings"].contains(s.key)) {
+      EXPECT_EQ(k["default"], made["settings"][std::string(s.key)]["value"]) << s.key;
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 20u);
+  const nlohmann::json border = nlohmann::json::parse(Run("$Y --keys colors.room_a.border --json").out)["keys"][0];
+  EXPECT_EQ(border["values"].size(), 16u);
+  EXPECT_EQ(border["values"][7], "Lt Gray");
+  EXPECT_EQ(nlohmann::json::parse(Run("$Y --keys security.room_a.min_level --json").out)["keys"][0]["range"],
+            nlohmann::json::parse("[0, 255]"));
+  EXPECT_EQ(Run("$Y --keys nowhere --json").code, 1);
 }
 
 TEST_F(CliScripts, GetNeverSendsAControlByteAndSetTakesWhatGetPrints) {

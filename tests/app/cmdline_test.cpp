@@ -102,7 +102,7 @@ TEST(CommandLineTest, WhatStaysAnError) {
       {{"-cfg=X.CFG", "--check"}, "-cfg=X.CFG: a long option begins with two dashes (--cfg)"},
       {{"--check", "-Uall"}, "unknown option -Uall (the short options are -D<dir> and -U)"},
       // The modes an option goes with come from the table's rows.
-      {{"--list-backups", "--json"}, "--json goes with --export, --import, --diff, --check, --get, --set, --reset and --restore"},
+      {{"--list-backups", "--json"}, "--json goes with --export, --import, --diff, --check, --get, --set, --reset, --keys and --restore"},
       {{"--keys", "--cfg", "X"}, "--cfg goes with --export, --import, --check, --get, --set, --reset, --list-backups and --restore"},
   };
   for (const auto& [args, message] : cases) {
