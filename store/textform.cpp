@@ -88,13 +88,6 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 
-// A text without the byte order mark of UTF-8, which some editors put first.
-std::string_view WithoutByteOrderMark(std::string_view text) {
-  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
-  return text;
-}
-
 // Every section a key may stand in: each dotted beginning of a key.
 const std::set<std::string, std::less<>>& Sections() {
   static const std::set<std::string, std::less<>> sections = [] {
@@ -277,6 +270,12 @@ std::string ExportText(const std::vector<uint8_t>& file, const std::vector<std::
   for (const std::string& note : notes) out += "; " + note + "\n";
   out += "; On import every key may be left out: only the keys given change.\n";
   return out + SettingsText(file, "") + UnusedText(file);
+}
+
+std::string_view WithoutByteOrderMark(std::string_view text) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
+  return text;
 }
 
 bool KeyUnder(std::string_view key, std::string_view name) {

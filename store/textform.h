@@ -23,6 +23,9 @@ bool IsSection(std::string_view name);
 // whole text.
 std::string SectionText(const std::vector<uint8_t>& file, std::string_view section);
 
+// A text without the byte order mark of UTF-8, which some editors put first.
+std::string_view WithoutByteOrderMark(std::string_view text);
+
 // Whether file bytes begin as the text form does.
 bool IsTextForm(const std::vector<uint8_t>& bytes);
 
