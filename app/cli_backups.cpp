@@ -57,6 +57,7 @@ int RestoreMode(const CommandLine& c) {
     Complain(Named(name) + " holds the text form, not a YAKO.CFG");
     return RefuseWrite(c, cfg.name, kModeTrouble);
   }
+  if (c.dryrun) return ShowPlan(c, cfg, bytes);
   return SaveAndReport(c, cfg.name, [&](std::vector<uint8_t>& file) {
     file = bytes;
     return std::string();

@@ -73,6 +73,10 @@ constexpr char kGivenHasErrors[] = "what was given has errors";
 // Returns the mode's exit code.
 int SaveAndReport(const CommandLine& c, const std::string& name, const ApplyFn& apply,
                   const std::vector<std::string>& late = {});
+// --dry-run: what the save would report if YAKO.CFG as read were to hold
+// these bytes, as the headline and the changes or as one document; nothing
+// is written. Returns 0 when nothing would change, 1 when something would.
+int ShowPlan(const CommandLine& c, const CfgBytes& cfg, const std::vector<uint8_t>& bytes);
 // A mode that writes and stopped before the save: with --json, the document
 // says why (the first complaint) and lists the errors of what was given.
 // Returns code.

@@ -64,31 +64,34 @@ void RefuseGiven(const CfgBytes& cfg, const std::vector<std::string>& errors) {
 
 bool Unchanged(const CfgBytes& cfg, const std::vector<uint8_t>& bytes) { return cfg.exists && bytes == cfg.stored; }
 
-// --dry-run: the headline and the changes; 0 when nothing would change, 1 when something would.
-int ShowPlan(const CommandLine& c, const CfgBytes& cfg, const PlannedChange& plan) {
-  const bool unchanged = Unchanged(cfg, plan.bytes);
+}  // namespace
+
+int ShowPlan(const CommandLine& c, const CfgBytes& cfg, const std::vector<uint8_t>& bytes) {
+  const bool unchanged = Unchanged(cfg, bytes);
   if (c.json) {
     // What the save would report: the same document, nothing written.
     SaveResult would;
     would.outcome = unchanged ? SaveOutcome::kUnchanged : SaveOutcome::kSaved;
     would.previous = cfg.image;
-    would.file = plan.bytes;
+    would.file = bytes;
     would.before_length = cfg.exists ? static_cast<long>(cfg.stored.size()) : -1;
     PrintOut(WriteResultJson({Named(cfg.name), true, would, {}}));
   } else if (!c.quiet) {
-    const std::vector<std::string> lines = DiffLines(cfg.image, plan.bytes);
+    const std::vector<std::string> lines = DiffLines(cfg.image, bytes);
     // As the save's own headline: a missing or short file is named so first.
     const std::string would =
         !cfg.exists ? "it would be created with the default settings"
-        : cfg.stored.size() < plan.bytes.size() && cfg.stored.size() < static_cast<size_t>(kCfgFileSize)
+        : cfg.stored.size() < bytes.size() && cfg.stored.size() < static_cast<size_t>(kCfgFileSize)
             ? "it would be lengthened from " + std::to_string(cfg.stored.size()) + " to " +
-                  std::to_string(plan.bytes.size()) + " bytes"
+                  std::to_string(bytes.size()) + " bytes"
             : SettingCount(lines.size()) + " would change";
     PrintOut(unchanged ? "YAKO.CFG unchanged (--dry-run)\n" : "YAKO.CFG not saved (--dry-run): " + would + "\n");
     PrintLines(lines);
   }
   return unchanged ? kModeDone : kModeFound;
 }
+
+namespace {
 
 // What was given, made once YAKO.CFG and its CONFIG.SL2 are read.
 using GivenLayers = std::function<Layers()>;
@@ -102,7 +105,7 @@ int ApplyToCfg(const CommandLine& c, const GivenLayers& given, std::vector<std::
     RefuseGiven(cfg, plan.errors);
     return RefuseWrite(c, cfg.name, c.dryrun ? kModeTrouble : kModeFound, plan.errors);
   }
-  if (c.dryrun) return ShowPlan(c, cfg, plan);
+  if (c.dryrun) return ShowPlan(c, cfg, plan.bytes);
   // The same assignments again, onto the file as another writer may have
   // left it meanwhile: what they do not name stays as that writer made it.
   std::vector<std::string> late;

@@ -85,7 +85,7 @@ constexpr LongOption kOptions[] = {
      "every key (or those under PREFIX) with its kind and values"},
     {"list-backups", "", Takes::kNothing, Mode::kListBackups, nullptr, kBesideCfg, Completes::kNothing,
      "the backups YAKO.BK1-9: time, size, settings that differ"},
-    {"restore", "N", Takes::kValue, Mode::kRestore, nullptr, kBesideCfg | kBesideQuiet | kBesideJson,
+    {"restore", "N", Takes::kValue, Mode::kRestore, nullptr, kWriting,
      Completes::kBackupNumber,
      "make YAKO.BKN the YAKO.CFG again (itself undoable)"},
     {"cfg", "PATH", Takes::kValue, Mode::kEditor, TakeCfg, kBesideCfg, Completes::kFiles,

@@ -119,7 +119,7 @@ TEST_F(CliTest, AWrongCommandLineEndsWithTwoAndTheUsageHint) {
       {{"--diff", "a", "b", "--cfg", "c"},
        "--cfg goes with --export, --import, --check, --get, --set, --reset, --list-backups and --restore"},
       {{"--check", "extra"}, "--check does not take extra"},
-      {{"--dry-run", "--export"}, "--dry-run goes with --import, --set and --reset"},
+      {{"--dry-run", "--export"}, "--dry-run goes with --import, --set, --reset and --restore"},
       {{"--json", "--list-backups"}, "--json goes with --export, --import, --diff, --check, --get, --set, --reset, --keys and --restore"},
       {{"-U", "--export"}, "-U cannot be combined with --export: run yakocfg -U on its own first"},
   };
@@ -759,6 +759,10 @@ TEST_F(CliStreams, DryRunGetAndRestoreSayWhatAScriptNeeds) {
   const ProgramRun restored = Bash(dir.path, "$Y --restore 1 --cfg YAKO.CFG");
   EXPECT_EQ(restored.code, 0);
   EXPECT_EQ(FirstDifference(ReadBytes(dir / "YAKO.CFG"), start), "");
+  const ProgramRun undoing = Bash(dir.path, "$Y --dry-run --restore 1 --cfg YAKO.CFG");  // what undoing would do
+  EXPECT_EQ(undoing.code, 1);
+  EXPECT_EQ(undoing.out, "YAKO.CFG not saved (--dry-run): 1 setting would change\nswitches.debug: No -> Yes\n");
+  EXPECT_EQ(FirstDifference(ReadBytes(dir / "YAKO.CFG"), start), "");
   ASSERT_EQ(Bash(dir.path, "$Y --quiet --restore 1 --cfg YAKO.CFG").code, 0);  // the restore undone
   EXPECT_EQ(FirstDifference(ReadBytes(dir / "YAKO.CFG"), changed), "");
 }
@@ -1014,6 +1018,10 @@ TEST_F(CliScripts, TheResultDocumentSaysWhatChanged) {
         {"changes", nlohmann::json::parse(R"([{"key": "colors.room_a.border", "old": "Yellow", "new": "Lt Magenta"},
                                               {"key": "board.total_nodes", "old": 5, "new": 0}])")}}},
       {"reset again", "--dry-run --reset colors.room_a", 0, {{"changed", false}, {"dry_run", true}}},
+      {"restore would", "--dry-run --restore 1", 1,
+       {{"changed", true}, {"dry_run", true}, {"backup", nullptr},
+        {"changes", nlohmann::json::parse(R"([{"key": "colors.room_a.border", "old": "Lt Magenta", "new": "Yellow"},
+                                              {"key": "board.total_nodes", "old": 0, "new": 5}])")}}},
       {"restore", "--restore 1", 0,
        {{"changed", true}, {"backup", "YAKO.BK1"},
         {"changes", nlohmann::json::parse(R"([{"key": "colors.room_a.border", "old": "Lt Magenta", "new": "Yellow"},
