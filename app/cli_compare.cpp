@@ -13,6 +13,7 @@
 #include "store/check.h"
 #include "store/diff.h"
 #include "store/image.h"
+#include "store/jsonform.h"
 #include "store/settings.h"
 #include "store/textform.h"
 
@@ -37,7 +38,7 @@ bool LoadSide(const std::string& name, DiffSide& side, std::vector<std::string>&
              std::to_string(kLongestCfgFile) + " bytes is not read");
     return false;
   }
-  if (side.text) side.list = ReadTextForm(whole, name, errors);
+  if (side.text) side.list = ReadGivenForm(whole, name, errors);
   else side.image = LengthenedFile(std::vector<uint8_t>(whole.begin(), whole.end()));
   return true;
 }

@@ -135,13 +135,7 @@ int ImportMode(const CommandLine& c) {
     std::string text;
     if (!ReadWhole(file, text)) return RefuseWrite(c, "", kModeTrouble);
     const std::string name = file == "-" ? "standard input" : file;
-    if (IsJsonForm(text)) {
-      layers.push_back(ReadJsonForm(text, name, errors));
-    } else if (std::string trouble = NotTextTrouble(text); !trouble.empty()) {
-      errors.push_back(name + ": " + trouble);
-    } else {
-      layers.push_back(ReadTextForm(text, name, errors));
-    }
+    layers.push_back(ReadGivenForm(text, name, errors));
   }
   return ApplyToCfg(c, [&] { return layers; }, errors);
 }

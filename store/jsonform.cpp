@@ -145,4 +145,13 @@ std::vector<Assignment> ReadJsonForm(std::string_view text, const std::string& n
   return list;
 }
 
+std::vector<Assignment> ReadGivenForm(std::string_view text, const std::string& name, std::vector<std::string>& errors) {
+  if (IsJsonForm(text)) return ReadJsonForm(text, name, errors);
+  if (std::string trouble = NotTextTrouble(text); !trouble.empty()) {
+    errors.push_back(name + ": " + trouble);
+    return {};
+  }
+  return ReadTextForm(text, name, errors);
+}
+
 }  // namespace yako

@@ -42,4 +42,9 @@ bool IsJsonForm(std::string_view text);
 // path of the bad value), or "NAME: what" for the document as a whole.
 std::vector<Assignment> ReadJsonForm(std::string_view text, const std::string& name, std::vector<std::string>& errors);
 
+// The assignments of a document given to --import or --diff: the JSON form
+// when it begins with "{", else the text form; a document that is neither
+// (a binary file, a letter) is one error, "NAME: why".
+std::vector<Assignment> ReadGivenForm(std::string_view text, const std::string& name, std::vector<std::string>& errors);
+
 }  // namespace yako

@@ -914,6 +914,10 @@ TEST_F(CliScripts, JsonComesBackByteForByte) {
       EXPECT_EQ(FirstDifference(ReadBytes(dir / onto), *file), "");
     }
   }
+  WriteBytes(dir / "YAKO.CFG", sound);  // with zero bytes: --diff takes it for a YAKO.CFG
+  const ProgramRun same = Run("$Y --diff YAKO.CFG <($Y --export --json --cfg YAKO.CFG)");  // --diff reads it too
+  EXPECT_EQ(same.code, 0) << same.out << same.err;
+  EXPECT_EQ(same.out, "");
   WriteBytes(dir / "YAKO.CFG", longer);
   const nlohmann::json doc = nlohmann::json::parse(Run("$Y --export --json --cfg YAKO.CFG").out);
   EXPECT_EQ(doc["length"], 5000);
