@@ -113,13 +113,15 @@ constexpr const char* kExitCodes =
     "  the editor, -U    1 done, 0 CONFIG.SL2 not found, 2 trouble\n"
     "  --export, --list-backups, --restore  0 done, 2 trouble\n"
     "  --get, --keys     0 done, 1 unknown key, 2 trouble\n"
-    "  --import, --set   0 done (whether or not anything changed), 1 errors in what was\n"
-    "                    given (nothing written), 2 trouble\n"
+    "  --import, --set, --reset  0 done (whether or not anything changed), 1 errors in\n"
+    "                    what was given (nothing written), 2 trouble\n"
     "  ... --dry-run     0 nothing would change, 1 something would, 2 trouble or errors\n"
     "  --diff            0 the same, 1 different, 2 trouble\n"
     "  --check           0 nothing found, 1 findings, 2 YAKO.CFG could not be read\n"
     "  --help, --version 0\n"
-    "Trouble: CONFIG.SL2 not found, a file not read or written, a wrong command line.\n";
+    "  ... --json        as without it; the document says what was done or why not\n"
+    "Trouble: CONFIG.SL2 not found, a file not read or written (standard output too),\n"
+    "a wrong command line.\n";
 
 const LongOption* FindOption(std::string_view name) {
   for (const LongOption& o : kOptions)
