@@ -57,8 +57,12 @@ void NoteRelativeDataPath(const std::string& host, const std::string& cfgname) {
   const fs::path hostdir = fs::absolute(platform::native_path(host)).lexically_normal().parent_path();
   if (fs::equivalent(hostdir, fs::current_path(), error)) return;
   const std::string cfg = fs::absolute(platform::native_path(cfgname)).lexically_normal().string();
-  Complain((datapath.empty() ? std::string("the data path is empty") : datapath + " is relative") + ": YAKO.CFG is " +
-           cfg + ", not under " + hostdir.string());
+  // A notice, not a complaint: the mode goes on.
+  platform::console_error("yakocfg: " +
+                          ControlBytesShown((datapath.empty() ? std::string("the data path is empty")
+                                                              : datapath + " is relative") +
+                                            ": YAKO.CFG is " + cfg + ", not under " + hostdir.string()) +
+                          "\n");
 }
 
 // A -D directory must be there: a typo never falls back on another board.

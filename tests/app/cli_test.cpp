@@ -617,6 +617,12 @@ TEST_F(CliTest, ARelativeDataPathFromAnotherDirectoryIsNamed) {
   EXPECT_EQ(from_elsewhere.code, 0);
   EXPECT_EQ(from_elsewhere.err.substr(0, notice.size()), notice);
   EXPECT_EQ(from_elsewhere.err.find(notice, 1), std::string::npos);  // once
+  // A notice, not the reason a mode stopped.
+  const ProgramRun failed = Yako({"--json", "--restore", "5", "-D" + board.string()}, "", dir / "elsewhere");
+  EXPECT_EQ(failed.code, 2);
+  const std::string reason = nlohmann::json::parse(failed.out)["reason"];
+  EXPECT_NE(reason.find("YAKO.BK5"), std::string::npos) << reason;
+  EXPECT_EQ(reason.find("is relative"), std::string::npos) << reason;
   const ProgramRun at_home = Yako({"--get", "switches.debug", "-D" + board.string()});
   EXPECT_EQ(at_home.err, "");
   EXPECT_EQ(at_home.out, "No\n");
