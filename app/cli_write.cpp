@@ -1,5 +1,5 @@
-// The modes that write YAKO.CFG from what they are given: --import and
-// --set. What they do is worked out from the bytes read alone (PlanChange);
+// The modes that write YAKO.CFG from what they are given: --import, --set
+// and --reset. What they do is worked out from the bytes read alone (PlanChange);
 // writing it is a step of its own, through the editor's one locked
 // read-modify-write, and only when a byte changes.
 #include "app/cli.h"
@@ -15,16 +15,15 @@
 
 #include "app/json.h"
 #include "app/report.h"
-#include "platform/term.h"
+#include "platform/letters.h"
 #include "store/diff.h"
 #include "store/image.h"
 #include "store/jsonform.h"
 #include "store/quoting.h"
-#include "store/settings.h"
-#include "store/values.h"
-#include "platform/letters.h"
 #include "store/save.h"
+#include "store/settings.h"
 #include "store/textform.h"
+#include "store/values.h"
 
 namespace yako {
 
