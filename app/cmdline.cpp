@@ -43,53 +43,69 @@ std::string TakeSwitch(CommandLine& c, const std::string&) {
   return "";
 }
 
+// The options beside a mode, one bit each: a mode's row names those that may
+// stand beside it. An option without a bit (0) stands beside any mode.
+enum Beside : unsigned {
+  kAnyMode = 0,
+  kBesideCfg = 1u << 0,
+  kBesideQuiet = 1u << 1,
+  kBesideDryRun = 1u << 2,
+  kBesideJson = 1u << 3,
+};
+
 struct LongOption {
   std::string_view name;
   std::string_view value;  // what it takes, for the usage line
   Takes takes;
-  Mode mode;    // the mode it chooses; kEditor for an option beside a mode
-  Taker take;   // for an option beside a mode
+  Mode mode;        // the mode it chooses; kEditor for an option beside a mode
+  Taker take;       // for an option beside a mode
+  unsigned beside;  // a mode: the options that may stand beside it; an option beside a mode: its bit
   Completes completes;
   std::string_view usage;
 };
 
+constexpr unsigned kWriting = kBesideCfg | kBesideQuiet | kBesideDryRun | kBesideJson;
+
 constexpr LongOption kOptions[] = {
-    {"export", "[FILE]", Takes::kMaybeValue, Mode::kExport, nullptr, Completes::kFiles,
+    {"export", "[FILE]", Takes::kMaybeValue, Mode::kExport, nullptr, kBesideCfg | kBesideJson, Completes::kFiles,
      "write YAKO.CFG as text to FILE (none or \"-\": standard output)"},
-    {"import", "FILE", Takes::kValue, Mode::kImport, nullptr, Completes::kFiles,
-     "apply a text (\"-\": standard input) to YAKO.CFG, all or nothing"},
-    {"diff", "A B", Takes::kTwoValues, Mode::kDiff, nullptr, Completes::kFiles,
+    {"import", "FILE...", Takes::kValues, Mode::kImport, nullptr, kWriting, Completes::kFiles,
+     "apply texts (\"-\": standard input) to YAKO.CFG in order, all or nothing"},
+    {"diff", "A B", Takes::kTwoValues, Mode::kDiff, nullptr, kBesideJson, Completes::kFiles,
      "the settings in which two files (YAKO.CFG or text) differ"},
-    {"check", "", Takes::kNothing, Mode::kCheck, nullptr, Completes::kNothing,
-     "report what the door would stumble on in YAKO.CFG"},
-    {"get", "KEY...", Takes::kValues, Mode::kGet, nullptr, Completes::kKeys,
+    {"check", "", Takes::kNothing, Mode::kCheck, nullptr, kBesideCfg | kBesideQuiet | kBesideJson,
+     Completes::kNothing, "report what the door would stumble on in YAKO.CFG"},
+    {"get", "KEY...", Takes::kValues, Mode::kGet, nullptr, kBesideCfg | kBesideJson, Completes::kKeys,
      "print settings' values, one a line (a section: as text)"},
-    {"set", "KEY=VALUE...", Takes::kValues, Mode::kSet, nullptr, Completes::kAssignments,
+    {"set", "KEY=VALUE...", Takes::kValues, Mode::kSet, nullptr, kWriting, Completes::kAssignments,
      "change settings, all or nothing"},
-    {"keys", "[PREFIX]", Takes::kMaybeValue, Mode::kKeys, nullptr, Completes::kKeys,
+    {"reset", "KEY...", Takes::kValues, Mode::kReset, nullptr, kWriting, Completes::kKeys,
+     "set settings (a section: each in it) to what a new board's YAKO.CFG holds"},
+    {"keys", "[PREFIX]", Takes::kMaybeValue, Mode::kKeys, nullptr, kBesideJson, Completes::kKeys,
      "every key (or those under PREFIX) with its kind and values"},
-    {"list-backups", "", Takes::kNothing, Mode::kListBackups, nullptr, Completes::kNothing,
+    {"list-backups", "", Takes::kNothing, Mode::kListBackups, nullptr, kBesideCfg, Completes::kNothing,
      "the backups YAKO.BK1-9: time, size, settings that differ"},
-    {"restore", "N", Takes::kValue, Mode::kRestore, nullptr, Completes::kBackupNumber,
+    {"restore", "N", Takes::kValue, Mode::kRestore, nullptr, kWriting,
+     Completes::kBackupNumber,
      "make YAKO.BKN the YAKO.CFG again (itself undoable)"},
-    {"cfg", "PATH", Takes::kValue, Mode::kEditor, TakeCfg, Completes::kFiles,
-     "with the modes on one YAKO.CFG: this file, no CONFIG.SL2"},
-    {"quiet", "", Takes::kNothing, Mode::kEditor, TakeFlag<&CommandLine::quiet>, Completes::kNothing,
-     "with --check, --import, --set, --restore: print nothing when all is well"},
-    {"dry-run", "", Takes::kNothing, Mode::kEditor, TakeFlag<&CommandLine::dryrun>, Completes::kNothing,
-     "with --import, --set: what would change, nothing written"},
-    {"json", "", Takes::kNothing, Mode::kEditor, TakeFlag<&CommandLine::json>, Completes::kNothing,
-     "with --export, --get, --diff, --check: one JSON document"},
-    {"backups", "N", Takes::kValue, Mode::kEditor, TakeBackups, Completes::kBackupsKept,
+    {"cfg", "PATH", Takes::kValue, Mode::kEditor, TakeCfg, kBesideCfg, Completes::kFiles,
+     "this YAKO.CFG, no CONFIG.SL2"},
+    {"quiet", "", Takes::kNothing, Mode::kEditor, TakeFlag<&CommandLine::quiet>, kBesideQuiet, Completes::kNothing,
+     "print nothing when all is well"},
+    {"dry-run", "", Takes::kNothing, Mode::kEditor, TakeFlag<&CommandLine::dryrun>, kBesideDryRun,
+     Completes::kNothing, "what would change, nothing written"},
+    {"json", "", Takes::kNothing, Mode::kEditor, TakeFlag<&CommandLine::json>, kBesideJson, Completes::kNothing,
+     "one JSON document"},
+    {"backups", "N", Takes::kValue, Mode::kEditor, TakeBackups, kAnyMode, Completes::kBackupsKept,
      "keep N earlier versions of YAKO.CFG when saving (0-9)"},
-    {"no-mouse", "", Takes::kNothing, Mode::kEditor, TakeSwitch<&platform::TerminalSwitches::mouse, false>,
+    {"no-mouse", "", Takes::kNothing, Mode::kEditor, TakeSwitch<&platform::TerminalSwitches::mouse, false>, kAnyMode,
      Completes::kNothing, "the editor: leave the mouse alone"},
-    {"mono", "", Takes::kNothing, Mode::kEditor, TakeSwitch<&platform::TerminalSwitches::color, false>,
+    {"mono", "", Takes::kNothing, Mode::kEditor, TakeSwitch<&platform::TerminalSwitches::color, false>, kAnyMode,
      Completes::kNothing, "the editor: draw without colours"},
-    {"ascii", "", Takes::kNothing, Mode::kEditor, TakeSwitch<&platform::TerminalSwitches::ascii, true>,
+    {"ascii", "", Takes::kNothing, Mode::kEditor, TakeSwitch<&platform::TerminalSwitches::ascii, true>, kAnyMode,
      Completes::kNothing, "the editor: draw plain ASCII only"},
-    {"help", "", Takes::kNothing, Mode::kHelp, nullptr, Completes::kNothing, "this text"},
-    {"version", "", Takes::kNothing, Mode::kVersion, nullptr, Completes::kNothing, "the version"},
+    {"help", "", Takes::kNothing, Mode::kHelp, nullptr, 0, Completes::kNothing, "this text"},
+    {"version", "", Takes::kNothing, Mode::kVersion, nullptr, 0, Completes::kNothing, "the version"},
 };
 
 constexpr const char* kExitCodes =
@@ -97,13 +113,15 @@ constexpr const char* kExitCodes =
     "  the editor, -U    1 done, 0 CONFIG.SL2 not found, 2 trouble\n"
     "  --export, --list-backups, --restore  0 done, 2 trouble\n"
     "  --get, --keys     0 done, 1 unknown key, 2 trouble\n"
-    "  --import, --set   0 done (whether or not anything changed), 1 errors in what was\n"
-    "                    given (nothing written), 2 trouble\n"
+    "  --import, --set, --reset  0 done (whether or not anything changed), 1 errors in\n"
+    "                    what was given (nothing written), 2 trouble\n"
     "  ... --dry-run     0 nothing would change, 1 something would, 2 trouble or errors\n"
     "  --diff            0 the same, 1 different, 2 trouble\n"
     "  --check           0 nothing found, 1 findings, 2 YAKO.CFG could not be read\n"
     "  --help, --version 0\n"
-    "Trouble: CONFIG.SL2 not found, a file not read or written, a wrong command line.\n";
+    "  ... --json        as without it; the document says what was done or why not\n"
+    "Trouble: CONFIG.SL2 not found, a file not read or written (standard output too),\n"
+    "a wrong command line.\n";
 
 const LongOption* FindOption(std::string_view name) {
   for (const LongOption& o : kOptions)
@@ -161,12 +179,31 @@ std::string TakeOption(const LongOption& o, std::vector<std::string> values, Com
   return "";
 }
 
-// -D<dir> and -U, each a '-' and the letter in either case; the rest is ignored.
+// Whether an argument with one dash is a long option with one dash too few: "-dry-run".
+bool LongWithOneDash(std::string_view arg) {
+  return arg.size() > 2 && FindOption(arg.substr(1, arg.find('=') == arg.npos ? arg.npos : arg.find('=') - 1));
+}
+
+// -D<dir> or -U, as the text modes take them.
+bool IsShortOption(std::string_view arg) {
+  const int letter = arg.size() < 2 || arg[0] != '-' ? 0 : std::toupper(static_cast<unsigned char>(arg[1]));
+  return (letter == 'D' && !LongWithOneDash(arg)) || (letter == 'U' && arg.size() == 2);
+}
+
+// -D<dir> and -U, each a '-' and the letter in either case; the editor
+// ignores the rest, as it always has. The first argument that is neither
+// (nor a long option with one dash) is kept for the text modes, which refuse it.
 void TakeShortOption(std::string_view arg, CommandLine& c) {
-  if (arg.size() < 2) return;
-  const int letter = std::toupper(static_cast<unsigned char>(arg[1]));
+  const int letter = arg.size() < 2 ? 0 : std::toupper(static_cast<unsigned char>(arg[1]));
   if (letter == 'D') c.hostdir = std::string(arg.substr(2));
   if (letter == 'U') c.update = true;
+  if (!IsShortOption(arg) && c.misdashed.empty()) c.misdashed = arg;
+}
+
+std::string MisdashedError(std::string_view arg) {
+  if (LongWithOneDash(arg))
+    return std::string(arg) + ": a long option begins with two dashes (-" + std::string(arg.substr(0, arg.find('='))) + ")";
+  return "unknown option " + std::string(arg) + " (the short options are -D<dir> and -U)";
 }
 
 // The mode an option chose, its values gathered while the rest of the line
@@ -193,9 +230,11 @@ std::string ReadArguments(int argc, char** argv, CommandLine& c) {
     const bool adjacent = std::exchange(open.adjacent, false);
     if (!IsLong(arg)) {
       const bool wanted = open.option && open.values.size() < MostValues(*open.option);
-      // Right after its mode a value it needs may begin with one "-" (a file named so).
+      // Right after its mode a value it needs may begin with one "-" (a file
+      // named so), but never as -D<dir> or -U do, which stand anywhere.
       const bool needed = open.option && open.values.size() < FewestValues(*open.option) &&
-                          open.option->takes != Takes::kValues && adjacent;
+                          (open.option->takes != Takes::kValues || open.option->completes == Completes::kFiles) && adjacent &&
+                          !IsShortOption(arg);
       if (wanted && (IsPlainValue(arg) || needed)) {
         open.values.emplace_back(arg);
         open.adjacent = true;
@@ -216,6 +255,7 @@ std::string ReadArguments(int argc, char** argv, CommandLine& c) {
       std::string value;
       if (std::string e = BesideValue(*o, inline_value, has_inline, argc, argv, i, value); !e.empty()) return e;
       if (std::string e = o->take(c, value); !e.empty()) return e;
+      c.besides |= o->beside;
       continue;
     }
     if (std::string e = CloseMode(open, c); !e.empty()) return e;
@@ -232,19 +272,29 @@ std::string ReadArguments(int argc, char** argv, CommandLine& c) {
   return "";
 }
 
-bool OneOf(Mode m, std::initializer_list<Mode> modes) { return std::find(modes.begin(), modes.end(), m) != modes.end(); }
+bool IsMode(const LongOption& o) { return o.mode != Mode::kEditor; }
 
-// What does not go together once the whole line is read.
+// "--a, --b and --c": the modes beside which an option may stand.
+std::string ModesBeside(const LongOption& option) {
+  std::vector<std::string> names;
+  for (const LongOption& o : kOptions)
+    if (IsMode(o) && (o.beside & option.beside)) names.push_back("--" + std::string(o.name));
+  std::string text;
+  for (size_t i = 0; i < names.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+  return text;
+}
+
+// What does not go together once the whole line is read: each option beside
+// a mode the mode's row does not name.
 std::string CombinationError(const CommandLine& c) {
-  if (OneOf(c.mode, {Mode::kHelp, Mode::kVersion})) return "";
-  if (!c.cfg.empty() && !OneOf(c.mode, {Mode::kExport, Mode::kImport, Mode::kCheck, Mode::kGet, Mode::kSet,
-                                        Mode::kListBackups, Mode::kRestore}))
-    return "--cfg goes with --export, --import, --check, --get, --set, --list-backups and --restore";
-  if (c.quiet && !OneOf(c.mode, {Mode::kCheck, Mode::kImport, Mode::kSet, Mode::kRestore}))
-    return "--quiet goes with --check, --import, --set and --restore";
-  if (c.dryrun && !OneOf(c.mode, {Mode::kImport, Mode::kSet})) return "--dry-run goes with --import and --set";
-  if (c.json && !OneOf(c.mode, {Mode::kExport, Mode::kGet, Mode::kDiff, Mode::kCheck}))
-    return "--json goes with --export, --get, --diff and --check";
+  if (c.mode == Mode::kHelp || c.mode == Mode::kVersion) return "";
+  const LongOption* mode = c.mode == Mode::kEditor ? nullptr : FindOption(c.modename);
+  if (mode && !c.misdashed.empty()) return MisdashedError(c.misdashed);
+  const unsigned allowed = mode ? mode->beside : 0;
+  for (const LongOption& o : kOptions)
+    if (!IsMode(o) && (c.besides & o.beside & ~allowed))
+      return "--" + std::string(o.name) + " goes with " + ModesBeside(o);
   if (c.json && c.quiet) return "--json and --quiet cannot be combined";
   if (c.update && c.mode != Mode::kEditor)
     return "-U cannot be combined with --" + c.modename + ": run yakocfg -U on its own first";
@@ -275,7 +325,13 @@ std::string UsageText() {
   for (const LongOption& o : kOptions) {
     std::string left = "  --" + std::string(o.name) + (o.value.empty() ? "" : " " + std::string(o.value));
     left.resize(std::max<size_t>(left.size() + 1, 24), ' ');
-    text += left + std::string(o.usage) + "\n";
+    const std::string with = !IsMode(o) && o.beside != kAnyMode ? "with " + ModesBeside(o) + ": " : "";
+    const std::string usage = with + std::string(o.usage);
+    // A line too long for a terminal of 80 columns goes on at the column of the usage.
+    const size_t cut = left.size() + usage.size() > 79 ? usage.rfind(' ', 79 - left.size()) : std::string::npos;
+    text += cut == std::string::npos ? left + usage + "\n"
+                                     : left + usage.substr(0, cut) + "\n" + std::string(left.size(), ' ') +
+                                           usage.substr(cut + 1) + "\n";
   }
   text += "The options beside a mode may stand anywhere, also between the mode and its values.\n";
   text += kExitCodes;

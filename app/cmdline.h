@@ -1,6 +1,8 @@
 // The whole command line read once: -D<dir> and -U by their old rules (a '-'
 // and the letter in either case, a later -D replacing an earlier one, other
-// single-dash arguments ignored) and the long options from one table. What it
+// single-dash arguments ignored by the editor and refused by the text modes)
+// and the long options from one table, where each mode's row names the
+// options that may stand beside it. What it
 // asks for is one value, handed to the editor's start-up and to the text
 // modes.
 #pragma once
@@ -21,6 +23,7 @@ enum class Mode {
   kCheck,
   kGet,
   kSet,
+  kReset,
   kKeys,
   kListBackups,
   kRestore,
@@ -40,6 +43,8 @@ struct CommandLine {
   bool json = false;
   std::optional<int> backups;       // --backups=N
   platform::TerminalSwitches terminal;   // --no-mouse, --mono, --ascii
+  unsigned besides = 0;             // the options beside a mode given, by their bits in the table
+  std::string misdashed;            // the first argument with one dash that is not -D<dir> or -U
   std::string error;                // what is wrong with the line, or ""
 };
 

@@ -194,8 +194,9 @@ std::string ApplyUnused(const Assignment& a, std::vector<uint8_t>& file, Given& 
 std::string ApplySetting(const Assignment& a, std::vector<uint8_t>& file, Given& given) {
   const Setting* s = FindSetting(a.key);
   if (!s) return "unknown key " + a.key;
-  std::string value;
-  if (!Unquoted(a.value, value))
+  std::string typed, value, error;
+  if (!TypedAsDoorBytes(a.value, typed, error)) return a.key + ": " + error;
+  if (!Unquoted(typed, value))
     return a.key + ": a quoted value ends with \" and escapes only \\\", \\\\ and \\xNN";
   if (std::string error = PutValue(*s, value, file); !error.empty()) return a.key + ": " + error;
   if (s->kind == Kind::kLevel) {
@@ -271,6 +272,12 @@ std::string ExportText(const std::vector<uint8_t>& file, const std::vector<std::
   return out + SettingsText(file, "") + UnusedText(file);
 }
 
+std::string_view WithoutByteOrderMark(std::string_view text) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
+  return text;
+}
+
 bool KeyUnder(std::string_view key, std::string_view name) {
   return name.empty() || key == name ||
          (key.size() > name.size() && key.substr(0, name.size()) == name && key[name.size()] == '.');
@@ -288,9 +295,24 @@ bool IsTextForm(const std::vector<uint8_t>& bytes) {
   return bytes.size() >= kVersionLine.size() && std::equal(kVersionLine.begin(), kVersionLine.end(), bytes.begin());
 }
 
+std::string NotTextTrouble(std::string_view text) {
+  if (text.find('\0') != std::string_view::npos)
+    return "it holds zero bytes: a binary file (a YAKO.CFG?), not a text (--diff compares one)";
+  text = WithoutByteOrderMark(text);
+  while (!text.empty()) {
+    const size_t end = std::min(text.find('\n'), text.size());
+    const std::string_view line = Trimmed(text.substr(0, end));
+    text.remove_prefix(std::min(end + 1, text.size()));
+    if (line.empty() || line == "\r" || line[0] == ';' || line[0] == '#') continue;
+    if (line[0] == '[' || line.find('=') != std::string_view::npos) return "";
+    return "it is neither the text form nor its JSON (its first line of content is no [section] nor "
+           "\"key = value\" line)";
+  }
+  return "";
+}
+
 std::vector<Assignment> ReadTextForm(std::string_view text, const std::string& name, std::vector<std::string>& errors) {
-  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";  // UTF-8's, which some editors put first
-  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
+  text = WithoutByteOrderMark(text);
   std::vector<Assignment> list;
   std::string section;
   bool known = true;

@@ -23,6 +23,9 @@ bool IsSection(std::string_view name);
 // whole text.
 std::string SectionText(const std::vector<uint8_t>& file, std::string_view section);
 
+// A text without the byte order mark of UTF-8, which some editors put first.
+std::string_view WithoutByteOrderMark(std::string_view text);
+
 // Whether file bytes begin as the text form does.
 bool IsTextForm(const std::vector<uint8_t>& bytes);
 
@@ -37,6 +40,11 @@ struct Assignment {
   std::string key;
   std::string value;
 };
+
+// Why a document is no text at all, or "": it holds a zero byte (a binary
+// file such as YAKO.CFG), or its first line that is not blank nor a comment
+// is neither a [section] nor a "key = value" line.
+std::string NotTextTrouble(std::string_view text);
 
 // The assignments of a text named `name`; what is wrong with its lines is
 // added to errors as "NAME:LINE: what".

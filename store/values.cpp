@@ -43,8 +43,9 @@ std::string OfferedWords(const WordList& words) {
   const std::string numbers = std::to_string(NumberFor(words, 0)) + " to " +
                               std::to_string(NumberFor(words, words.count - 1));
   if (words.numbered) return numbers;
+  // A short list and the colours' names are given whole: nobody guesses a colour's name.
   std::string list;
-  if (words.count <= 4) {
+  if (words.count <= 4 || words.word == kColorNames.word) {
     for (int k = 0; k < words.count; ++k) list += (k ? ", " : "") + std::string(words.word[k]);
   } else {
     list = std::string(words.word[0]) + " to " + words.word[words.count - 1];
@@ -118,10 +119,17 @@ std::string PutFileName(const Setting&, std::string_view text, uint8_t* at) {
   return "";
 }
 
+// A word as it is compared: "grey" spelt "gray", as the colours' names have it.
+std::string ComparedWord(std::string_view text) {
+  std::string word = LowerCase(text);
+  if (const size_t grey = word.find("grey"); grey != std::string::npos) word[grey + 2] = 'a';
+  return word;
+}
+
 // The value a word or a number for it stands for; -1 when none.
 int WordIndex(const WordList& words, std::string_view text) {
   for (int k = 0; k < words.count; ++k)
-    if (EqualNoCase(text, words.word[k])) return k;
+    if (ComparedWord(text) == ComparedWord(words.word[k])) return k;
   long number = 0;
   if (!NumberOf(text, number)) return -1;
   const long value = words.numbered ? number - 1 : number;
@@ -370,7 +378,7 @@ std::string OfferedValues(const Setting& s) {
     case Kind::kUnused: return std::to_string(s.length) + (s.length == 1 ? " byte in hex" : " bytes in hex");
     case Kind::kPath: return "a path of at most " + std::to_string(kPathWidth) + " characters and its backslash";
     case Kind::kFileName: return "an 8.3 file name, or none";
-    case Kind::kColor: return std::string(s.words->word[0]) + ".." + s.words->word[s.words->count - 1];
+    case Kind::kColor: break;  // every name: a script offers them
     case Kind::kLevel: return std::to_string(kLowestLevel) + "-" + std::to_string(kHighestLevel);
     case Kind::kLetters: return "A-X or ALL";
     case Kind::kCount: return "a number, 0: the host's highest node";

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 
@@ -24,6 +25,26 @@ std::string KeysAndSections() {
   std::string words;
   for (const std::string& w : all) words += (words.empty() ? "" : " ") + w;
   return words;
+}
+
+// The values of each setting that takes words, as a case branch per list of
+// words: "KEY|KEY) values=$'No\nYes' ;;" (a colour's sixteen names, yes/no).
+std::string ValueBranches() {
+  std::map<const yako::WordList*, std::string> keys;
+  for (const yako::Setting& s : yako::Settings())
+    if (s.words) keys[s.words] += (keys[s.words].empty() ? "" : "|") + std::string(s.key);
+  std::string branches;
+  for (const auto& [words, pattern] : keys) {
+    std::string list;
+    for (int k = 0; k < words->count; ++k) {
+      list += k ? "\\n" : "";
+      // In $'...' and then through compgen's own quote removal: \\\' is a quote.
+      for (const char* c = words->word[k]; *c; ++c)
+        list += *c == '\'' ? std::string("\\\\\\'") : *c == '\\' ? std::string("\\\\\\\\") : std::string(1, *c);
+    }
+    branches += "      " + pattern + ") values=$'" + list + "' ;;\n";
+  }
+  return branches;
 }
 
 std::string SettingKeys() {
@@ -56,17 +77,53 @@ std::string Script() {
   std::string options;
   for (const yako::OptionInfo& o : yako::LongOptions()) options += (options.empty() ? "--" : " --") + std::string(o.name);
   std::string s =
-      "# bash completion of yakocfg: the long options, and keys after --get, --set and --keys.\n"
+      "# bash completion of yakocfg: the long options, keys after --get, --set, --reset and --keys,\n"
+      "# a setting's values after KEY=, files, backups kept and the numbers of the backups there are.\n"
       "# Made by the build from yakocfg's tables of options and settings.\n"
       "_yakocfg_files() {\n"
       "  if declare -F _filedir >/dev/null; then _filedir; else COMPREPLY=($(compgen -f -- \"$1\")); fi\n"
       "}\n"
+      "# The values of a setting that takes words, after KEY=: those the word so far begins.\n"
+      "_yakocfg_values() {\n"
+      "  local key=${1%%=*} given=${1#*=} values= IFS=$'\\n'\n"
+      "  case ${key,,} in\n" + ValueBranches() +
+      "  esac\n"
+      "  COMPREPLY=($(compgen -W \"$values\" -- \"$given\"))\n"
+      "  # Without \"=\" among the word breaks the whole word is replaced, key and all.\n"
+      "  [[ $COMP_WORDBREAKS == *=* ]] || COMPREPLY=(\"${COMPREPLY[@]/#/$key=}\")\n"
+      "  local n q\n"
+      "  for n in \"${!COMPREPLY[@]}\"; do printf -v q %q \"${COMPREPLY[n]}\"; COMPREPLY[n]=$q; done\n"
+      "}\n"
+      "# The numbers of the backups there are, as --list-backups lists them (--cfg and -D as given).\n"
+      "_yakocfg_backups() {\n"
+      "  local args=() i\n"
+      "  for ((i = 1; i < COMP_CWORD; i++)); do\n"
+      "    case ${COMP_WORDS[i]} in\n"
+      "      --cfg) args+=(--cfg \"${COMP_WORDS[i+1]}\") ;;\n"
+      "      -D*|-d*) args+=(\"${COMP_WORDS[i]}\") ;;\n"
+      "    esac\n"
+      "  done\n"
+      "  local numbers=$(yakocfg --list-backups \"${args[@]}\" 2>/dev/null | sed -n 's/^YAKO.BK\\([1-9]\\) .*/\\1/p')\n"
+      "  COMPREPLY=($(compgen -W \"${numbers:-1 2 3 4 5 6 7 8 9}\" -- \"$1\"))\n"
+      "}\n"
       "_yakocfg() {\n"
       "  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]} mode= i\n"
+      "  # The word as typed, whether or not \"=\" splits it into words of its own.\n"
+      "  local word=$cur\n"
+      "  if [[ $cur == = ]]; then word=$prev=\n"
+      "  elif [[ $prev == = ]] && ((COMP_CWORD > 1)); then word=${COMP_WORDS[COMP_CWORD-2]}=$cur\n"
+      "  fi\n"
       "  local options='" + options + "'\n"
       "  local keys='" + KeysAndSections() + "'\n"
       "  local settings='" + SettingKeys() + "'\n"
       "  COMPREPLY=()\n"
+      "  case $word in\n"
+      "    --backups=*)\n"
+      "      COMPREPLY=($(compgen -W '0 1 2 3 4 5 6 7 8 9' -- \"${word#*=}\"))\n"
+      "      [[ $COMP_WORDBREAKS == *=* ]] || COMPREPLY=(\"${COMPREPLY[@]/#/--backups=}\")\n"
+      "      return ;;\n"
+      "    --*=*) return ;;\n"
+      "  esac\n"
       "  if [[ $cur == -* ]]; then COMPREPLY=($(compgen -W \"$options\" -- \"$cur\")); return; fi\n"
       // The word completes as the values of the option it follows: the mode,
       // past the options beside it (those taking nothing, and those whose one
@@ -83,12 +140,13 @@ std::string Script() {
       "    " + OptionsCompleting(yako::Completes::kFiles) + ") _yakocfg_files \"$cur\" ;;\n"
       "    " + OptionsCompleting(yako::Completes::kKeys) + ") COMPREPLY=($(compgen -W \"$keys\" -- \"$cur\")) ;;\n"
       "    " + OptionsCompleting(yako::Completes::kAssignments) + ")\n"
+      "      if [[ $word == *=* ]]; then _yakocfg_values \"$word\"; return 0; fi\n"
       "      COMPREPLY=($(compgen -S = -W \"$settings\" -- \"$cur\"))\n"
       "      compopt -o nospace 2>/dev/null ;;\n"
       "    " + OptionsCompleting(yako::Completes::kBackupsKept) + ")\n"
       "      [[ $prev == \"$mode\" ]] && COMPREPLY=($(compgen -W '0 1 2 3 4 5 6 7 8 9' -- \"$cur\")) ;;\n"
       "    " + OptionsCompleting(yako::Completes::kBackupNumber) + ")\n"
-      "      [[ $prev == \"$mode\" ]] && COMPREPLY=($(compgen -W '1 2 3 4 5 6 7 8 9' -- \"$cur\")) ;;\n"
+      "      [[ $prev == \"$mode\" ]] && _yakocfg_backups \"$cur\" ;;\n"
       "  esac\n"
       "  return 0\n"
       "}\n"

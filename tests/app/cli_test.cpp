@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/json.h"
+#include "store/jsonform.h"
 #include "platform/cp437.h"
 #include "store/check.h"
 #include "store/hostcfg.h"
@@ -43,6 +44,8 @@ Bytes Poked(Bytes file, long offset, const Bytes& bytes) {
 }
 // A text slot's bytes: the text and its zero.
 Bytes Slot(const std::string& text) { return Bytes(text.begin(), text.end() + 1); }
+
+ProgramRun Bash(const fs::path& cwd, const std::string& script);
 
 class CliTest : public StoreTest {
  protected:
@@ -87,7 +90,7 @@ TEST_F(CliTest, HelpAndVersionAnswerWithoutTouchingAFile) {
   const ProgramRun help = Yako({"--export", "--help"}, "", dir / "empty");
   EXPECT_EQ(help.code, 0);
   EXPECT_EQ(help.err, "");
-  for (const char* line : {"  --export [FILE]", "  --import FILE", "  --diff A B", "  --check", "  --get KEY",
+  for (const char* line : {"  --export [FILE]", "  --import FILE...", "  --diff A B", "  --check", "  --get KEY",
                            "  --set KEY=VALUE...", "  --cfg PATH", "  --quiet", "  --backups N", "  --no-mouse",
                            "  --mono", "  --ascii", "  --version", "Exit codes:", "  --diff            0 the same",
                            "The options beside a mode may stand anywhere, also between the mode and its values."})
@@ -104,20 +107,20 @@ TEST_F(CliTest, AWrongCommandLineEndsWithTwoAndTheUsageHint) {
       {{"--bogus"}, "unknown option --bogus"},
       {{"--export=x", "--import", "y"}, "--export and --import cannot be combined"},
       {{"--check", "--check"}, "--check is given twice"},
-      {{"--import"}, "--import needs FILE"},
-      {{"--import", "--check"}, "--import needs FILE"},
+      {{"--import"}, "--import needs FILE..."},
+      {{"--import", "--check"}, "--import needs FILE..."},
       {{"--diff", "a"}, "--diff needs A B"},
       {{"--set"}, "--set needs KEY=VALUE..."},
       {{"--check=1"}, "--check takes no \"=\""},
       {{"--backups=10", "-U"}, "--backups takes a number from 0 to 9"},
       {{"--backups", "x"}, "--backups takes a number from 0 to 9"},
-      {{"--quiet", "--export"}, "--quiet goes with --check, --import, --set and --restore"},
-      {{"--cfg", "X.CFG"}, "--cfg goes with --export, --import, --check, --get, --set, --list-backups and --restore"},
+      {{"--quiet", "--export"}, "--quiet goes with --import, --check, --set, --reset and --restore"},
+      {{"--cfg", "X.CFG"}, "--cfg goes with --export, --import, --check, --get, --set, --reset, --list-backups and --restore"},
       {{"--diff", "a", "b", "--cfg", "c"},
-       "--cfg goes with --export, --import, --check, --get, --set, --list-backups and --restore"},
+       "--cfg goes with --export, --import, --check, --get, --set, --reset, --list-backups and --restore"},
       {{"--check", "extra"}, "--check does not take extra"},
-      {{"--dry-run", "--export"}, "--dry-run goes with --import and --set"},
-      {{"--json", "--set", "a=b"}, "--json goes with --export, --get, --diff and --check"},
+      {{"--dry-run", "--export"}, "--dry-run goes with --import, --set, --reset and --restore"},
+      {{"--json", "--list-backups"}, "--json goes with --export, --import, --diff, --check, --get, --set, --reset, --keys and --restore"},
       {{"-U", "--export"}, "-U cannot be combined with --export: run yakocfg -U on its own first"},
   };
   for (const auto& [args, message] : cases) {
@@ -141,6 +144,7 @@ TEST_F(CliTest, OptionsOfTheEditorGoWithMinusU) {
 
 TEST_F(CliTest, EveryModeSaysWhereCONFIGSL2WasLookedFor) {
   fs::create_directory(dir / "empty");
+  fs::create_directory(dir / "NOWHERE");
   WriteBytes(dir / "empty" / "t.txt", Bytes());
   const std::vector<std::string> modes[] = {
       {"--export"}, {"--import", "t.txt"}, {"--check", "--quiet"}, {"--get", "switches.debug"},
@@ -154,6 +158,16 @@ TEST_F(CliTest, EveryModeSaysWhereCONFIGSL2WasLookedFor) {
     EXPECT_EQ(r.err, "yakocfg: CONFIG.SL2 was not found; looked for C:\\NOWHERE\\CONFIG.SL2 (" +
                          (dir / "NOWHERE" / "CONFIG.SL2").string() + ") and CONFIG.SL2 (" +
                          (dir / "empty" / "CONFIG.SL2").string() + ")\n");
+  }
+  // A -D directory that is not there is named, never passed over for another board.
+  fs::remove(dir / "NOWHERE");
+  for (std::vector<std::string> args : modes) {
+    SCOPED_TRACE(args[0]);
+    args.push_back("-DC:\\NOWHERE");
+    const ProgramRun r = Yako(args, "", dir / "empty");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "yakocfg: the -D directory C:\\NOWHERE (" + (dir / "NOWHERE").string() + ") does not exist\n");
   }
   EnvSetting host("SLBBS", "Q:\\SL");
   EXPECT_EQ(Yako({"--check"}, "", dir / "empty").err,
@@ -496,6 +510,148 @@ TEST_F(CliTest, GitDiffShowsTheChangedSettingsThroughTextconv) {
 }
 
 
+// --- Answers a script can trust ---------------------------------------------------------
+
+// The empty text changes nothing, on --diff as on --import; standard input is
+// one side only; a document that is no text is one line, and a long list of
+// errors is cut at 20.
+TEST_F(CliTest, DiffAndImportGiveTheAnswersOfTheirRules) {
+  const Bytes start = Poked(Lengthened(Pattern(700)), kDebugSwitch, {1});
+  PutCfg(start);
+  WriteBytes(board / "copy.cfg", start);
+  std::string many;
+  for (int i = 0; i < 25; ++i) many += "[nowhere" + std::to_string(i) + "]\n";
+  WriteBytes(board / "many.txt", Str(many));
+  WriteBytes(board / "words.txt", Str("; a comment\nthis is a letter\nnot = a text\n"));
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string out, err;
+  };
+  const std::string nothing = "yakocfg: nothing was written to " + CfgNamed() + "\n";
+  const Case cases[] = {
+      {{"--diff", "DATA/YAKO.CFG", "/dev/null"}, 0, "", ""},
+      {{"--diff", "/dev/null", "DATA/YAKO.CFG"}, 0, "", ""},
+      {{"--diff", "-", "-"}, 2, "", "yakocfg: --diff - -: standard input is read once, for one side only\n"},
+      {{"--import", "copy.cfg"}, 1, "",
+       "copy.cfg: it holds zero bytes: a binary file (a YAKO.CFG?), not a text (--diff compares one)\n" + nothing},
+      {{"--import", "words.txt"}, 1, "",
+       "words.txt: it is neither the text form nor its JSON (its first line of content is no [section] nor "
+       "\"key = value\" line)\n" + nothing},
+      {{"--import", "/dev/null"}, 0, "YAKO.CFG unchanged\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    const ProgramRun r = Yako(c.args);
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+  }
+  const ProgramRun cut = Yako({"--import", "many.txt"});
+  EXPECT_EQ(cut.code, 1);
+  std::string twenty;
+  for (int i = 0; i < 20; ++i) twenty += "many.txt:" + std::to_string(i + 1) + ": unknown section [nowhere" + std::to_string(i) + "]\n";
+  EXPECT_EQ(cut.err, twenty + "and 5 more\n" + nothing);
+  ExpectUntouched(start);
+}
+
+// The texts of --import are layers: a later one's value wins, a key twice in one stays an error.
+TEST_F(CliTest, ImportAppliesItsTextsInOrder) {
+  PutCfg(Lengthened({}));
+  WriteBytes(board / "a.txt", Str("[switches]\ndebug = Yes\nyako_lite = Yes\n"));
+  WriteBytes(board / "b.txt", Str("[switches]\ndebug = No\n"));
+  WriteBytes(board / "twice.txt", Str("[switches]\ndebug = No\ndebug = Yes\n"));
+  const ProgramRun r = Yako({"--import", "a.txt", "b.txt", "-"}, "[colors.room_c]\nwhisper = 13\n");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "YAKO.CFG saved: 2 settings changed, previous version kept as YAKO.BK1\n"
+            "switches.yako_lite: No -> Yes\ncolors.room_c.whisper: Lt Gray -> Lt Magenta\n");
+  const ProgramRun twice = Yako({"--import", "a.txt", "twice.txt"});
+  EXPECT_EQ(twice.code, 1);
+  EXPECT_EQ(twice.err, "twice.txt:3: switches.debug is given twice (first at twice.txt:2)\nyakocfg: nothing was written to " +
+                           CfgNamed() + "\n");
+}
+
+// A colour is any of its sixteen names, grey or gray, or its number; an error names them all.
+TEST_F(CliTest, AColourIsAnyOfItsNames) {
+  PutCfg(Lengthened({}));
+  const std::pair<const char*, const char*> given[] = {
+      {"lt grey", "Lt Gray"}, {"LT GRAY", "Lt Gray"}, {"Dk Grey", "Dk Gray"}, {"15", "White"}, {"lt magenta", "Lt Magenta"}};
+  for (const auto& [value, stored] : given) {
+    SCOPED_TRACE(value);
+    ASSERT_EQ(Yako({"--quiet", "--set", std::string("colors.room_a.border=") + value}).code, 0);
+    EXPECT_EQ(Yako({"--get", "colors.room_a.border"}).out, std::string(stored) + "\n");
+  }
+  const ProgramRun bad = Yako({"--set", "colors.room_a.border=grey"});
+  EXPECT_EQ(bad.code, 1);
+  EXPECT_NE(bad.err.find("grey is not one of Black, Blue, Green, Cyan, Red, Magenta, Brown, Lt Gray, Dk Gray, Lt Blue, "
+                         "Lt Green, Lt Cyan, Lt Red, Lt Magenta, Yellow, White (or 0 to 15)"),
+            std::string::npos)
+      << bad.err;
+}
+
+TEST_F(CliTest, TroubleIsNeverReportedAsSuccess) {
+  PutCfg(Lengthened({}));
+  fs::create_directory(board / "DATA" / "YAKO.BK7");
+  const ProgramRun listed = Yako({"--list-backups"});
+  EXPECT_EQ(listed.code, 2);
+  EXPECT_NE(listed.err.find("YAKO.BK7"), std::string::npos) << listed.err;
+  // The advice fits the command line: -U refuses --cfg.
+  WriteBytes(board / "z100.cfg", Pattern(100));
+  const ProgramRun checked = Yako({"--cfg", "z100.cfg", "--check"});
+  EXPECT_NE(checked.out.find("100 bytes, shorter than 4096 (yakocfg --cfg z100.cfg --import /dev/null brings it up to date)"),
+            std::string::npos)
+      << checked.out;
+  ASSERT_EQ(Yako({"--cfg", "z100.cfg", "--quiet", "--import", "/dev/null"}).code, 0);
+  EXPECT_EQ(fs::file_size(board / "z100.cfg"), 4096u);
+}
+
+// A relative data path is taken from the current directory, as the host
+// takes it; run from elsewhere, every text mode says where it looked, once.
+TEST_F(CliTest, ARelativeDataPathFromAnotherDirectoryIsNamed) {
+  PutCfg(Lengthened({}));
+  fs::create_directories(dir / "elsewhere");
+  const std::string notice = "yakocfg: DATA\\ is relative: YAKO.CFG is " + (dir / "elsewhere" / "DATA" / "YAKO.CFG").string() +
+                             ", not under " + board.string() + "\n";
+  const ProgramRun from_elsewhere = Yako({"--export", "-D" + board.string()}, "", dir / "elsewhere");
+  EXPECT_EQ(from_elsewhere.code, 0);
+  EXPECT_EQ(from_elsewhere.err.substr(0, notice.size()), notice);
+  EXPECT_EQ(from_elsewhere.err.find(notice, 1), std::string::npos);  // once
+  // A notice, not the reason a mode stopped.
+  const ProgramRun failed = Yako({"--json", "--restore", "5", "-D" + board.string()}, "", dir / "elsewhere");
+  EXPECT_EQ(failed.code, 2);
+  const std::string reason = nlohmann::json::parse(failed.out)["reason"];
+  EXPECT_NE(reason.find("YAKO.BK5"), std::string::npos) << reason;
+  EXPECT_EQ(reason.find("is relative"), std::string::npos) << reason;
+  const ProgramRun at_home = Yako({"--get", "switches.debug", "-D" + board.string()});
+  EXPECT_EQ(at_home.err, "");
+  EXPECT_EQ(at_home.out, "No\n");
+}
+
+// Every text mode's output is checked: a full device or a closed pipe is
+// trouble, named, and an export into a file leaves the old file whole.
+TEST_F(CliTest, AFailedOutputIsAnError) {
+  PutCfg(Lengthened({}));
+  const std::vector<std::string> modes[] = {{"--export"}, {"--export", "--json"}, {"--get", "switches.debug"},
+                                            {"--get", "switches", "--json"}, {"--keys"}, {"--help"},
+                                            {"--check"}, {"--set", "switches.debug=Yes"}, {"--version"}};
+  for (const std::vector<std::string>& args : modes) {
+    std::string line;
+    for (const std::string& a : args) line += " " + ShellQuoted(a);
+    SCOPED_TRACE(line);
+    const ProgramRun full = Bash(board, "$Y" + line + " >/dev/full");
+    EXPECT_EQ(full.code, 2);
+    EXPECT_EQ(full.err, "yakocfg: cannot write standard output: No space left on device\n");
+    // A reader that is gone before yakocfg starts (it says so through a
+    // FIFO): the pipe is closed for sure, whatever the speed.
+    const ProgramRun closed = Bash(board, "rm -f sync; mkfifo sync; exec 3>&1; { read -r _ <sync; $Y" + line +
+                                              "; echo $? >&3; } | { exec 0<&-; echo >sync; }");
+    EXPECT_EQ(closed.out, "2\n");
+    EXPECT_EQ(closed.err, "yakocfg: cannot write standard output: Broken pipe\n");
+  }
+  EXPECT_EQ(Bash(board, "$Y --export /dev/full").err, "yakocfg: cannot write /dev/full: No space left on device\n");
+}
+
 // --- The manual -------------------------------------------------------------------------
 
 TEST_F(CliTest, TheManualNamesEveryOptionAndItsExampleReads) {
@@ -562,7 +718,7 @@ TEST_F(CliStreams, EveryReadableStreamIsATextAndTheRestIsRefusedAtOnce) {
        "yakocfg: cannot read f2: no process writes to this FIFO\n"},
       {"a stream over the limit", "head -c 4194305 /dev/zero | tr '\\0' ';' | $Y --import - --cfg YAKO.CFG", 2,
        "yakocfg: cannot read -: longer than 4194304 bytes\n"},
-      {"an export into a pipe", "$Y --export - --cfg YAKO.CFG | head -1", 0, ""},
+      {"an export into a pipe", "$Y --export - --cfg YAKO.CFG | wc -l >/dev/null", 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
@@ -608,6 +764,10 @@ TEST_F(CliStreams, DryRunGetAndRestoreSayWhatAScriptNeeds) {
   EXPECT_NE(listed.find("  4096 bytes  1 setting differs\n"), std::string::npos) << listed;
   const ProgramRun restored = Bash(dir.path, "$Y --restore 1 --cfg YAKO.CFG");
   EXPECT_EQ(restored.code, 0);
+  EXPECT_EQ(FirstDifference(ReadBytes(dir / "YAKO.CFG"), start), "");
+  const ProgramRun undoing = Bash(dir.path, "$Y --dry-run --restore 1 --cfg YAKO.CFG");  // what undoing would do
+  EXPECT_EQ(undoing.code, 1);
+  EXPECT_EQ(undoing.out, "YAKO.CFG not saved (--dry-run): 1 setting would change\nswitches.debug: No -> Yes\n");
   EXPECT_EQ(FirstDifference(ReadBytes(dir / "YAKO.CFG"), start), "");
   ASSERT_EQ(Bash(dir.path, "$Y --quiet --restore 1 --cfg YAKO.CFG").code, 0);  // the restore undone
   EXPECT_EQ(FirstDifference(ReadBytes(dir / "YAKO.CFG"), changed), "");
@@ -656,8 +816,15 @@ TEST_F(CliScripts, JsonSaysWhatTheTextFormSaysAndEveryByteComesOutExactly) {
     std::string value;
     ASSERT_TRUE(Unquoted(a.value, value));
     const nlohmann::json& entry = doc["settings"][a.key];
-    EXPECT_EQ(entry.contains("stored") ? entry["stored"].get<std::string>() : entry["value"].get<std::string>(),
-              ScreenText(value));
+    // The exact form where there is one, else the word of a yes/no, else the number or the text.
+    const std::string given = entry.contains("stored") ? entry["stored"].get<std::string>()
+                              : entry.contains("word") ? entry["word"].get<std::string>()
+                              : entry["value"].is_number() ? std::to_string(entry["value"].get<long>())
+                                                           : entry["value"].get<std::string>();
+    EXPECT_EQ(given, ScreenText(value));
+    if (s->kind == Kind::kYesNo) {
+      EXPECT_EQ(entry["value"], entry["word"] == "Yes");
+    }
     ++compared;
   }
   EXPECT_GT(compared, 500u);
@@ -677,7 +844,228 @@ TEST_F(CliScripts, JsonSaysWhatTheTextFormSaysAndEveryByteComesOutExactly) {
   ASSERT_EQ(PutValue(*FindSetting("switches.debug"), "No", other), "");
   WriteBytes(dir / "B.CFG", other);
   const nlohmann::json diff = nlohmann::json::parse(Run("$Y --json --diff YAKO.CFG B.CFG").out);
-  EXPECT_EQ(diff["differences"], nlohmann::json::parse(R"([{"key": "switches.debug", "old": "Yes", "new": "No"}])"));
+  EXPECT_EQ(diff["differences"], nlohmann::json::parse(R"([{"key": "switches.debug", "old": true, "new": false}])"));
+}
+
+// The terminal's characters both ways: under a UTF-8 locale a character of
+// code page 437 is typed and shown as itself and stored as its byte, under
+// C shown as \xNN; a text made under one imports under the other.
+TEST_F(CliScripts, TheDoorsCharactersAreTheTerminalsCharacters) {
+  struct Case {
+    std::string typed;   // after "C:\X", in UTF-8
+    uint8_t stored;      // the byte the path holds
+  };
+  const Case cases[] = {{"\xC3\xA9", 0x82}, {"\xC3\x9F", 0xE1}, {"\xE2\x96\x91", 0xB0}, {"\xC2\xA3", 0x9C},
+                        {"\xE2\x95\x90", 0xCD}};
+  const Setting& program = *FindSetting("paths.program");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    for (const char* locale : {"C.UTF-8", "C"}) {
+      SCOPED_TRACE(locale);
+      const std::string env = std::string("LC_ALL=") + locale + " ";
+      WriteBytes(dir / "YAKO.CFG", Lengthened({}));
+      ASSERT_EQ(Run(env + "$Y --quiet --set 'paths.program=c:\\x" + c.typed + "' --cfg YAKO.CFG").code, 0);
+      // Upper-cased as the screens do it: a to z only.
+      const Bytes want = Poked(Lengthened({}), program.offset, {'C', ':', '\\', 'X', c.stored, '\\', 0});
+      EXPECT_EQ(FirstDifference(ReadBytes(dir / "YAKO.CFG"), want), "");
+      const std::string shown = std::string(locale) == "C" ? "\"C:\\\\X" + ByteEscape(c.stored) + "\\\\\"" : "C:\\X" + c.typed + "\\";
+      EXPECT_EQ(Run(env + "$Y --get paths.program --cfg YAKO.CFG").out, shown + "\n");
+      const nlohmann::json doc = nlohmann::json::parse(Run(env + "$Y --get paths.program --json --cfg YAKO.CFG").out);
+      EXPECT_EQ(doc["settings"]["paths.program"]["value"], "C:\\X" + c.typed + "\\");
+      EXPECT_EQ(Run(env + "$Y --diff YAKO.CFG <(printf '[paths]\\nprogram = .\\\\\\n')").out,
+                "paths.program: " + shown + " -> .\\\n");
+    }
+    // An export under one locale imports under the other.
+    for (const auto& [from, to] : {std::pair{"C.UTF-8", "C"}, std::pair{"C", "C.UTF-8"}}) {
+      fs::remove(dir / "NEW.CFG");
+      const ProgramRun r = Run(std::string("LC_ALL=") + from + " $Y --export --cfg YAKO.CFG | LC_ALL=" + to +
+                               " $Y --quiet --import - --cfg NEW.CFG");
+      EXPECT_EQ(r.code, 0) << r.err;
+      EXPECT_EQ(FirstDifference(ReadBytes(dir / "NEW.CFG"), ReadBytes(dir / "YAKO.CFG")), "") << from;
+    }
+  }
+  WriteBytes(dir / "YAKO.CFG", Lengthened({}));
+  for (const char* locale : {"C.UTF-8", "C"}) {
+    const ProgramRun euro = Run(std::string("LC_ALL=") + locale + " $Y --set 'paths.chat=C:\\\xE2\x82\xAC' --cfg YAKO.CFG");
+    EXPECT_EQ(euro.code, 1);
+    EXPECT_EQ(euro.err.rfind("--set paths.chat=C:\\\xE2\x82\xAC: paths.chat: the character \xE2\x82\xAC (U+20AC) is not in "
+                             "code page 437, the door's characters (\\xNN gives any byte)\n", 0), 0u) << euro.err;
+  }
+  // \xNN still gives any byte, and a byte that begins no UTF-8 character stays itself.
+  ASSERT_EQ(Run("LC_ALL=C.UTF-8 $Y --quiet --set 'paths.chat=\"C:\\\\\\xc3\\xa9\\\\\"' paths.language=$'C:\\\\\\x82' --cfg YAKO.CFG").code, 0);
+  const Bytes file = ReadBytes(dir / "YAKO.CFG");
+  EXPECT_EQ(Bytes(file.begin() + FindSetting("paths.chat")->offset, file.begin() + FindSetting("paths.chat")->offset + 6),
+            (Bytes{'C', ':', '\\', 0xC3, 0xA9, '\\'}));
+  EXPECT_EQ(Bytes(file.begin() + FindSetting("paths.language")->offset, file.begin() + FindSetting("paths.language")->offset + 5),
+            (Bytes{'C', ':', '\\', 0x82, '\\'}));
+}
+
+// JSON both ways: the export carries every byte, and --import takes it back
+// onto a new file and onto another board's, byte for byte.
+TEST_F(CliScripts, JsonComesBackByteForByte) {
+  Bytes sound = Lengthened({});
+  ASSERT_EQ(PutValue(*FindSetting("paths.chat"), "C:\\\x82\xCD\\", sound), "");
+  ASSERT_EQ(PutValue(*FindSetting("board.total_nodes"), "7", sound), "");
+  const Bytes damaged = Pattern(4096), longer = Pattern(5000), longest = Pattern(1 << 20);
+  WriteBytes(dir / "OTHER.CFG", Pattern(4500));
+  for (const Bytes* file : std::vector<const Bytes*>{&sound, &damaged, &longer, &longest}) {
+    SCOPED_TRACE(file->size());
+    WriteBytes(dir / "YAKO.CFG", *file);
+    for (const char* onto : {"NEW.CFG", "OTHER.CFG"}) {
+      SCOPED_TRACE(onto);
+      if (std::string(onto) == "NEW.CFG") fs::remove(dir / onto);
+      else WriteBytes(dir / onto, Pattern(4500));
+      const ProgramRun r = Run(std::string("$Y --export --json --cfg YAKO.CFG | $Y --quiet --import - --cfg ") + onto);
+      EXPECT_EQ(r.code, 0) << r.err.substr(0, 500);
+      EXPECT_EQ(FirstDifference(ReadBytes(dir / onto), *file), "");
+    }
+  }
+  WriteBytes(dir / "YAKO.CFG", sound);  // with zero bytes: --diff takes it for a YAKO.CFG
+  const ProgramRun same = Run("$Y --diff YAKO.CFG <($Y --export --json --cfg YAKO.CFG)");  // --diff reads it too
+  EXPECT_EQ(same.code, 0) << same.out << same.err;
+  EXPECT_EQ(same.out, "");
+  WriteBytes(dir / "YAKO.CFG", longer);
+  const nlohmann::json doc = nlohmann::json::parse(Run("$Y --export --json --cfg YAKO.CFG").out);
+  EXPECT_EQ(doc["length"], 5000);
+  EXPECT_EQ(doc["past_4095"], HexText(longer.data() + 4096, 904));
+  EXPECT_EQ(doc["settings"]["unused.0230"]["value"], HexText(longer.data() + 230, FindSetting("unused.0230")->length));
+  WriteBytes(dir / "YAKO.CFG", sound);
+  const nlohmann::json values = nlohmann::json::parse(Run("$Y --get board switches.debug paths.chat --json --cfg YAKO.CFG").out);
+  EXPECT_EQ(values["settings"]["board.total_nodes"]["value"], 7);
+  EXPECT_EQ(values["settings"]["switches.debug"]["value"], false);
+  EXPECT_EQ(values["settings"]["switches.debug"]["word"], "No");
+  EXPECT_EQ(values["settings"]["paths.chat"]["value"], "C:\\\xC3\xA9\xE2\x95\x90\\");
+  // A document a tool edited: values as numbers, booleans or words.
+  const ProgramRun edited = Run("$Y --import - --cfg YAKO.CFG <<< '{\"settings\": {\"switches.debug\": {\"value\": true},"
+                                " \"board.total_nodes\": {\"value\": 9}, \"colors.room_c.border\": \"lt grey\"}}'");
+  EXPECT_EQ(edited.code, 0) << edited.err;
+  EXPECT_EQ(edited.out,
+            "YAKO.CFG saved: 3 settings changed, previous version kept as YAKO.BK1\n"
+            "switches.debug: No -> Yes\ncolors.room_c.border: Lt Magenta -> Lt Gray\nboard.total_nodes: 7 -> 9\n");
+}
+
+TEST_F(CliScripts, AJsonDocumentWithErrorsNamesThePathOfEachAndChangesNothing) {
+  WriteBytes(dir / "YAKO.CFG", Lengthened({}));
+  struct Case {
+    std::string doc;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"{\"settings\": {\"switches.debug\": {\"value\": \"perhaps\"}}}",
+       "doc.json:/settings/switches.debug: switches.debug: perhaps is not one of No, Yes (or 0 to 1)\n"},
+      {"{\"settings\": {\"switches.debug\": {\"value\": [1]}}}",
+       "doc.json:/settings/switches.debug: switches.debug: the value is array, not true, false or a string\n"},
+      {"{\"settings\": {\"nowhere.key\": {\"value\": 1}}}", "doc.json:/settings/nowhere.key: unknown key nowhere.key\n"},
+      {"{\"settings\": {\"switches.debug\": {}}}", "doc.json:/settings/switches.debug: a setting is {\"value\": ...}\n"},
+      {"{\"text_form\": 2}", "doc.json:/text_form: this is text form 2; this yakocfg reads text form 1\n"},
+      {"{\"colour\": 1}", "doc.json:/colour: unknown member \"colour\" (a document holds text_form, notes, length, settings and past_4095)\n"},
+      {"{\"length\": 100}", "doc.json:/length: the length is a number of bytes from 4096 to 1048576\n"},
+      {"{\"settings\": {\"paths.chat\": \"C:\\\\\xE2\x82\xAC\"}}",
+       "doc.json:/settings/paths.chat: paths.chat: the character \xE2\x82\xAC (U+20AC) is not in code page 437, the door's characters (\\xNN gives any byte)\n"},
+      {"{\"settings\": ", "doc.json: not a JSON document of settings (yakocfg --export --json writes one)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.doc);
+    WriteBytes(dir / "doc.json", Str(c.doc));
+    const ProgramRun r = Run("$Y --import doc.json --cfg YAKO.CFG");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.err + "yakocfg: nothing was written to YAKO.CFG (" + (dir / "YAKO.CFG").string() + ")\n");
+  }
+  EXPECT_EQ(FirstDifference(ReadBytes(dir / "YAKO.CFG"), Lengthened({})), "");
+}
+
+// --diff --json names a difference in length or past 4095; --check --json keys a finding by its setting or by null.
+TEST_F(CliScripts, DiffAndCheckDocumentsNameEveryDifferenceAndFinding) {
+  Bytes a = Lengthened({});  // with zero bytes: a YAKO.CFG, not a text
+  const Bytes past = Pattern(904);
+  a.insert(a.end(), past.begin(), past.end());
+  Bytes b = a;
+  b[4500] ^= 1;
+  WriteBytes(dir / "A.CFG", a);
+  WriteBytes(dir / "B.CFG", b);
+  WriteBytes(dir / "C.CFG", Bytes(a.begin(), a.begin() + 4800));
+  const nlohmann::json tail = nlohmann::json::parse(Run("$Y --diff --json A.CFG B.CFG").out);
+  EXPECT_EQ(tail["same"], false);
+  ASSERT_EQ(tail["differences"].size(), 1u);
+  EXPECT_EQ(tail["differences"][0]["key"], "past_4095");
+  EXPECT_EQ(tail["differences"][0]["new"], HexText(b.data() + 4096, 904));
+  const nlohmann::json length = nlohmann::json::parse(Run("$Y --diff --json A.CFG C.CFG").out);
+  EXPECT_EQ(length["differences"][0], nlohmann::json::parse(R"({"key": "unused.length", "old": 5000, "new": 4800})"));
+  WriteBytes(dir / "SHORT.CFG", Pattern(300));
+  const nlohmann::json check = nlohmann::json::parse(Run("$Y --check --json --cfg SHORT.CFG").out);
+  ASSERT_FALSE(check["findings"].empty());
+  EXPECT_EQ(check["findings"][0]["key"], nullptr);
+  EXPECT_EQ(check["findings"][0]["file"], "SHORT.CFG (" + (dir / "SHORT.CFG").string() + ")");
+  EXPECT_EQ(check["findings"][0]["text"],
+            "300 bytes, shorter than 4096 (yakocfg --cfg SHORT.CFG --import /dev/null brings it up to date)");
+  EXPECT_EQ(check["findings"][1]["key"], "paths.program");
+}
+
+// With --json a mode that writes prints one result document; the exit status is as without it.
+TEST_F(CliScripts, TheResultDocumentSaysWhatChanged) {
+  struct Case {
+    const char* how;
+    std::string args;
+    int code;
+    nlohmann::json expected;  // the members compared
+  };
+  const Case cases[] = {
+      {"created", "--set switches.debug=Yes", 0,
+       {{"changed", true}, {"created", true}, {"backup", nullptr}, {"dry_run", false}, {"reason", nullptr},
+        {"changes", nlohmann::json::parse(R"([{"key": "switches.debug", "old": false, "new": true}])")}}},
+      {"again", "--set switches.debug=Yes", 0, {{"changed", false}, {"changes", nlohmann::json::array()}}},
+      {"would", "--dry-run --set board.total_nodes=5", 1,
+       {{"changed", true}, {"dry_run", true}, {"backup", nullptr},
+        {"changes", nlohmann::json::parse(R"([{"key": "board.total_nodes", "old": 0, "new": 5}])")}}},
+      {"saved", "--set board.total_nodes=5 colors.room_a.border=Yellow", 0,
+       {{"changed", true}, {"created", false}, {"backup", "YAKO.BK1"}}},
+      {"errors", "--set switches.debug=perhaps", 1,
+       {{"changed", false}, {"reason", "what was given has errors"},
+        {"errors", {"--set switches.debug=perhaps: switches.debug: perhaps is not one of No, Yes (or 0 to 1)"}}}},
+      {"reset", "--reset colors.room_a board.total_nodes", 0,
+       {{"changed", true}, {"backup", "YAKO.BK1"},
+        {"changes", nlohmann::json::parse(R"([{"key": "colors.room_a.border", "old": "Yellow", "new": "Lt Magenta"},
+                                              {"key": "board.total_nodes", "old": 5, "new": 0}])")}}},
+      {"reset again", "--dry-run --reset colors.room_a", 0, {{"changed", false}, {"dry_run", true}}},
+      {"restore would", "--dry-run --restore 1", 1,
+       {{"changed", true}, {"dry_run", true}, {"backup", nullptr},
+        {"changes", nlohmann::json::parse(R"([{"key": "colors.room_a.border", "old": "Lt Magenta", "new": "Yellow"},
+                                              {"key": "board.total_nodes", "old": 0, "new": 5}])")}}},
+      {"restore", "--restore 1", 0,
+       {{"changed", true}, {"backup", "YAKO.BK1"},
+        {"changes", nlohmann::json::parse(R"([{"key": "colors.room_a.border", "old": "Lt Magenta", "new": "Yellow"},
+                                              {"key": "board.total_nodes", "old": 0, "new": 5}])")}}},
+      {"no backup", "--restore 9", 2, {{"changed", false}, {"backup", nullptr}}},
+      {"unreadable", "--import nothere.txt", 2, {{"changed", false}, {"reason", "YAKO.CFG not saved: cannot read nothere.txt: No such file or directory; the file is left as it was"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    const ProgramRun r = Run("$Y --json " + c.args + " --cfg YAKO.CFG");
+    EXPECT_EQ(r.code, c.code) << r.err;
+    const nlohmann::json doc = nlohmann::json::parse(r.out);
+    for (const auto& [member, value] : c.expected.items()) EXPECT_EQ(doc[member], value) << member;
+  }
+}
+
+// --reset gives a setting, or each of a section, the value a new board's file holds.
+TEST_F(CliScripts, ResetGivesBackWhatANewBoardHolds) {
+  WriteBytes(dir / "NEW.CFG", Bytes());
+  fs::remove(dir / "NEW.CFG");
+  ASSERT_EQ(Run("$Y --quiet --set switches.debug=No --cfg NEW.CFG").code, 0);  // a new board's file
+  const Bytes fresh = ReadBytes(dir / "NEW.CFG");
+  Bytes changed = fresh;
+  for (const char* set : {"colors.room_a.border=Yellow", "colors.room_a.whisper=1", "paths.chat=C:\\X", "switches.debug=Yes"})
+    ASSERT_EQ(PutValue(*FindSetting(std::string(set).substr(0, std::string(set).find('='))),
+                       std::string(set).substr(std::string(set).find('=') + 1), changed), "");
+  WriteBytes(dir / "YAKO.CFG", changed);
+  const ProgramRun r = Run("$Y --reset COLORS.ROOM_A paths.chat switches.debug --cfg YAKO.CFG");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("YAKO.CFG saved: 4 settings changed", 0), 0u) << r.out;
+  EXPECT_EQ(FirstDifference(ReadBytes(dir / "YAKO.CFG"), fresh), "");
+  const ProgramRun unknown = Run("$Y --reset colors.nowhere --cfg YAKO.CFG");
+  EXPECT_EQ(unknown.code, 1);
+  EXPECT_EQ(unknown.err.rfind("--reset colors.nowhere: unknown key colors.nowhere (yakocfg --keys lists them all)\n", 0), 0u);
 }
 
 TEST_F(CliScripts, KeysListEveryKeyWithWhatItTakes) {
@@ -686,7 +1074,7 @@ TEST_F(CliScripts, KeysListEveryKeyWithWhatItTakes) {
   size_t lines = 0;
   for (char c : all.out) lines += c == '\n';
   EXPECT_EQ(lines, Settings().size());
-  EXPECT_EQ(Run("$Y --keys colors.room_c.whisper").out, "colors.room_c.whisper\tcolour\tBlack..White\n");
+  EXPECT_EQ(Run("$Y --keys colors.room_c.whisper").out, "colors.room_c.whisper\tcolour\tBlack|Blue|Green|Cyan|Red|Magenta|Brown|Lt Gray|Dk Gray|Lt Blue|Lt Green|Lt Cyan|Lt Red|Lt Magenta|Yellow|White\n");
   const std::string room = Run("$Y --keys security.room_a").out;
   EXPECT_NE(room.find("security.room_a.min_level\tlevel\t0-255\n"), std::string::npos);
   EXPECT_NE(room.find("security.room_a.required_attr\tletters\tA-X or ALL\n"), std::string::npos);
@@ -694,6 +1082,33 @@ TEST_F(CliScripts, KeysListEveryKeyWithWhatItTakes) {
   EXPECT_EQ(Run("$Y --keys nowhere").code, 1);
   EXPECT_EQ(Run("$Y --keys unused.0526").out, "unused.0526\tbytes\t1 byte in hex\n");
   EXPECT_EQ(Run("$Y --keys unused.0514").out, "unused.0514\tbytes\t9 bytes in hex\n");
+}
+
+// --keys --json: each key's kind, place, what it takes and a new board's value,
+// the same value a file made new holds.
+TEST_F(CliScripts, TheKeysDocumentIsTheSchema) {
+  const nlohmann::json keys = nlohmann::json::parse(Run("$Y --keys --json").out)["keys"];
+  ASSERT_EQ(keys.size(), Settings().size());
+  ASSERT_EQ(Run("$Y --quiet --set switches.debug=No --cfg NEW.CFG").code, 0);
+  const nlohmann::json made = nlohmann::json::parse(Run("$Y --get paths switches board colors.room_a --json --cfg NEW.CFG").out);
+  size_t compared = 0;
+  for (const nlohmann::json& k : keys) {
+    const Setting& s = *FindSetting(k["key"].get<std::string>());
+    EXPECT_EQ(k["offset"], s.offset);
+    EXPECT_EQ(k["length"], s.length);
+    EXPECT_EQ(k["kind"], KindName(s));
+    if (made["settings"].contains(s.key)) {
+      EXPECT_EQ(k["default"], made["settings"][std::string(s.key)]["value"]) << s.key;
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 20u);
+  const nlohmann::json border = nlohmann::json::parse(Run("$Y --keys colors.room_a.border --json").out)["keys"][0];
+  EXPECT_EQ(border["values"].size(), 16u);
+  EXPECT_EQ(border["values"][7], "Lt Gray");
+  EXPECT_EQ(nlohmann::json::parse(Run("$Y --keys security.room_a.min_level --json").out)["keys"][0]["range"],
+            nlohmann::json::parse("[0, 255]"));
+  EXPECT_EQ(Run("$Y --keys nowhere --json").code, 1);
 }
 
 TEST_F(CliScripts, GetNeverSendsAControlByteAndSetTakesWhatGetPrints) {

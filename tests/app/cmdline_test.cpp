@@ -40,7 +40,8 @@ TEST(CommandLineTest, OptionsBesideAModeStandAnywhere) {
       {{"--import", "--dry-run", "--quiet", "-"}, {Mode::kImport, {"-"}, "", false, true, true}},
       {{"--import", "--cfg", "X.CFG", "t.txt"}, {Mode::kImport, {"t.txt"}, "X.CFG"}},
       {{"--import", "--backups", "3", "t.txt", "-D."}, {Mode::kImport, {"t.txt"}, "", false, false, false, 3, "."}},
-      {{"--import", "-x"}, {Mode::kImport, {"-x"}}},  // right after its mode a needed value may begin with one "-"
+      {{"--import", "-x"}, {Mode::kImport, {"-x"}}},
+      {{"--import", "a", "--quiet", "b", "-"}, {Mode::kImport, {"a", "b", "-"}, "", false, true}},  // in layers  // right after its mode a needed value may begin with one "-"
       {{"--get", "--cfg", "X.CFG", "a.b", "c.d"}, {Mode::kGet, {"a.b", "c.d"}, "X.CFG"}},
       {{"--get", "a.b", "--json", "c.d"}, {Mode::kGet, {"a.b", "c.d"}, "", true}},
       {{"--get", "-D.", "a.b"}, {Mode::kGet, {"a.b"}, "", false, false, false, -1, "."}},
@@ -48,12 +49,13 @@ TEST(CommandLineTest, OptionsBesideAModeStandAnywhere) {
       {{"--set=a.b=1", "--quiet", "c.d=2"}, {Mode::kSet, {"a.b=1", "c.d=2"}, "", false, true}},
       {{"--export", "--json", "out.json"}, {Mode::kExport, {"out.json"}, "", true}},
       {{"--export", "--json"}, {Mode::kExport, {}, "", true}},
-      {{"--export", "-x"}, {Mode::kExport, {}}},  // a value that may be left out is never "-x"
       {{"--keys", "-D.", "public"}, {Mode::kKeys, {"public"}, "", false, false, false, -1, "."}},
       {{"--restore", "--cfg", "X.CFG", "2"}, {Mode::kRestore, {"2"}, "X.CFG"}},
       {{"--check", "--cfg=X.CFG", "--quiet"}, {Mode::kCheck, {}, "X.CFG", false, true}},
       {{"--help", "--diff", "A", "B"}, {Mode::kHelp, {}}},
       {{"stray", "-Dx"}, {Mode::kEditor, {}, "", false, false, false, -1, "x"}},  // the editor ignores the rest
+      {{"-n", "-dry-run"}, {Mode::kEditor, {}, "", false, false, false, -1, "ry-run"}},  // by its old rules
+      {{"--diff", "-Dx", "A", "B"}, {Mode::kDiff, {"A", "B"}, "", false, false, false, -1, "x"}},
   };
   for (const auto& [args, asked] : cases) {
     std::string shown;
@@ -80,9 +82,8 @@ TEST(CommandLineTest, WhatStaysAnError) {
       {{"--diff", "A", "B", "C"}, "--diff does not take C"},
       {{"--diff", "A", "--json", "B", "C"}, "--diff does not take C"},
       {{"A", "--diff", "B", "C"}, "--diff does not take A"},
-      {{"--import", "--json"}, "--import needs FILE"},
-      {{"--import", "--dry-run"}, "--import needs FILE"},
-      {{"--import", "a", "b"}, "--import does not take b"},
+      {{"--import", "--json"}, "--import needs FILE..."},
+      {{"--import", "--dry-run"}, "--import needs FILE..."},
       {{"--cfg", "--get", "a.b"}, "--cfg needs PATH"},
       {{"--get", "a.b", "--cfg"}, "--cfg needs PATH"},
       {{"--get", "--json"}, "--get needs KEY..."},
@@ -94,6 +95,15 @@ TEST(CommandLineTest, WhatStaysAnError) {
       {{"--diff", "A", "--import", "B"}, "--diff needs A B"},
       {{"--restore", "--backups", "2"}, "--restore needs N"},
       {{"--version", "--bogus"}, "unknown option --bogus"},
+      // A text mode takes no argument with one dash but -D<dir> and -U.
+      {{"--export", "-x"}, "unknown option -x (the short options are -D<dir> and -U)"},  // a value left out is never "-x"
+      {{"--set", "k=v", "-n"}, "unknown option -n (the short options are -D<dir> and -U)"},
+      {{"--set", "k=v", "-dry-run"}, "-dry-run: a long option begins with two dashes (--dry-run)"},
+      {{"-cfg=X.CFG", "--check"}, "-cfg=X.CFG: a long option begins with two dashes (--cfg)"},
+      {{"--check", "-Uall"}, "unknown option -Uall (the short options are -D<dir> and -U)"},
+      // The modes an option goes with come from the table's rows.
+      {{"--list-backups", "--json"}, "--json goes with --export, --import, --diff, --check, --get, --set, --reset, --keys and --restore"},
+      {{"--keys", "--cfg", "X"}, "--cfg goes with --export, --import, --check, --get, --set, --reset, --list-backups and --restore"},
   };
   for (const auto& [args, message] : cases) {
     SCOPED_TRACE(message);

@@ -16,12 +16,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// How bash splits the line into COMP_WORDS: at blanks only, or, as bash
+// does with "=" among COMP_WORDBREAKS, with each "=" a word of its own.
+enum class Split { kBlanks, kEquals };
+
 // What completing the last word of `line` offers, one word a line, sorted.
-std::vector<std::string> Completed(const std::string& line, const fs::path& cwd) {
+std::vector<std::string> Completed(const std::string& line, const fs::path& cwd, Split split = Split::kBlanks) {
   const fs::path out = cwd / "completed";
+  const std::string split_line = split == Split::kEquals ? "${COMP_LINE//=/ = }" : "$COMP_LINE";
   const std::string script =
+      "PATH=" YAKO_BUILD_DIR ":$PATH; "
       "source /usr/share/bash-completion/bash_completion; source " YAKO_BUILD_DIR "/yakocfg.bash-completion; "
-      "COMP_LINE='" + line + "'; COMP_POINT=${#COMP_LINE}; read -ra COMP_WORDS <<< \"$COMP_LINE\"; "
+      "COMP_LINE='" + line + "'; COMP_POINT=${#COMP_LINE}; read -ra COMP_WORDS <<< \"" + split_line + "\"; "
       "[[ $COMP_LINE == *' ' ]] && COMP_WORDS+=(''); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); "
       "spec=$(complete -p yakocfg) && fn=${spec#*-F } && fn=${fn%% *} && "
       "\"$fn\" yakocfg \"${COMP_WORDS[COMP_CWORD]}\" \"${COMP_WORDS[COMP_CWORD-1]}\" && "
@@ -56,6 +62,31 @@ TEST(Completion, OffersTheOptionsKeysAndFilesOfTheTables) {
   EXPECT_EQ(Completed("yakocfg --get --cfg X.CFG --json switches.de", dir.path), (Words{"switches.debug"}));
   EXPECT_EQ(Completed("yakocfg --set --dry-run switches.de", dir.path), (Words{"switches.debug="}));
   EXPECT_EQ(Completed("yakocfg --get a.b --cfg boa", dir.path), (Words{"board.txt"}));
+  EXPECT_EQ(Completed("yakocfg --cfg boa", dir.path), (Words{"board.txt"}));
+  EXPECT_EQ(Completed("yakocfg --reset colors.room_a.bo", dir.path), (Words{"colors.room_a.border"}));
+}
+
+// After KEY= a setting's values, after --backups= the numbers kept, after
+// --restore the numbers of the backups there are; as bash splits the line
+// at "=" and as it would without.
+TEST(Completion, OffersValuesAfterTheirKeyAndTheBackupsThereAre) {
+  if (!fs::exists("/usr/share/bash-completion/bash_completion")) GTEST_SKIP() << "no bash-completion";
+  TempDir dir;
+  using Words = std::vector<std::string>;
+  for (Split split : {Split::kBlanks, Split::kEquals}) {
+    SCOPED_TRACE(split == Split::kEquals ? "split at =" : "split at blanks");
+    EXPECT_EQ(Completed("yakocfg --set switches.debug=", dir.path, split), (Words{"No", "Yes"}));
+    EXPECT_EQ(Completed("yakocfg --set --dry-run switches.debug=Y", dir.path, split), (Words{"Yes"}));
+    EXPECT_EQ(Completed("yakocfg --set colors.room_a.border=Lt", dir.path, split),
+              (Words{"Lt\\ Blue", "Lt\\ Cyan", "Lt\\ Gray", "Lt\\ Green", "Lt\\ Magenta", "Lt\\ Red"}));
+    EXPECT_EQ(Completed("yakocfg --set switches.sysop_available=SL", dir.path, split), (Words{"SL\\'s\\ ALT-A\\ flag\\ set"}));
+    EXPECT_EQ(Completed("yakocfg --set paths.chat=", dir.path, split), (Words{}));  // a path takes no word
+    EXPECT_EQ(Completed("yakocfg --set switches.debug=Yes --backups=", dir.path, split).size(), 10u);
+  }
+  WriteBytes(dir / "X.CFG", Bytes(4096, 0));
+  WriteBytes(dir / "YAKO.BK1", Bytes(4096, 0));
+  WriteBytes(dir / "YAKO.BK3", Bytes(4096, 1));
+  EXPECT_EQ(Completed("yakocfg --cfg X.CFG --restore ", dir.path), (Words{"1", "3"}));
 }
 
 }  // namespace

@@ -19,6 +19,13 @@ screen | grep -qF "YAKO.CFG created with the default settings" || fail "--set di
 [ "$(run --check --quiet)" = "exit=1" ] || fail "--check did not end with 1"
 [ "$(run --export)" = "exit=0" ] || fail "--export did not end with 0"
 
+# The terminal's characters both ways (a UTF-8 terminal): typed as themselves,
+# stored as the door's bytes, shown as the screens show them.
+[ "$(run --set 'paths.chat=c:\é═')" = "exit=0" ] || fail "--set of code page 437 characters did not end with 0"
+[ "$(run --get paths.chat)" = "exit=0" ] && screen | grep -qxF 'C:\é═\' || fail "--get did not show the characters typed"
+[ "$(od -An -tx1 -j184 -N7 "$WORK/board/DATA/YAKO.CFG" | tr -d ' \n')" = "433a5c82cd5c00" ] ||
+  fail "the path's bytes are not the code page's"
+
 # A write that fails: reported, and no key awaited.
 mkdir "$WORK/board/RO" && chmod 500 "$WORK/board/RO"
 if [ "$(id -u)" != 0 ]; then

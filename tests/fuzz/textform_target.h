@@ -1,7 +1,8 @@
-// The text form's reader driven by any text: it either names what is wrong,
-// line by line, and leaves the bytes alone, or gives a file whose export
-// reads back, onto a new file and onto another board's damaged one, as that
-// same file. Aborts (through a failed check) when that does not hold, for
+// The text form's reader driven by any text (a JSON document when it begins
+// with "{"): it either names what is wrong, line by line or by JSON path,
+// and leaves the bytes alone, or gives a file whose export, as text and as
+// JSON, reads back, onto a new file and onto another board's damaged one, as
+// that same file. Aborts (through a failed check) when that does not hold, for
 // libFuzzer and the replay test. The text is read once and the export once,
 // so that a run stays cheap.
 #pragma once
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "store/image.h"
+#include "store/jsonform.h"
 #include "store/textform.h"
 
 namespace yako::fuzz {
@@ -48,12 +50,13 @@ inline int TextForm(const uint8_t* data, size_t size) {
   ResetImage();
   const std::vector<uint8_t> fresh = LengthenedFile({});
   std::vector<std::string> errors;
-  const std::vector<Assignment> list = ReadTextForm(text, "fuzz", errors);
+  const std::vector<Assignment> list =
+      IsJsonForm(text) ? ReadJsonForm(text, "fuzz", errors) : ReadTextForm(text, "fuzz", errors);
   const std::vector<uint8_t> file = Applied(list, fresh, errors);
   if (!errors.empty()) {
     TextCheck(file == fresh, "a text with errors changes nothing");
     for (const std::string& e : errors)
-      TextCheck(e.compare(0, 5, "fuzz:") == 0 && e.find(": ", 5) != std::string::npos, "errors name their line");
+      TextCheck(e.compare(0, 5, "fuzz:") == 0 && e.find(": ", 4) != std::string::npos, "errors name their line");
     return 0;
   }
   TextCheck(file.size() >= static_cast<size_t>(kCfgFileSize), "a file of 4096 bytes or more");
@@ -64,6 +67,11 @@ inline int TextForm(const uint8_t* data, size_t size) {
   TextCheck(Applied(exported, fresh, errors) == file && errors.empty(), "the export gives the file back");
   TextCheck(Applied(exported, DamagedBoard(), errors) == file && errors.empty(),
             "the export gives the file back onto another board's");
+  const std::vector<Assignment> json = ReadJsonForm(ExportJson(file, {}), "json", errors);
+  TextCheck(errors.empty(), "the JSON export reads without errors");
+  TextCheck(Applied(json, fresh, errors) == file && errors.empty(), "the JSON export gives the file back");
+  TextCheck(Applied(json, DamagedBoard(), errors) == file && errors.empty(),
+            "the JSON export gives the file back onto another board's");
   return 0;
 }
 

@@ -120,7 +120,7 @@ TEST_F(CheckTest, FindsWhatTheDoorWouldStumbleOn) {
        {"switches.lite_room_letter: holds 12, not one of A to J (or 0 to 9)",
         "switches.lite_club_room: holds 8 (shown as 9), not one of 1 to 8"}},
       {"a damaged colour and letter set", {{3072 + 64 * 2 + 16, {16}}, {kSecurityA + 5, {1, 0, 0, 0}}},
-       {"club.room_2.window_1_color: holds 16, not one of Black to White (or 0 to 15)",
+       {"club.room_2.window_1_color: holds 16, not one of Black, Blue, Green, Cyan, Red, Magenta, Brown, Lt Gray, Dk Gray, Lt Blue, Lt Green, Lt Cyan, Lt Red, Lt Magenta, Yellow, White (or 0 to 15)",
         "security.room_a.required_attr: holds 0x00000001, with bits that are no letter A to X"}},
       {"a level range upside down", {{kSecurityA + 1, {100, 0}}, {kSecurityA + 3, {50, 0}}},
        {"security.room_a.max_level: the maximum 50 is below the minimum 100 (security.room_a.min_level)"}},

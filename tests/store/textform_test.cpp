@@ -265,7 +265,7 @@ TEST_F(TextImport, EveryErrorIsReportedAtOnceAndNothingChanges) {
         "t.ini:19: security.default.required_attr: AY is no set of attribute letters: letters A to X, or ALL",
         "t.ini:21: public.room_b.action_word_file: a quoted value ends with \" and escapes only \\\", \\\\ and "
         "\\xNN",
-        "t.ini:23: colors.room_c.border: Pink is not one of Black to White (or 0 to 15)"}},
+        "t.ini:23: colors.room_c.border: Pink is not one of Black, Blue, Green, Cyan, Red, Magenta, Brown, Lt Gray, Dk Gray, Lt Blue, Lt Green, Lt Cyan, Lt Red, Lt Magenta, Yellow, White (or 0 to 15)"}},
       {"a newer text form", "; YAKO.CFG text form 2\n[switches]\ndebug = Yes\n",
        {"t.ini:1: this is text form 2; this yakocfg reads text form 1"}},
       {"a section without its bracket", "[switches\ndebug = Yes\n", {"t.ini:1: a section line is \"[name]\""}},
