@@ -26,6 +26,7 @@
 #include "store/diff.h"
 #include "store/hostcfg.h"
 #include "store/image.h"
+#include "store/session.h"
 #include "store/quoting.h"
 #include "store/save.h"
 #include "store/settings.h"

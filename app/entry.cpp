@@ -17,6 +17,7 @@
 #include "screens/leavebox.h"
 #include "store/hostcfg.h"
 #include "store/image.h"
+#include "store/session.h"
 #include "store/save.h"
 
 namespace yako {

@@ -9,6 +9,7 @@
 
 #include "platform/boardlock.h"
 #include "store/image.h"
+#include "store/session.h"
 #include "store/save.h"
 
 namespace yako {

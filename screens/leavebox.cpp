@@ -12,6 +12,7 @@
 #include "console/input.h"
 #include "platform/console.h"
 #include "store/image.h"
+#include "store/session.h"
 #include "store/save.h"
 
 namespace yako {

@@ -20,6 +20,7 @@
 #include "platform/letters.h"
 #include "store/diff.h"
 #include "store/image.h"
+#include "store/session.h"
 #include "store/settings.h"
 #include "store/values.h"
 

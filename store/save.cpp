@@ -1,10 +1,11 @@
-// Reading and writing "YAKO.CFG": the one locked read-modify-write, its
-// backups, and the merge with another writer's changes.
+// Reading and writing "YAKO.CFG": the one locked read-modify-write and its
+// backups. What is written is the writer's (SaveJob::edit).
 #include "store/save.h"
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -13,10 +14,7 @@
 #include "platform/files.h"
 #include "platform/replace.h"
 #include "platform/term.h"
-#include "store/diff.h"
 #include "store/image.h"
-#include "store/settings.h"
-#include "store/textform.h"
 
 namespace yako {
 
@@ -112,63 +110,6 @@ void read_in(const platform::Folder& folder, Reading& rd) {
   f.readable = true;
   f.writable = platform::mode_lets_me_write(rd.file.st);
   f.owner = platform::ownership_of(rd.file.st);
-}
-
-// --- The merge ----------------------------------------------------------------
-
-struct Range {
-  size_t offset, length;
-};
-
-// Whether two images hold the same bytes in a range; a byte past the end of
-// one image and not of the other differs.
-bool same(const Bytes& a, const Bytes& b, Range r) {
-  const size_t end = r.offset + r.length;
-  const size_t a_end = std::clamp(a.size(), r.offset, end);
-  const size_t b_end = std::clamp(b.size(), r.offset, end);
-  if (a_end != b_end) return false;
-  return a_end == r.offset || std::memcmp(a.data() + r.offset, b.data() + r.offset, a_end - r.offset) == 0;
-}
-
-// The settings (past 4095: the bytes) in which `after` differs from
-// `before`, within the bytes `after` has.
-std::vector<Range> changed_settings(const Bytes& before, const Bytes& after) {
-  std::vector<Range> ranges;
-  for (size_t at = 0; at < after.size();) {
-    const Setting* s = SettingAt(static_cast<long>(at));
-    const size_t end = s ? static_cast<size_t>(s->offset + s->length) : at + 1;
-    const Range r{at, std::max<size_t>(1, std::min(end, after.size()) - at)};
-    if (!same(before, after, r)) ranges.push_back(r);
-    at += r.length;
-  }
-  return ranges;
-}
-
-// Our changes laid onto the file as it is now; the settings both changed,
-// as DiffLines from the other writer's values to ours.
-CfgEdit merge(const Bytes& start, const Bytes& ours, const Bytes& now) {
-  CfgEdit e;
-  // Nobody else wrote since the read: our bytes are the merge.
-  if (now == start && ours.size() >= now.size()) {
-    e.bytes = ours;
-    return e;
-  }
-  e.merged = true;
-  e.bytes = now;
-  if (e.bytes.size() < ours.size()) e.bytes.resize(ours.size());
-  Bytes theirs_with_ours = now;
-  theirs_with_ours.resize(e.bytes.size());
-  bool conflict = false;
-  for (const Range& r : changed_settings(start, ours)) {
-    const auto from = ours.begin() + static_cast<long>(r.offset);
-    if (!same(now, start, r) && !same(now, ours, r)) {
-      conflict = true;
-      std::copy_n(from, r.length, theirs_with_ours.begin() + static_cast<long>(r.offset));
-    }
-    std::copy_n(from, r.length, e.bytes.begin() + static_cast<long>(r.offset));
-  }
-  if (conflict) e.conflicts = DiffLines(now, theirs_with_ours);
-  return e;
 }
 
 // --- Backups ---------------------------------------------------------------------
@@ -414,28 +355,6 @@ SaveResult save_under_lock(const SaveJob& job, const platform::Folder& folder) {
 
 }  // namespace
 
-SaveResult ApplyToCfgFile(const std::string& name, int backups, const ApplyFn& apply) {
-  Bytes base;
-  const EditFn edit = [&](const CfgFound& found) {
-    CfgEdit e;
-    if (IsTextForm(found.bytes)) {
-      e.refusal = name + " holds the text form, not the binary YAKO.CFG (--import reads the text)";
-      return e;
-    }
-    base = found.exists ? LengthenedFile(found.bytes) : FixedUp(LengthenedFile({}));
-    e.bytes = base;
-    e.refusal = apply(e.bytes);
-    return e;
-  };
-  SaveJob job;
-  job.name = name;
-  job.edit = edit;
-  job.backups = backups;
-  SaveResult r = SaveCfg(job);
-  if (r.outcome == SaveOutcome::kSaved) r.previous = base;
-  return r;
-}
-
 std::vector<std::string> CfgAndBackupNames(const std::string& name) {
   const size_t cut = name.find_last_of("\\/:");
   const std::string dir = cut == std::string::npos ? std::string() : name.substr(0, cut + 1);
@@ -456,19 +375,6 @@ CfgFound ReadCfg(const std::string& name) {
   read_in(folder, rd);
   platform::close_folder(folder);
   return rd.found;
-}
-
-CfgEdit LayOnto(const std::vector<uint8_t>& start, const std::vector<uint8_t>& ours, const CfgFound& found) {
-  CfgEdit e;
-  if (!found.readable || found.bytes.size() < start.size()) {
-    e.bytes = ours;
-    e.keep_aside = true;
-    e.refusal = found.readable ? "it became shorter since it was read (" + std::to_string(start.size()) +
-                                     " bytes, now " + std::to_string(found.bytes.size()) + ")"
-                               : "it can no longer be read (" + found.error + ")";
-    return e;
-  }
-  return merge(start, ours, found.bytes);
 }
 
 platform::KeepWaiting WaitAtMost(int ms, platform::EditorEntry* holder) {

@@ -1,6 +1,6 @@
 // Reading and writing "YAKO.CFG": every way the program writes the file
 // (leaving the editor, a hang-up, the lengthening at start-up, -U, the text
-// form's import and settings) is one locked read-modify-write here.
+// form's import and settings, --restore) is one locked read-modify-write here.
 //
 // A save takes the board's save lock (platform/boardlock.h), reads the file
 // as it is now, lets its writer compute the bytes to write from what it read,
@@ -101,19 +101,6 @@ struct SaveResult {
   bool system_error = false;           // a failed system call stopped it
   std::string system_text;             // the system's text for it
 };
-
-// The editor's edit: its changes since `start` (the bytes it read) laid onto
-// the file as found, so that another writer's changes to other settings
-// survive; where both changed a setting, ours. A file that was removed,
-// became unreadable or shorter meanwhile is not written: kept aside.
-CfgEdit LayOnto(const std::vector<uint8_t>& start, const std::vector<uint8_t>& ours, const CfgFound& found);
-
-// A text tool's change, applied to the file's bytes as read under the save
-// lock (brought up to 4096 bytes as the editor would; a new file's with the
-// read's fix-ups too): a returned text refuses the save, nothing written.
-// The result's changes are those of `apply`, from the bytes it was given.
-using ApplyFn = std::function<std::string(std::vector<uint8_t>& bytes)>;
-SaveResult ApplyToCfgFile(const std::string& name, int backups, const ApplyFn& apply);
 
 // "YAKO.CFG" (host form) and the names of its backups beside it.
 std::vector<std::string> CfgAndBackupNames(const std::string& name);

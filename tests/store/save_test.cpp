@@ -311,7 +311,7 @@ TEST_F(SaveTest, OneSaveOnLeavingTheEditor) {
       AsOtherUser user(c.as_other_user);
       start = ReadCfgIn(settings);
       ASSERT_TRUE(start.read);
-      run.start = loadedbytes;
+      run.start = session.bytes;
       if (c.edit) switches[3] = 7;
       run.editor = run.start;
       PutImage(run.editor);

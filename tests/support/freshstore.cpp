@@ -2,13 +2,14 @@
 
 #include "store/hostcfg.h"
 #include "store/image.h"
+#include "store/session.h"
 #include "screens/leavebox.h"
 #include "store/save.h"
 
 namespace yako::test {
 
 void ResetStore() {
-  ResetImage();
+  ResetSession();
   config = configtype{};
   environment.clear();
   leftwithoutsaving = false;
