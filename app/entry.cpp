@@ -83,6 +83,7 @@ int yako_main(int argc, char** argv) {
   const bool updateonly = line.update;
   SaveSettings saving;
   saving.backups = line.backups.value_or(kDefaultBackups);
+  saving.updateonly = updateonly;
   platform::set_terminal_switches(line.terminal);
   YCHelpPath = helpdirof(platform::program_path(argc > 0 ? argv[0] : nullptr));
 

@@ -14,7 +14,8 @@ namespace {
 constexpr size_t kShownChanges = 20;
 
 std::string kept_text(const SaveResult& r) {
-  if (r.backup > 0) return "previous version kept as " + BackupName(r.backup);
+  if (r.backup > 0) return "previous version kept as " + r.backup_name;
+  if (!r.kept_as.empty()) return "previous version kept as " + r.kept_as + " (" + r.warning + ")";
   return "no previous version kept (" + r.nobackup + ")";
 }
 
@@ -35,8 +36,9 @@ void add_details(const SaveResult& r, const std::vector<std::string>& changes,
   if (r.merged)
     lines.push_back("Changed elsewhere since it was read: those changes to other settings are kept");
   for (const std::string& c : r.conflicts)
-    lines.push_back("changed elsewhere too, yours written (theirs in " + BackupName(r.backup) + "): " + c);
-  if (!r.warning.empty()) lines.push_back("note: " + r.warning);
+    lines.push_back("changed elsewhere too, yours written (theirs in " + (r.backup > 0 ? r.backup_name : r.kept_as) +
+                    "): " + c);
+  if (!r.warning.empty() && r.kept_as.empty()) lines.push_back("note: " + r.warning);
 }
 
 // The lengthening at start-up: a short file's is reported as any save is

@@ -9,8 +9,9 @@
 // the new file is made under a temporary name of this process's own beside
 // the old one, flushed, given the old file's owner, group and mode and
 // renamed over it; only then do the backups move up one name (YAKO.BK1 the
-// newest), the old file becoming YAKO.BK1 as it is, and the directory is
-// flushed once. It writes in place instead where a new file would undo what
+// newest), the old file becoming YAKO.BK1 as it is, the versions that
+// killed or failed saves left (YKxxxxxx.TBK) taken in among them by age,
+// and the directory is flushed once. A save that fails moves no backup. It writes in place instead where a new file would undo what
 // the sysop set up: a symbolic link (of the target's own owner), a file
 // with several hard links (of its directory's owner), a directory that only
 // the file itself may be written in, an owner or group a new file cannot be
@@ -45,7 +46,7 @@ CfgFound ReadCfg(const std::string& name);
 struct CfgEdit {
   std::vector<uint8_t> bytes;          // what the file is to hold
   std::string refusal;                 // not empty: nothing is written, for this reason
-  bool keep_aside = false;             // the file is left alone; `bytes` go into a backup
+  bool keep_aside = false;             // the file is left alone; the editor keeps `bytes` aside
   bool merged = false;                 // another writer had changed the file since it was read
   std::vector<std::string> conflicts;  // settings both changed: DiffLines from theirs to ours
 };
@@ -78,7 +79,7 @@ enum class SaveOutcome {
   kUnchanged,    // the file already held the bytes: nothing written
   kSaved,
   kFailed,       // a step failed or the save was refused; the file is as it was
-  kKeptAside,    // the file was not written; the bytes are kept in a backup instead
+  kKeptAside,    // the file was not written; the bytes are kept in YKxxxxxx.CFG, no backup moved
   kLeftUnsaved,  // the operator left the editor without saving
 };
 
@@ -89,6 +90,9 @@ struct SaveResult {
   std::vector<uint8_t> previous;       // the file's bytes before (kSaved): the report's changes
                                        // are DiffLines(previous, file), made when it is shown
   int backup = 0;                      // the backup made (1: YAKO.BK1), or 0
+  std::string backup_name;             // its name (YAKO.BK1; A.BK1 for A.CFG)
+  std::string kept_as;                 // where the previous version is instead, when the
+                                       // backups could not take it (YKxxxxxx.TBK)
   std::string nobackup;                // why none was made, when none was
   std::string inplace;                 // why the file was written in place, when it was
   bool merged = false;                 // another writer had changed the file since it was read
@@ -114,8 +118,16 @@ bool SaveSucceeded(const SaveResult& r);
 // host form): enters it in the lock file and returns the others.
 std::vector<platform::EditorEntry> JoinEditors(const std::string& name);
 
-// The name a backup has: YAKO.BK1 for 1.
+// The name a backup of YAKO.CFG has: YAKO.BK1 for 1.
 std::string BackupName(int k);
+// The name a backup of the file `name` (host form or its leaf) has: its
+// stem and ".BKk", A.BK1 for A.CFG.
+std::string BackupName(const std::string& name, int k);
+
+// Why the backups of the file `name` (host form) would meet those of
+// another file beside it, so that no save, listing or restore of it may use
+// them; "" when they are its own.
+std::string BackupsClash(const std::string& name);
 
 // Reports that "YAKO.CFG" could not be opened, read or written: "Error::"
 // and the reason, the file's name, then a key (none without a terminal).

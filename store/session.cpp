@@ -3,6 +3,7 @@
 #include "store/session.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 
 #include "platform/term.h"
@@ -36,6 +37,9 @@ void report_not_saved(const std::string& name) {
   platform::console_print("Filespec = " + name + "\n\r");
   platform::console_wait_key();
 }
+
+// What the system says of a file that may not be written.
+std::string unwritable_text() { return std::strerror(EACCES); }
 
 // The reason a failed save gives after "Error::": the system's text, or this
 // program's own refusal.
@@ -89,6 +93,8 @@ StartUp ReadCfgIn(const SaveSettings& settings) {
     ReportCfgFailure(name, found.error);
     return s;
   }
+  s.unwritable = found.readable && !found.writable;
+  if (s.unwritable && !settings.updateonly) ReportCfgFailure(name, unwritable_text());
   session.owner.reset();
   if (found.readable) session.owner = found.owner;
   std::vector<uint8_t> file = found.bytes;
@@ -135,24 +141,35 @@ SaveResult WriteCfgOut(const SaveSettings& settings, const StartUp& start) {
   const std::vector<uint8_t> start_bytes = session.bytes;
   std::vector<uint8_t> ours = session.bytes;
   PutImage(ours);
+  // Nothing changed, no fix-up of the read and nothing left to lengthen:
+  // nothing to write, and no lock taken.
+  if (ours == start_bytes) {
+    r.outcome = SaveOutcome::kUnchanged;
+    r.file = start_bytes;
+    return r;
+  }
+  // Only what the operator changed is kept aside when the save fails.
+  const bool edited = ImageChanged();
   const SaveResult& early = start.lengthening;
   const bool saved_early = early.outcome == SaveOutcome::kSaved;
   SaveJob job{.name = name,
               .edit = [&](const CfgFound& found) { return edit_on_leaving(start_bytes, ours, found); },
               .backups = saved_early ? 0 : settings.backups,
               .nobackup = saved_early && early.before_length < 0 ? "this run made the file" : "",
-              .aside_on_refusal = true,
+              .aside_on_refusal = edited,
               .wait = settings.wait,
               .aside_owner = session.owner ? &*session.owner : nullptr};
   r = SaveCfg(job);
   if (!SaveSucceeded(r)) {
     zeros.put_back();
     if (r.system_error) report_failure(name, r);
+    else if (start.unwritable && settings.updateonly) ReportCfgFailure(name, unwritable_text());
     return r;
   }
   // The version found at start-up is the run's backup.
   if (r.outcome == SaveOutcome::kSaved && saved_early && early.backup > 0 && r.backup == 0 && r.conflicts.empty()) {
     r.backup = early.backup;
+    r.backup_name = early.backup_name;
     r.nobackup.clear();
   }
   remember_loaded(r.file);

@@ -19,6 +19,9 @@ namespace yako {
 struct SaveSettings {
   int backups = 5;
   platform::KeepWaiting wait;  // empty: the text tools' wait (kLockWaitMs)
+  // -U: a file that cannot be written is reported only when there is
+  // something to write (the editor reports it at start-up).
+  bool updateonly = false;
 };
 
 // What the read at start-up did.
@@ -27,6 +30,7 @@ struct StartUp {
   SaveResult lengthening;  // the save of a missing or short file (kNone: none was needed)
   std::string error;       // why the file could not be read, when it could not
   bool too_long = false;   // it is longer than kLongestCfgFile
+  bool unwritable = false; // it was read, and this user may not write it
 };
 
 // What this run read and saved, all of it: Session() is a run that has read
@@ -48,7 +52,10 @@ void ResetSession();
 
 // The read at start-up: "YAKO.CFG" in config.datapath, opened read-only; a
 // missing or shorter file is first brought up to 4096 bytes with defaults
-// (a new one holding the read's fix-ups already), in one locked save.
+// (a new one holding the read's fix-ups already), in one locked save. A
+// file this user may not write is reported as one that cannot be opened
+// for writing ("Error:: Permission denied", its name, a key), and its
+// values are read all the same.
 StartUp ReadCfgIn(const SaveSettings& settings);
 // The save on leaving: the image's changes since the read laid onto the
 // file as it is now. A run keeps at most one backup: the version found at

@@ -753,9 +753,10 @@ TEST_F(CliScripts, ASectionPrintedByGetImportsAsItIs) {
   const ProgramRun r = Run("$Y --get public.room_c colors.room_c --cfg YAKO.CFG | $Y --import - --cfg OTHER.CFG");
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out,
-            "YAKO.CFG saved: 2 settings changed, previous version kept as YAKO.BK1\n"
+            "YAKO.CFG saved: 2 settings changed, previous version kept as OTHER.BK1\n"
             "public.room_c.allow_whisper: Yes -> No\ncolors.room_c.border: Lt Magenta -> Yellow\n");
   EXPECT_EQ(FirstDifference(ReadBytes(dir / "OTHER.CFG"), file), "");
+  EXPECT_FALSE(fs::exists(dir / "YAKO.BK1")) << "OTHER.CFG's backup is its own";
 }
 
 TEST_F(CliScripts, BackupsCountsForTheTextModesToo) {

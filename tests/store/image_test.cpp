@@ -12,6 +12,7 @@
 #include "store/hostcfg.h"
 #include "store/image.h"
 #include "store/session.h"
+#include "tests/store/savefix.h"
 #include "tests/store/storefix.h"
 #include "tests/support/freshstore.h"
 
@@ -506,12 +507,15 @@ TEST_F(ImageTest, ReadOnlyFileIsReadAndLeftAlone) {
     ASSERT_EQ(seteuid(0), 0);
   }
   EXPECT_EQ(read.result, 'R');
-  EXPECT_EQ(read.err + read.out, "");
+  // Reported at start-up as a file that cannot be opened for writing.
+  EXPECT_EQ(read.err, "Error:: Permission denied\n");
+  EXPECT_EQ(read.out, "Filespec = D:\\YAKO.CFG\n\r");
   EXPECT_EQ(static_cast<uint8_t>(switches[1]), Pattern(700)[524]) << "the file's values are shown";
   EXPECT_EQ(write.result, 0);
   EXPECT_EQ(FirstDifference(ReadBytes(Cfg()), Pattern(700)), "");
-  ASSERT_TRUE(fs::exists(dir / "YAKO.BK1"));
-  EXPECT_EQ(ReadBytes(dir / "YAKO.BK1")[526], 9) << "the settings kept aside";
+  EXPECT_FALSE(fs::exists(dir / "YAKO.BK1")) << "no backup moves for a save not made";
+  ASSERT_TRUE(fs::exists(dir / OwnName("CFG")));
+  EXPECT_EQ(ReadBytes(dir / OwnName("CFG"))[526], 9) << "the settings kept aside";
 }
 
 TEST_F(ImageTest, AfterAFailedReadTheBlankImageIsNotSaved) {

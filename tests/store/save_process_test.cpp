@@ -101,12 +101,21 @@ TEST_F(SaveProcessTest, KilledOrOutOfSpaceAtEachStepLeavesAWholeVersion) {
     ExpectOnlyWholeVersions(when);
     killed_versions.insert(VersionOf(ReadBytes(Cfg())));
     // The next run finishes the update, a temporary file left by the kill
-    // notwithstanding; a previous version the kill left unnamed is kept.
+    // notwithstanding; a previous version the kill left unnamed is taken
+    // into the backups, so that no leftover stays.
+    std::vector<Bytes> left_by_kill;
+    for (const std::string& left : Leftovers())
+      if (left.substr(8) == ".TBK") left_by_kill.push_back(ReadBytes(board / "DATA" / left));
     EXPECT_EQ(Update("").code, 1) << when;
     EXPECT_EQ(ReadBytes(Cfg()), final_bytes) << when;
-    for (const std::string& left : Leftovers()) {
-      EXPECT_EQ(left.substr(8), ".OLD") << when << ": " << left << " left";
-      EXPECT_NE(VersionOf(ReadBytes(board / "DATA" / left)), -1) << when << ": " << left << " is a mix";
+    EXPECT_EQ(Leftovers(), std::vector<std::string>()) << when;
+    for (const Bytes& version : left_by_kill) {
+      bool backed_up = version == final_bytes;
+      for (int k = 1; k <= 5; ++k) {
+        const fs::path b = board / "DATA" / ("YAKO.BK" + std::to_string(k));
+        backed_up = backed_up || (fs::exists(b) && ReadBytes(b) == version);
+      }
+      EXPECT_TRUE(backed_up) << when << ": a version the kill left is lost";
     }
   }
   EXPECT_EQ(killed_versions, (std::set<int>{0, 1, 2})) << "every version is seen at some step";
@@ -116,13 +125,12 @@ TEST_F(SaveProcessTest, KilledOrOutOfSpaceAtEachStepLeavesAWholeVersion) {
     FreshBoard();
     const ProgramRun failed = Update("-f " + std::to_string(n));
     ExpectOnlyWholeVersions(when);
-    // A version no backup name could take is kept under a name of its own,
-    // and so are the settings of a save that failed; the report names it.
+    // A version no backup name could take stays under the name of its own
+    // the save gave it, and the report says so; -U has no settings of a
+    // person to keep aside.
     for (const std::string& left : Leftovers()) {
-      const bool aside = left.substr(8) == ".CFG";
-      EXPECT_TRUE(aside || left.substr(8) == ".OLD") << when << ": " << left << " left";
-      const std::string said = aside ? "your settings are kept in " : "the previous version is kept as ";
-      EXPECT_NE(failed.out.find(said + left), std::string::npos) << when << failed.out;
+      EXPECT_EQ(left.substr(8), ".TBK") << when << ": " << left << " left";
+      EXPECT_NE(failed.out.find("previous version kept as " + left + " ("), std::string::npos) << when << failed.out;
       EXPECT_NE(VersionOf(ReadBytes(board / "DATA" / left)), -1) << when << ": " << left << " is a mix";
     }
     const int version = VersionOf(ReadBytes(Cfg()));

@@ -85,7 +85,6 @@ const auto kMerged = [](const Moments& r) { return std::optional<Bytes>(r.Merged
 const auto kNoBackups = [](const Moments&) { return Backups{}; };
 const auto kOldBackedUp = [](const Moments& r) { return Backups{r.old}; };
 const auto kOtherBackedUp = [](const Moments& r) { return Backups{r.other}; };
-const auto kEditorBackedUp = [](const Moments& r) { return Backups{r.editor}; };
 
 std::vector<std::string> Only(const std::string& line) { return {line}; }
 
@@ -207,15 +206,12 @@ std::vector<Case> Cases() {
          PlainBoard(dir);
          fs::permissions(dir / "YAKO.CFG", fs::perms(0444));
        },
-       true, nullptr, Leave::kSave, 5, 0, false, false, kOld, kEditorBackedUp, true,
+       true, nullptr, Leave::kSave, 5, 0, false, false, kOld, kNoBackups, true,
        [](const Moments&) {
-         return Only("YAKO.CFG not saved: it is read-only; it is left as it is, and your settings are kept in "
-                     "YAKO.BK1");
+         return Only("YAKO.CFG not saved: it is read-only; it is left as it is, and your settings are kept in " +
+                     OwnName("CFG"));
        },
-       false,
-       [](const fs::path& dir, const Moments&) {
-         EXPECT_EQ(OwnerOf(dir / "YAKO.BK1").mode, 0444u) << "no more readable than the file";
-       }},
+       false, nullptr, true},
       {"a backup name held by a directory",
        [](const fs::path& dir) {
          PlainBoard(dir);
@@ -247,20 +243,20 @@ std::vector<Case> Cases() {
          r.other = ReadBytes(cfg);
        },
        Leave::kSave, 5, 0, false, false, [](const Moments& r) { return std::optional<Bytes>(r.other); },
-       kEditorBackedUp, true,
+       kNoBackups, true,
        [](const Moments&) {
          return Only("YAKO.CFG not saved: it became shorter since it was read (4100 bytes, now "
-                     "700); it is left as it is, and your settings are kept in YAKO.BK1");
+                     "700); it is left as it is, and your settings are kept in " + OwnName("CFG"));
        },
-       false},
+       false, nullptr, true},
       {"removed meanwhile", PlainBoard, true,
        [](const fs::path& cfg, Moments&) { fs::remove(cfg); }, Leave::kSave, 0, 0, false, false,
-       [](const Moments&) { return std::optional<Bytes>(); }, kEditorBackedUp, true,
+       [](const Moments&) { return std::optional<Bytes>(); }, kNoBackups, true,
        [](const Moments&) {
          return Only("YAKO.CFG not saved: it can no longer be read (No such file or directory); "
-                     "it is left as it is, and your settings are kept in YAKO.BK1");
+                     "it is left as it is, and your settings are kept in " + OwnName("CFG"));
        },
-       false},
+       false, nullptr, true},
   };
 }
 
