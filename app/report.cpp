@@ -98,10 +98,13 @@ std::vector<std::string> RunReport(const StartUp& start, const SaveResult& leave
 
 std::string EditorLine(const platform::EditorEntry& e) {
   if (e.pid <= 0) return "a process whose line in YAKOCFG.LCK cannot be read";
+  const std::string who = "process " + std::to_string(e.pid) + " of " + e.user;
+  // A holder named by the system alone: its terminal when it has one, no time.
+  if (e.since == 0) return who + (e.tty == "-" ? "" : " on " + e.tty);
   char since[32] = "?";
   const std::time_t t = static_cast<std::time_t>(e.since);
   if (const std::tm* local = std::localtime(&t)) std::strftime(since, sizeof since, "%Y-%m-%d %H:%M", local);
-  return "process " + std::to_string(e.pid) + " of " + e.user + " on " + e.tty + ", since " + since;
+  return who + " on " + e.tty + ", since " + since;
 }
 
 std::string OtherEditorsNotice(const std::vector<platform::EditorEntry>& others) {

@@ -485,12 +485,11 @@ CfgFound ReadCfg(const std::string& name) {
   return rd.found;
 }
 
-platform::KeepWaiting WaitAtMost(int ms, platform::EditorEntry* holder) {
-  const auto start = std::chrono::steady_clock::now();
-  return [start, ms, holder](const platform::EditorEntry* e) {
-    if (holder) *holder = e ? *e : platform::EditorEntry();
-    return std::chrono::steady_clock::now() - start < std::chrono::milliseconds(ms);
-  };
+platform::Waiting WaitAtMost(int ms, platform::EditorEntry* holder) {
+  platform::Waiting w;
+  w.limit_ms = ms;
+  if (holder) w.told = [holder](const platform::EditorEntry& e) { *holder = e; };
+  return w;
 }
 
 bool SaveSucceeded(const SaveResult& r) {
@@ -520,12 +519,13 @@ SaveResult SaveCfg(const SaveJob& job) {
   }
   const struct stat like = lock_file_like(folder);
   platform::EditorEntry holder;
-  const platform::KeepWaiting wait = job.wait ? job.wait : WaitAtMost(kLockWaitMs);
+  platform::Waiting wait = job.wait ? *job.wait : WaitAtMost(kLockWaitMs);
+  wait.told = [&holder, told = wait.told](const platform::EditorEntry& e) {
+    holder = e;
+    if (told) told(e);
+  };
   platform::SaveLock lock;
-  const platform::Locking locking = platform::take_save_lock(folder, &like, lock, [&](const platform::EditorEntry* e) {
-    holder = e ? *e : platform::EditorEntry();
-    return wait(e);
-  });
+  const platform::Locking locking = platform::take_save_lock(folder, &like, lock, wait);
   if (locking == platform::Locking::kLocked) {
     r = save_under_lock(job, folder);
     platform::release_save_lock(lock);

@@ -20,6 +20,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,7 +65,7 @@ struct SaveJob {
   // a save refused (read-only, the lock not got) or failed (a full disk, a
   // file-size limit, an I/O error) keeps the bytes aside.
   bool aside_on_refusal = false;
-  platform::KeepWaiting wait;   // how long to wait for the save lock; empty: WaitAtMost(kLockWaitMs)
+  std::optional<platform::Waiting> wait;  // how to wait for the save lock; none: WaitAtMost(kLockWaitMs)
   const platform::Ownership* aside_owner = nullptr;  // owner and mode of bytes kept aside (the file's at start-up)
 };
 
@@ -72,7 +73,7 @@ struct SaveJob {
 constexpr int kLockWaitMs = 10000;
 // A wait for the save lock that gives up after `ms`; the holder it last saw
 // is kept in `holder` (pid 0: none named).
-platform::KeepWaiting WaitAtMost(int ms, platform::EditorEntry* holder = nullptr);
+platform::Waiting WaitAtMost(int ms, platform::EditorEntry* holder = nullptr);
 
 enum class SaveOutcome {
   kNone,         // no save was made

@@ -18,7 +18,7 @@ namespace yako {
 // (--backups), and how long to wait for another save's lock.
 struct SaveSettings {
   int backups = 5;
-  platform::KeepWaiting wait;  // empty: the text tools' wait (kLockWaitMs)
+  std::optional<platform::Waiting> wait;  // none: the text tools' wait (kLockWaitMs)
   // -U: a file that cannot be written is reported only when there is
   // something to write (the editor reports it at start-up).
   bool updateonly = false;

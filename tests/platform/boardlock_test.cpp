@@ -87,7 +87,7 @@ platform::Folder Board() {
   return folder;
 }
 
-bool WaitForEver(const platform::EditorEntry*) { return true; }
+const platform::Waiting WaitForEver{};
 
 void HoldASave() {
   static platform::Folder folder = Board();
@@ -129,7 +129,6 @@ TEST_F(EditorsTest, AWaitThatGivesUpNamesTheHolder) {
   EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2));
   EXPECT_EQ(seen.pid, saving.pid);
   EXPECT_EQ(lock.lockfile, -1);
-  EXPECT_EQ(lock.directory, -1);
   saving.End();
   EXPECT_EQ(platform::take_save_lock(folder, nullptr, lock, WaitAtMost(200)), platform::Locking::kLocked);
   platform::release_save_lock(lock);
@@ -137,7 +136,7 @@ TEST_F(EditorsTest, AWaitThatGivesUpNamesTheHolder) {
 }
 
 // A lock file that is no plain file of this board's is never written, and
-// saves still exclude each other, through the directory's own lock.
+// saves still exclude each other, through the other lock file beside it.
 TEST_F(EditorsTest, AnUnusableLockFileIsLeftAloneAndSavesStillWait) {
   namespace fs = std::filesystem;
   struct Case {
@@ -164,8 +163,9 @@ TEST_F(EditorsTest, AnUnusableLockFileIsLeftAloneAndSavesStillWait) {
     EXPECT_EQ(platform::take_save_lock(folder, nullptr, lock, WaitAtMost(200)), platform::Locking::kGaveUp);
     saving.End();
     EXPECT_EQ(platform::take_save_lock(folder, nullptr, lock, WaitAtMost(200)), platform::Locking::kLocked);
-    EXPECT_EQ(lock.lockfile, -1);
+    EXPECT_GE(lock.lockfile, 0);
     EXPECT_NE(lock.nofile, "");
+    EXPECT_TRUE(fs::is_regular_file(dir / "YAKOCFG.LK2"));
     platform::release_save_lock(lock);
     platform::close_folder(folder);
     EXPECT_EQ(ReadBytes(dir / "VICTIM"), victim);
