@@ -303,6 +303,8 @@ int SaveAndReport(const CommandLine& c, const std::string& name, const ApplyFn& 
 int ApplyToCfg(const CommandLine& c, const std::vector<Assignment>& list, std::vector<std::string> errors) {
   CfgBytes cfg;
   if (!LoadCfgToWrite(c, cfg)) return kModeTrouble;
+  // A file made new holds the read's fix-ups, as the save makes it.
+  if (!cfg.exists) cfg.image = FixedUp(cfg.image);
   const PlannedChange plan = PlanChange(cfg, list, std::move(errors));
   if (!plan.errors.empty()) {
     PrintErrors(plan.errors);
@@ -355,43 +357,65 @@ std::vector<std::string> BackupNames(const std::string& cfgname) {
   return names;
 }
 
+// The file's backups may be used: they are its own. False, having said why, when not.
+bool OwnBackups(const CfgBytes& cfg) {
+  const std::string clash = BackupsClash(cfg.name);
+  if (!clash.empty()) Complain("the backups of " + Named(cfg.name) + " are not used: " + clash);
+  return clash.empty();
+}
+
 int ListBackups(const CommandLine& c) {
   CfgBytes cfg;
-  if (!LoadCfg(c, cfg)) return kModeTrouble;
-  const std::vector<std::string> names = BackupNames(cfg.name);
-  for (size_t n = 0; n < names.size(); ++n) {
+  if (!LoadCfg(c, cfg) || !OwnBackups(cfg)) return kModeTrouble;
+  for (const KeptVersion& kept : KeptVersions(cfg.name)) {
     struct stat st;
     std::vector<uint8_t> bytes;
-    if (lstat(platform::native_path(names[n]).c_str(), &st) != 0 || !ReadBackup(names[n], bytes, false)) continue;
+    if (lstat(platform::native_path(kept.name).c_str(), &st) != 0 || !ReadBackup(kept.name, bytes, false)) continue;
     char when[32];
     std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", std::localtime(&st.st_mtime));
     const size_t differ = DiffLines(LengthenedFile(bytes), cfg.image).size();
-    platform::console_print(BackupName(static_cast<int>(n) + 1) + "  " + when + "  " + std::to_string(bytes.size()) +
-                       " bytes  " + (differ == 0 ? "the same as YAKO.CFG" : SettingCount(differ) + (differ == 1 ? " differs" : " differ")) + "\n");
+    platform::console_print(kept.label + "  " + when + "  " + std::to_string(bytes.size()) +
+                       " bytes  " + (differ == 0 ? "the same as YAKO.CFG" : SettingCount(differ) + (differ == 1 ? " differs" : " differ")) +
+                       (kept.what.empty() ? "" : "  (" + kept.what + ")") + "\n");
   }
   return kModeDone;
 }
 
+// The kept version --restore names: a backup's number, or the name
+// --list-backups gives another kept version; "" having said why, when none.
+std::string RestoreSource(const CfgBytes& cfg, const std::string& which) {
+  const std::vector<KeptVersion> kept = KeptVersions(cfg.name);
+  if (which.size() == 1 && which[0] >= '1' && which[0] <= '9')
+    return BackupNames(cfg.name)[static_cast<size_t>(which[0] - '1')];
+  for (const KeptVersion& k : kept)
+    if (!k.what.empty() && k.label == which) return k.name;
+  Complain("--restore takes the number of a backup, 1 to 9, or the name of a version --list-backups lists");
+  HintUsage();
+  return "";
+}
+
 int Restore(const CommandLine& c) {
-  const std::string& number = c.values[0];
-  if (number.size() != 1 || number[0] < '1' || number[0] > '9') {
-    Complain("--restore takes the number of a backup, 1 to 9");
-    HintUsage();
-    return kModeTrouble;
-  }
   CfgBytes cfg;
-  if (!LoadCfgToWrite(c, cfg)) return kModeTrouble;
-  const std::string name = BackupNames(cfg.name)[static_cast<size_t>(number[0] - '1')];
+  if (!LoadCfgToWrite(c, cfg) || !OwnBackups(cfg)) return kModeTrouble;
+  const std::string name = RestoreSource(cfg, c.values[0]);
+  if (name.empty()) return kModeTrouble;
   std::vector<uint8_t> bytes;
   if (!ReadBackup(name, bytes, true)) return kModeTrouble;
   if (IsTextForm(bytes)) {
     Complain(Named(name) + " holds the text form, not a YAKO.CFG");
     return kModeTrouble;
   }
-  return SaveAndReport(c, cfg.name, [&](std::vector<uint8_t>& file) {
+  const SaveResult r = ApplyToCfgFile(cfg.name, c.backups.value_or(kDefaultBackups), [&](std::vector<uint8_t>& file) {
     file = bytes;
     return std::string();
   });
+  const std::vector<std::string> report = RestoreReport(r, name.substr(name.find_last_of("\\/:") + 1));
+  if (!SaveSucceeded(r)) {
+    PrintErrors(report);
+    return kModeTrouble;
+  }
+  if (!c.quiet) PrintLines(report);
+  return kModeDone;
 }
 
 // --- Check and diff ---------------------------------------------------------------

@@ -85,6 +85,18 @@ std::vector<std::string> SaveReport(const SaveResult& r) {
   return lines;
 }
 
+std::vector<std::string> RestoreReport(const SaveResult& r, const std::string& from) {
+  std::vector<std::string> lines = SaveReport(r);
+  if (r.outcome == SaveOutcome::kUnchanged) return {"YAKO.CFG unchanged: it holds " + from + " already"};
+  if (r.outcome != SaveOutcome::kSaved || lines.empty()) return lines;
+  const size_t n = DiffLines(r.previous, r.file).size();
+  lines[0] = "YAKO.CFG restored from " + from + ": " +
+             (r.before_length < 0 ? "there was none" : SettingCount(n) + " changed, " + kept_text(r));
+  // A file made new lists no changes from the defaults it never held.
+  if (r.before_length < 0) lines.resize(1);
+  return lines;
+}
+
 std::vector<std::string> RunReport(const StartUp& start, const SaveResult& leave, bool updateonly) {
   std::vector<std::string> lines = lengthening_report(start.lengthening, updateonly);
   const bool created = start.lengthening.outcome == SaveOutcome::kSaved && start.lengthening.before_length < 0;
@@ -108,10 +120,14 @@ std::string EditorLine(const platform::EditorEntry& e) {
 }
 
 std::string OtherEditorsNotice(const std::vector<platform::EditorEntry>& others) {
-  std::string notice = "yakocfg: YAKO.CFG is open in another editor too:\n";
+  const bool one = others.size() == 1;
+  std::string notice = one ? "yakocfg: YAKO.CFG is open in another editor too:\n"
+                           : "yakocfg: YAKO.CFG is open in " + std::to_string(others.size()) + " other editors too:\n";
   for (const platform::EditorEntry& e : others) notice += "  " + EditorLine(e) + "\n";
   return notice +
-         "Both may change it: a save keeps what the other changed in other settings.\n"
+         (one ? "Both may change it: a save keeps what the other changed in other settings.\n"
+              : "All " + std::to_string(others.size() + 1) +
+                    " may change it: a save keeps what the others changed in other settings.\n") +
          "(The editor starts in 5 seconds, or at a key.)\n";
 }
 

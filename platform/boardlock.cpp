@@ -120,8 +120,7 @@ bool owner_may_lock(const Folder& folder, uid_t owner, const struct stat* like) 
 // The mode that lets nobody read the lock file who may not write it.
 mode_t narrowed(mode_t mode) { return mode & (07700 | ((mode & 0022) << 1) | (mode & 0022)); }
 
-// Why an existing lock file is not taken, or "". One of this user's that
-// others may read without writing is first brought to the mode it is made with.
+// Why an existing lock file is not taken, or "".
 std::string refusal_of(const Folder& folder, int fd, const struct stat* like) {
   struct stat st;
   if (fstat(fd, &st) != 0) return std::strerror(errno);
@@ -132,9 +131,10 @@ std::string refusal_of(const Folder& folder, int fd, const struct stat* like) {
     return "it belongs to " + (pw ? std::string(pw->pw_name) : "uid " + std::to_string(st.st_uid)) +
            ", who may not write YAKO.CFG";
   }
+  // One made by an earlier release may be open to readers, who may hold a
+  // lock of it already: it is left for the other lock file.
   const mode_t mode = st.st_mode & 07777;
-  if (narrowed(mode) != mode && !(st.st_uid == geteuid() && fchmod(fd, narrowed(mode)) == 0))
-    return "those who may not write YAKO.CFG may open it";
+  if (narrowed(mode) != mode) return "those who may not write YAKO.CFG may open it";
   return "";
 }
 

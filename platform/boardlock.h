@@ -15,7 +15,7 @@
 // one link, whose owner may write "YAKO.CFG" (in a directory of another user
 // root counts only when "YAKO.CFG" is root's: a file root did not make for
 // the board is never written), and whose mode lets nobody open it who may
-// not write it (an old one of this user's is brought to that mode). Only
+// not write it (an old one readable by others is left alone). Only
 // those who may write "YAKO.CFG" can then lock it: no reader can hold up a
 // save. Where it cannot be used, YAKOCFG.LK2 beside it serves, on the same
 // terms; in a directory that may not be written and holds neither, a lock

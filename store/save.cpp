@@ -496,6 +496,25 @@ bool SaveSucceeded(const SaveResult& r) {
   return r.outcome == SaveOutcome::kSaved || r.outcome == SaveOutcome::kUnchanged;
 }
 
+std::vector<KeptVersion> KeptVersions(const std::string& name) {
+  std::vector<KeptVersion> kept;
+  platform::Folder folder;
+  if (!platform::open_folder(name, folder)) return kept;
+  const size_t cut = name.find_last_of("\\/:");
+  const std::string dir = cut == std::string::npos ? std::string() : name.substr(0, cut + 1);
+  for (int k = 1; k <= 9; ++k)
+    if (platform::name_exists(folder, backup_name(folder, k)))
+      kept.push_back({dir + backup_name(folder, k), backup_name(folder, k), ""});
+  std::vector<std::string> others = platform::names_matching(folder, [](const std::string& n) {
+    return is_own_name(n, kOldFile) || is_own_name(n, kRescued) || is_own_name(n, kAsideFile);
+  });
+  std::sort(others.begin(), others.end());
+  for (const std::string& n : others)
+    kept.push_back({dir + n, n, is_own_name(n, kAsideFile) ? "settings an editor kept aside" : "left by an interrupted save"});
+  platform::close_folder(folder);
+  return kept;
+}
+
 std::string BackupsClash(const std::string& name) {
   platform::Folder folder;
   if (!platform::open_folder(name, folder)) return "";

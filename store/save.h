@@ -125,6 +125,18 @@ std::string BackupName(int k);
 // stem and ".BKk", A.BK1 for A.CFG.
 std::string BackupName(const std::string& name, int k);
 
+// A version of the file kept beside it: a backup, a version a killed or
+// failed save left (the next good save takes it into the backups), or an
+// editor's settings kept aside.
+struct KeptVersion {
+  std::string name;   // in host form, beside the file
+  std::string label;  // its own name: YAKO.BK1, YK0012AB.TBK
+  std::string what;   // "" for a backup, else what it is
+};
+// The file's backups that are there (YAKO.BK1 first), then the other kept
+// versions beside it, by name.
+std::vector<KeptVersion> KeptVersions(const std::string& name);
+
 // Why the backups of the file `name` (host form) would meet those of
 // another file beside it, so that no save, listing or restore of it may use
 // them; "" when they are its own.

@@ -266,6 +266,30 @@ TEST_F(CoUserTest, StartUpDoesNotLengthenAFileTheCoUserLinkedTo) {
   ExpectUntouched(victim);
 }
 
+// A file of root's that the co-user renamed to YAKOCFG.LCK in its own
+// directory is never written by root: the other lock file serves, made new
+// as the co-user's.
+TEST_F(CoUserTest, RootLeavesAFileOfItsOwnAtTheLockFilesNameAlone) {
+  const fs::path board = dir / "DATA";
+  fs::create_directory(board);
+  GiveToCoUser(board);
+  WriteBytes(board / "YAKO.CFG", SavedFile());
+  GiveToCoUser(board / "YAKO.CFG");
+  const Victim notes = MakeVictim(board / "YAKOCFG.LCK", 700, 0600);
+  EnvSetting drive("DOSDRIVE_D", board.string());
+  EXPECT_TRUE(JoinEditors("D:\\YAKO.CFG").empty());
+  platform::leave_editors();
+  const SaveResult r = ApplyToCfgFile("D:\\YAKO.CFG", 5, [](Bytes& b) {
+    b[523 + 7] ^= 1;
+    return std::string();
+  });
+  EXPECT_EQ(r.outcome, SaveOutcome::kSaved) << r.why;
+  ExpectUntouched(notes);
+  struct stat st{};
+  ASSERT_EQ(lstat((board / "YAKOCFG.LK2").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, TheCoUser().uid) << "the other lock file is the co-user's";
+}
+
 // A YAKO.CFG that root makes new in the board's directory is the board's:
 // its account can still save it, and it holds nothing but the defaults.
 TEST_F(CoUserTest, AFileRootMakesInTheCoUsersDirectoryIsTheCoUsers) {

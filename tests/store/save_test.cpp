@@ -95,6 +95,43 @@ std::vector<std::string> ConflictLines(const Moments& r) {
   return lines;
 }
 
+// A process holding the save lock of the board while a row runs, let go in
+// the row's check.
+pid_t lock_holder = -1;
+void HoldTheLock(const fs::path& dir) {
+  int ready[2];
+  if (pipe(ready) != 0) return;
+  lock_holder = fork();
+  if (lock_holder == 0) {
+    platform::Folder folder;
+    platform::SaveLock lock;
+    char held = platform::open_folder((dir / "YAKO.CFG").string(), folder) &&
+                platform::take_save_lock(folder, nullptr, lock, platform::Waiting{}) == platform::Locking::kLocked;
+    if (write(ready[1], &held, 1) != 1) _exit(1);
+    for (;;) pause();
+  }
+  char held = 0;
+  if (read(ready[0], &held, 1) != 1 || !held) ADD_FAILURE() << "the lock is not held";
+  close(ready[0]);
+  close(ready[1]);
+}
+void LetTheLockGo() {
+  kill(lock_holder, SIGKILL);
+  int status = 0;
+  waitpid(lock_holder, &status, 0);
+  lock_holder = -1;
+}
+
+// The name this process's own file would have after `step` names taken.
+std::string OwnNameAfter(unsigned step, const std::string& extension) {
+  char name[16];
+  std::snprintf(name, sizeof name, "YK%06X.", (static_cast<unsigned>(getpid()) + step) & 0xFFFFFFu);
+  return name + extension;
+}
+
+// A version an earlier save of a process of this number left: not the file.
+const Bytes kLeftVersion(4096, 0x4C);
+
 std::vector<Case> Cases() {
   return {
       {"unchanged leave", PlainBoard, false, nullptr, Leave::kSave, 5, 0, false, false, kOld,
@@ -225,6 +262,40 @@ std::vector<Case> Cases() {
                      "is, and your settings are kept in " + OwnName("CFG"));
        },
        false, nullptr, true},
+      {"unchanged leave while another process holds the lock: no wait, nothing written",
+       [](const fs::path& dir) {
+         PlainBoard(dir);
+         HoldTheLock(dir);
+       },
+       false, nullptr, Leave::kSave, 5, 0, false, false, kOld, kNoBackups, true,
+       [](const Moments&) { return Only("YAKO.CFG unchanged"); }, true,
+       [](const fs::path&, const Moments&) { LetTheLockGo(); }},
+      {"a version a killed save of this process number left: taken into the backups",
+       [](const fs::path& dir) {
+         PlainBoard(dir);
+         WriteBytes(dir / OwnName("TBK"), kLeftVersion);
+       },
+       true, nullptr, Leave::kSave, 5, 0, false, false, kEditor,
+       [](const Moments& r) { return Backups{r.old, kLeftVersion}; }, false,
+       [](const Moments& r) { return SavedLines(r.old, r.editor, kKept1); }},
+      {"settings kept aside beside an earlier run's of this process number: a name of their own",
+       [](const fs::path& dir) {
+         PlainBoard(dir);
+         fs::permissions(dir / "YAKO.CFG", fs::perms(0444));
+         WriteBytes(dir / OwnName("CFG"), kLeftVersion);
+       },
+       true, nullptr, Leave::kSave, 5, 0, false, false, kOld, kNoBackups, true,
+       [](const Moments&) {
+         return Only("YAKO.CFG not saved: it is read-only; it is left as it is, and your settings are kept in " +
+                     OwnNameAfter(1, "CFG"));
+       },
+       false,
+       [](const fs::path& dir, const Moments& r) {
+         EXPECT_EQ(ReadBytes(dir / OwnName("CFG")), kLeftVersion) << "the earlier settings are overwritten";
+         EXPECT_EQ(FirstDifference(ReadBytes(dir / OwnNameAfter(1, "CFG")), r.editor), "");
+         fs::remove(dir / OwnName("CFG"));
+         fs::remove(dir / OwnNameAfter(1, "CFG"));
+       }},
       {"changed meanwhile in another setting: merged", PlainBoard, true,
        [](const fs::path& cfg, Moments& r) { OtherWrites(cfg, r, kSwitch7, 9); }, Leave::kSave, 5, 0,
        false, false, kMerged, kOtherBackedUp, false,
