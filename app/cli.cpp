@@ -293,7 +293,10 @@ int ShowPlan(const CommandLine& c, const CfgBytes& cfg, const PlannedChange& pla
 int SaveAndReport(const CommandLine& c, const std::string& name, const ApplyFn& apply) {
   const SaveResult r = ApplyToCfgFile(name, c.backups.value_or(kDefaultBackups), apply);
   if (!SaveSucceeded(r)) {
-    if (r.why != kGivenHasErrors) PrintErrors(SaveReport(r));
+    if (r.why != kGivenHasErrors) {
+      PrintErrors(SaveReport(r));
+      Complain("nothing was written to " + Named(name));
+    }
     return r.why == kGivenHasErrors ? kModeFound : kModeTrouble;
   }
   if (!c.quiet) PrintLines(SaveReport(r));
@@ -412,6 +415,7 @@ int Restore(const CommandLine& c) {
   const std::vector<std::string> report = RestoreReport(r, name.substr(name.find_last_of("\\/:") + 1));
   if (!SaveSucceeded(r)) {
     PrintErrors(report);
+    Complain("nothing was written to " + Named(cfg.name));
     return kModeTrouble;
   }
   if (!c.quiet) PrintLines(report);

@@ -854,6 +854,17 @@ TEST_F(KeptVersions, RestoreNamesTheVersionAndTakesWhatAnInterruptedSaveLeft) {
   EXPECT_EQ(Run("$Y --cfg YAKO.CFG --restore NOTES.TXT").code, 2) << "only a listed version is restored";
 }
 
+// A save a text tool could not make names the file, as every message does.
+TEST_F(KeptVersions, AFailedSaveNamesTheFile) {
+  WriteBytes(dir / "YAKO.CFG", Lengthened({}));
+  fs::permissions(dir / "YAKO.CFG", fs::perms(0444));
+  const ProgramRun r = Run("$Y --cfg YAKO.CFG --set switches.debug=Yes");
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.err, "YAKO.CFG not saved: it is read-only; the file is left as it was\n"
+                   "yakocfg: nothing was written to YAKO.CFG (" + (dir / "YAKO.CFG").string() + ")\n");
+  EXPECT_EQ(ReadBytes(dir / "YAKO.CFG"), Lengthened({}));
+}
+
 // --dry-run lists the changes the real run makes, on a missing file too.
 TEST_F(KeptVersions, DryRunListsWhatTheRealRunChanges) {
   // The first path slots of a new file read as ".\\" already.

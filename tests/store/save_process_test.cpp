@@ -203,6 +203,51 @@ TEST_F(SaveProcessTest, KilledAtEachStepOfTheBackupsMovingUpLeavesNoGapAndLosesN
   }
 }
 
+// -U on a YAKO.CFG that may not be written, as cron runs it again and
+// again: with nothing to write it ends with 1; with something to write
+// (a short file) it says so as a file that cannot be opened for writing and
+// ends with 2, each time, and no backup or file of its own appears.
+TEST_F(SaveProcessTest, UpdateOfAFileThatMayNotBeWrittenMovesNothing) {
+  struct Case {
+    const char* name;
+    bool short_file;
+    int code;
+  };
+  const Case cases[] = {{"nothing to write", false, 1}, {"a short file to lengthen", true, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshBoard();
+    if (!c.short_file) {
+      ASSERT_EQ(Update("").code, 1);
+    }
+    const Bytes before = ReadBytes(Cfg());
+    for (const auto& e : fs::directory_iterator(board / "DATA"))
+      if (e.path().filename() != "YAKO.CFG") fs::remove(e.path());
+    fs::permissions(Cfg(), fs::perms(0444));
+    for (int run = 0; run < 6; ++run) {
+      const ProgramRun r = RunYako(board, {"-U", "-D."}, scratch.path);
+      EXPECT_EQ(r.code, c.code) << run << r.out << r.err;
+      if (c.code == 2) {
+        EXPECT_EQ(r.err.rfind("Error:: Permission denied\n", 0), 0u) << r.err;
+        EXPECT_NE(r.out.find("Filespec = DATA\\YAKO.CFG\n\r"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("YAKO.CFG not saved: it is read-only; the file is left as it was"), std::string::npos) << r.out;
+      } else {
+        EXPECT_EQ(r.err, "");
+      }
+    }
+    EXPECT_EQ(ReadBytes(Cfg()), before);
+    std::vector<std::string> others;
+    for (const auto& e : fs::directory_iterator(board / "DATA")) {
+      const std::string n = e.path().filename().string();
+      if (n != "YAKO.CFG" && n.rfind("YAKOCFG.", 0) != 0) {
+        others.push_back(n);
+      }
+    }
+    EXPECT_EQ(others, std::vector<std::string>()) << "a backup or a file of its own appeared";
+    fs::permissions(Cfg(), fs::perms(0644));
+  }
+}
+
 TEST_F(SaveProcessTest, BackupsOptionSetsHowManyAreKept) {
   struct Case {
     const char* option;
