@@ -109,7 +109,7 @@ screen | tr -d '\n' | grep -qE "your settings are kept in ?YK[0-9A-F]{6}\.CFG" |
 cp "$WORK/before.cfg" "$CFG"
 hold
 edit_and_leave
-editor=$(pgrep -n -f "$BUILD/yakocfg -D.")
+editor=$(pane_child)
 [ -n "$editor" ] || fail "the editor's process is not found"
 aside_before=$(ls "$DATA" | grep -c '^YK.*\.CFG$')
 tm kill-session -t t

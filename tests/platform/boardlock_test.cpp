@@ -312,6 +312,34 @@ TEST_F(EditorsTest, AHolderWithoutALineIsNamedByTheSystem) {
   platform::close_folder(folder);
 }
 
+// The operator's terminal hanging up stops a wait that would go on for
+// ever, and Esc (the operator's "stop") does too: nothing is then held.
+TEST_F(EditorsTest, AHangUpOrEscStopsAnEndlessWait) {
+  OtherProcess saving(HoldASave);
+  struct Case {
+    const char* name;
+    bool hang_up;
+  };
+  for (const Case c : {Case{"hang-up", true}, Case{"Esc", false}}) {
+    SCOPED_TRACE(c.name);
+    int terminal[2];
+    ASSERT_EQ(pipe(terminal), 0);
+    if (c.hang_up) ::close(terminal[1]);
+    platform::Folder folder = Board();
+    platform::SaveLock lock;
+    platform::Waiting w;  // no limit
+    w.input_fd = terminal[0];
+    int looks = 0;
+    w.between = [&](int) { return c.hang_up || ++looks < 3; };
+    EXPECT_EQ(platform::take_save_lock(folder, nullptr, lock, w), platform::Locking::kGaveUp);
+    EXPECT_EQ(lock.lockfile, -1);
+    ::close(terminal[0]);
+    if (!c.hang_up) ::close(terminal[1]);
+    platform::close_folder(folder);
+  }
+  saving.End();
+}
+
 // The notice of other editors counts them.
 TEST(OtherEditors, TheNoticeCountsThem) {
   platform::EditorEntry e;
