@@ -43,7 +43,8 @@ edit_and_leave() {
 
 # 0. A reader's flock of the directory holds up no save: --set goes at once.
 flock -s "$DATA" sleep 60 & reader=$!
-sleep 0.3
+locked_dir() { grep -q "FLOCK .*:$(stat -c %i "$DATA") " /proc/locks; }
+wait_until 10 "the reader's flock is not taken" locked_dir
 (cd "$BOARD" && "$BUILD/yakocfg" -D. --set switches.debug=Yes >"$WORK/out" 2>"$WORK/err") ||
   fail "--set beside a reader's flock: $(cat "$WORK/err")"
 pkill -P "$reader"; kill "$reader" 2>/dev/null; wait "$reader" 2>/dev/null
