@@ -16,6 +16,7 @@
 #include "store/image.h"
 #include "store/quoting.h"
 #include "store/save.h"
+#include "store/session.h"
 #include "store/textform.h"
 
 namespace yako {
@@ -203,14 +204,17 @@ std::vector<std::string> BackupNames(const std::string& cfgname) {
 }
 
 int SaveAndReport(const CommandLine& c, const std::string& name, const ApplyFn& apply,
-                  const std::vector<std::string>& late) {
+                  const std::vector<std::string>& late, const SaveReportFn& report) {
   const SaveResult r = ApplyToCfgFile(name, c.backups.value_or(kDefaultBackups), apply);
   if (c.json) PrintOut(WriteResultJson({Named(name), false, r, late}));
   if (!SaveSucceeded(r)) {
-    if (r.why != kGivenHasErrors) PrintErrors(SaveReport(r));
+    if (r.why != kGivenHasErrors) {
+      PrintErrors(report(r));
+      Complain("nothing was written to " + Named(name));
+    }
     return r.why == kGivenHasErrors ? kModeFound : kModeTrouble;
   }
-  if (!c.quiet && !c.json) PrintLines(SaveReport(r));
+  if (!c.quiet && !c.json) PrintLines(report(r));
   return kModeDone;
 }
 

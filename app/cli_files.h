@@ -5,10 +5,12 @@
 // file as the host and this machine know it.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/cmdline.h"
+#include "app/report.h"
 #include "store/save.h"
 
 namespace yako {
@@ -70,9 +72,11 @@ constexpr char kGivenHasErrors[] = "what was given has errors";
 // file as it is read under the save lock, and adds to `late` the errors
 // it finds there. Says what the save did, as the editor does, or with
 // --json as one document; a save that failed says so on standard error.
-// Returns the mode's exit code.
+// A failed save also says that nothing was written to the file. `report`
+// makes the lines the outcome is told in. Returns the mode's exit code.
+using SaveReportFn = std::function<std::vector<std::string>(const SaveResult&)>;
 int SaveAndReport(const CommandLine& c, const std::string& name, const ApplyFn& apply,
-                  const std::vector<std::string>& late = {});
+                  const std::vector<std::string>& late = {}, const SaveReportFn& report = SaveReport);
 // --dry-run: what the save would report if YAKO.CFG as read were to hold
 // these bytes, as the headline and the changes or as one document; nothing
 // is written. Returns 0 when nothing would change, 1 when something would.

@@ -98,6 +98,8 @@ using GivenLayers = std::function<Layers()>;
 int ApplyToCfg(const CommandLine& c, const GivenLayers& given, std::vector<std::string> errors) {
   CfgBytes cfg;
   if (!LoadCfgToWrite(c, cfg)) return RefuseWrite(c, cfg.name, kModeTrouble);
+  // A file made new holds the read's fix-ups, as the save makes it.
+  if (!cfg.exists) cfg.image = FixedUp(cfg.image);
   const Layers layers = given();
   const PlannedChange plan = PlanChange(cfg, layers, std::move(errors));
   if (!plan.errors.empty()) {

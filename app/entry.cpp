@@ -16,6 +16,7 @@
 #include "platform/boardlock.h"
 #include "store/hostcfg.h"
 #include "store/image.h"
+#include "store/session.h"
 #include "store/save.h"
 
 namespace yako {
@@ -38,17 +39,16 @@ void announce_other_editors() {
 // The editor waits for another save as long as it takes, for its edits must
 // not be lost: a line names the process holding the lock; Esc or a hang-up
 // stops the wait, and the edits are kept aside instead.
-platform::KeepWaiting EditorWait() {
-  constexpr int kPollMs = 200;
-  return [said = std::string()](const platform::EditorEntry* holder) mutable {
-    const std::string who = holder && holder->pid > 0 ? EditorLine(*holder) : "another process";
-    if (who != said) {
-      platform::console_error("yakocfg: YAKO.CFG is being saved by " + who +
-                         "; waiting for it (Esc: stop waiting and keep your settings aside)\n");
-      said = who;
-    }
-    return platform::console_key_within(kPollMs) != 27 && !platform::input_gone();
+platform::Waiting EditorWait() {
+  platform::Waiting w;
+  w.input_fd = 0;
+  w.between = [](int ms) { return platform::console_key_within(ms) != 27 && !platform::input_gone(); };
+  w.told = [](const platform::EditorEntry& holder) {
+    const std::string who = holder.pid > 0 ? EditorLine(holder) : "another process";
+    platform::console_error("yakocfg: YAKO.CFG is being saved by " + who +
+                            "; waiting for it (Esc: stop waiting and keep your settings aside)\n");
   };
+  return w;
 }
 
 // What the saves did, after the screen is given back.
@@ -81,6 +81,7 @@ int yako_main(int argc, char** argv) {
   const bool updateonly = line.update;
   SaveSettings saving;
   saving.backups = line.backups.value_or(kDefaultBackups);
+  saving.updateonly = updateonly;
   platform::set_terminal_switches(line.terminal);
   YCHelpPath = helpdirof(platform::program_path(argc > 0 ? argv[0] : nullptr));
 

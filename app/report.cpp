@@ -14,7 +14,8 @@ namespace {
 constexpr size_t kShownChanges = 20;
 
 std::string kept_text(const SaveResult& r) {
-  if (r.backup > 0) return "previous version kept as " + BackupName(r.backup);
+  if (r.backup > 0) return "previous version kept as " + r.backup_name;
+  if (!r.kept_as.empty()) return "previous version kept as " + r.kept_as + " (" + r.warning + ")";
   return "no previous version kept (" + r.nobackup + ")";
 }
 
@@ -35,8 +36,9 @@ void add_details(const SaveResult& r, const std::vector<std::string>& changes,
   if (r.merged)
     lines.push_back("Changed elsewhere since it was read: those changes to other settings are kept");
   for (const std::string& c : r.conflicts)
-    lines.push_back("changed elsewhere too, yours written (theirs in " + BackupName(r.backup) + "): " + c);
-  if (!r.warning.empty()) lines.push_back("note: " + r.warning);
+    lines.push_back("changed elsewhere too, yours written (theirs in " + (r.backup > 0 ? r.backup_name : r.kept_as) +
+                    "): " + c);
+  if (!r.warning.empty() && r.kept_as.empty()) lines.push_back("note: " + r.warning);
 }
 
 // The lengthening at start-up: a short file's is reported as any save is
@@ -83,6 +85,18 @@ std::vector<std::string> SaveReport(const SaveResult& r) {
   return lines;
 }
 
+std::vector<std::string> RestoreReport(const SaveResult& r, const std::string& from) {
+  std::vector<std::string> lines = SaveReport(r);
+  if (r.outcome == SaveOutcome::kUnchanged) return {"YAKO.CFG unchanged: it holds " + from + " already"};
+  if (r.outcome != SaveOutcome::kSaved || lines.empty()) return lines;
+  const size_t n = DiffLines(r.previous, r.file).size();
+  lines[0] = "YAKO.CFG restored from " + from + ": " +
+             (r.before_length < 0 ? "there was none" : SettingCount(n) + " changed, " + kept_text(r));
+  // A file made new lists no changes from the defaults it never held.
+  if (r.before_length < 0) lines.resize(1);
+  return lines;
+}
+
 std::vector<std::string> RunReport(const StartUp& start, const SaveResult& leave, bool updateonly) {
   std::vector<std::string> lines = lengthening_report(start.lengthening, updateonly);
   const bool created = start.lengthening.outcome == SaveOutcome::kSaved && start.lengthening.before_length < 0;
@@ -96,17 +110,24 @@ std::vector<std::string> RunReport(const StartUp& start, const SaveResult& leave
 
 std::string EditorLine(const platform::EditorEntry& e) {
   if (e.pid <= 0) return "a process whose line in YAKOCFG.LCK cannot be read";
+  const std::string who = "process " + std::to_string(e.pid) + " of " + e.user;
+  // A holder named by the system alone: its terminal when it has one, no time.
+  if (e.since == 0) return who + (e.tty == "-" ? "" : " on " + e.tty);
   char since[32] = "?";
   const std::time_t t = static_cast<std::time_t>(e.since);
   if (const std::tm* local = std::localtime(&t)) std::strftime(since, sizeof since, "%Y-%m-%d %H:%M", local);
-  return "process " + std::to_string(e.pid) + " of " + e.user + " on " + e.tty + ", since " + since;
+  return who + " on " + e.tty + ", since " + since;
 }
 
 std::string OtherEditorsNotice(const std::vector<platform::EditorEntry>& others) {
-  std::string notice = "yakocfg: YAKO.CFG is open in another editor too:\n";
+  const bool one = others.size() == 1;
+  std::string notice = one ? "yakocfg: YAKO.CFG is open in another editor too:\n"
+                           : "yakocfg: YAKO.CFG is open in " + std::to_string(others.size()) + " other editors too:\n";
   for (const platform::EditorEntry& e : others) notice += "  " + EditorLine(e) + "\n";
   return notice +
-         "Both may change it: a save keeps what the other changed in other settings.\n"
+         (one ? "Both may change it: a save keeps what the other changed in other settings.\n"
+              : "All " + std::to_string(others.size() + 1) +
+                    " may change it: a save keeps what the others changed in other settings.\n") +
          "(The editor starts in 5 seconds, or at a key.)\n";
 }
 

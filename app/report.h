@@ -9,6 +9,7 @@
 
 #include "platform/boardlock.h"
 #include "store/image.h"
+#include "store/session.h"
 #include "store/save.h"
 
 namespace yako {
@@ -18,6 +19,9 @@ std::string SettingCount(size_t n);
 
 // One save.
 std::vector<std::string> SaveReport(const SaveResult& r);
+// A save of --restore: the headline names the version restored, `from`
+// (YAKO.BK2), also where it made the file new.
+std::vector<std::string> RestoreReport(const SaveResult& r, const std::string& from);
 // The report after the run: the lengthening at start-up (what it added to a
 // short file; a file made new is named only after the screen, and then
 // alone when the save on leaving changed nothing), then, unless only

@@ -11,12 +11,17 @@
 // nothing.
 //
 // The lock file is reached through the directory's handle, never through a
-// link; it is taken only when it is a regular file with one link that
-// belongs to this user or to the owner of "YAKO.CFG" (one this program made
-// gets that owner and group, and may be opened only by those who may write
-// "YAKO.CFG"). A save also locks the directory itself (an
-// advisory lock of the whole directory, which the DOS side never sees), so
-// that saves follow one another even where a lock file cannot be used.
+// link, and taken only when every writer would take it: a regular file with
+// one link, whose owner may write "YAKO.CFG" (in a directory of another user
+// root counts only when "YAKO.CFG" is root's: a file root did not make for
+// the board is never written), and whose mode lets nobody open it who may
+// not write it (an old one readable by others is left alone). Only
+// those who may write "YAKO.CFG" can then lock it: no reader can hold up a
+// save. Where it cannot be used, YAKOCFG.LK2 beside it serves, on the same
+// terms; in a directory that may not be written and holds neither, a lock
+// of "YAKO.CFG" itself opened for writing, one byte at 2^40, past anything a
+// DOS program can lock. One this program makes gets the owner and group of "YAKO.CFG" (made
+// by root in a directory of another user: that user's).
 #pragma once
 #include <sys/stat.h>
 
@@ -47,21 +52,39 @@ void leave_editors();
 
 // The save lock while it is held.
 struct SaveLock {
-  int lockfile = -1;    // the lock file, slot 0 locked; -1: it could not be used
-  int directory = -1;   // the directory, locked whole
-  std::string nofile;   // why the lock file was not used
+  int lockfile = -1;    // the lock file, slot 0 locked; -1: none held
+  bool on_file = false; // `lockfile` is "YAKO.CFG" itself (its directory may not be written)
+  std::string nofile;   // why no lock file could be used
 };
 
-// Called while another process holds the save lock, about every 20 ms, with
-// that process (null when it cannot be named); false gives up.
-using KeepWaiting = std::function<bool(const EditorEntry* holder)>;
+// How a save waits while another process holds the save lock: blocked until
+// the lock is let go (the system hands it on in turn), without using the
+// processor.
+struct Waiting {
+  int limit_ms = -1;  // gives up after this long; -1: no limit
+  // The operator's part, for a wait that Esc may stop: waits up to `ms` for
+  // a key and says whether to go on (called again and again while the lock
+  // is held). Empty: none.
+  std::function<bool(int ms)> between;
+  int input_fd = -1;  // its hang-up stops the wait; -1: none watched
+  // Told who holds the lock when the wait begins and whenever that changes
+  // (pid 0: nobody can be named).
+  std::function<void(const EditorEntry& holder)> told;
+};
+// How long `between` waits for a key at a time: the longest a lock handed
+// on to this process waits unused.
+constexpr int kKeyLookMs = 20;
 
-// Takes the save lock, waiting as long as `keep_waiting` says. Unless
-// kLocked nothing is held: kGaveUp, the wait was given up; kNoLock, neither
-// the lock file nor the directory can be locked (`nofile` says why).
+// The process holding the save lock `lock` waits for: from its line in the
+// lock file, or where it wrote none, the process the system names for the
+// lock (its user and terminal from /proc); pid 0 when neither names one.
+EditorEntry save_lock_holder(const SaveLock& lock);
+
+// Takes the save lock, waiting as `waiting` says. Unless kLocked nothing is
+// held: kGaveUp, the wait was given up; kNoLock, no lock file can be used
+// (`nofile` says why).
 enum class Locking { kLocked, kGaveUp, kNoLock };
-Locking take_save_lock(const Folder& folder, const struct stat* like, SaveLock& lock,
-                       const KeepWaiting& keep_waiting);
+Locking take_save_lock(const Folder& folder, const struct stat* like, SaveLock& lock, const Waiting& waiting);
 void release_save_lock(SaveLock& lock);
 
 }  // namespace platform

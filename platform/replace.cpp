@@ -186,6 +186,11 @@ Ownership ownership_of(const struct stat& st) {
 Made make_in_folder(const Folder& folder, const std::string& name, const std::vector<uint8_t>& bytes,
                     const Ownership* owner, bool owner_required) {
   if (!remove_in_folder(folder, name)) return Made::kFailed;
+  return make_new_in_folder(folder, name, bytes, owner, owner_required);
+}
+
+Made make_new_in_folder(const Folder& folder, const std::string& name, const std::vector<uint8_t>& bytes,
+                        const Ownership* owner, bool owner_required) {
   const int fd = openat(folder.fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) {
     failed();
@@ -214,6 +219,14 @@ Made make_in_folder(const Folder& folder, const std::string& name, const std::ve
     set_file_error(error);
   }
   return made;
+}
+
+bool rename_to_free_name(const Folder& folder, const std::string& from, const std::string& to) {
+  if (renameat2(folder.fd, from.c_str(), folder.fd, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return failed();
+  // A file system without an exclusive rename: a link, which never replaces.
+  if (linkat(folder.fd, from.c_str(), folder.fd, to.c_str(), 0) != 0) return failed();
+  return unlinkat(folder.fd, from.c_str(), 0) == 0 || failed();
 }
 
 bool rename_in_folder(const Folder& folder, const std::string& from, const std::string& to) {
@@ -293,7 +306,7 @@ bool flush_folder(const Folder& folder) {
   return fsync(folder.fd) == 0 || errno == EBADF || errno == EINVAL || failed();
 }
 
-std::vector<std::string> names_matching(const Folder& folder, bool (*match)(const std::string& name)) {
+std::vector<std::string> names_matching(const Folder& folder, const std::function<bool(const std::string& name)>& match) {
   std::vector<std::string> names;
   const int fd = openat(folder.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return names;

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,10 +69,17 @@ enum class Made { kMade, kOwnerNotKept, kFailed };
 // and group cannot be given. Unless kMade, nothing is left under the name.
 Made make_in_folder(const Folder& folder, const std::string& name, const std::vector<uint8_t>& bytes,
                     const Ownership* owner, bool owner_required);
+// The same for a name that must be free: kFailed (EEXIST) when anything
+// has it; nothing is removed.
+Made make_new_in_folder(const Folder& folder, const std::string& name, const std::vector<uint8_t>& bytes,
+                        const Ownership* owner, bool owner_required);
 
 // Renames within the folder; a name that cannot take a file (a directory)
 // is refused. The folder is not flushed: flush_folder does that once.
 bool rename_in_folder(const Folder& folder, const std::string& from, const std::string& to);
+// Renames within the folder to a name nothing has; false (EEXIST) when
+// something has it, which is never replaced.
+bool rename_to_free_name(const Folder& folder, const std::string& from, const std::string& to);
 // True when the name is free afterwards (also when it always was).
 bool remove_in_folder(const Folder& folder, const std::string& name);
 // `to` becomes the file `from` names, and `from` keeps it too, so that no
@@ -98,7 +106,7 @@ bool overwrite_opened(const Opened& opened, const std::vector<uint8_t>& bytes);
 // Flushes the folder, so that the renames in it last.
 bool flush_folder(const Folder& folder);
 // The folder's names that `match` accepts (the leftovers of killed saves).
-std::vector<std::string> names_matching(const Folder& folder, bool (*match)(const std::string& name));
+std::vector<std::string> names_matching(const Folder& folder, const std::function<bool(const std::string& name)>& match);
 
 // Whether two host paths name one existing file (the same device and
 // inode, links followed).

@@ -14,6 +14,8 @@
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "store/image.h"
+#include "store/session.h"
+#include "store/save.h"
 
 namespace yako {
 

@@ -13,6 +13,7 @@
 #include "console/mouse.h"
 #include "platform/console.h"
 #include "store/image.h"
+#include "store/session.h"
 
 namespace yako {
 namespace {

@@ -7,27 +7,19 @@
 #include "store/image.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
-#include <optional>
-#include <string>
 #include <vector>
 
 #include "platform/bytes.h"
-#include "platform/files.h"
-#include "platform/term.h"
 #include "store/hostcfg.h"
-#include "store/save.h"
-#include "store/diff.h"
-#include "store/settings.h"
-#include "store/textform.h"
 
 namespace yako {
 
 char pathnames[10][46];
 int16_t totalnodes;
 int8_t switches[20];
-int8_t colors[14];
+// The colours the program starts with, before any file is read.
+int8_t colors[14] = {10, 14, 15, 11, 7, 10, 13, 13, 10, 14, 12, 11, 9, 14};
 accesslevels access[kAccessRecords];
 PublicPrefs publicroomprefs[kPrefsRecords];
 ClubYAKOPrefs yakoroomprefs[kPrefsRecords];
@@ -35,15 +27,11 @@ ClubYAKOPrefs yakoroomprefs[kPrefsRecords];
 const int8_t flagset[20] = {0, 1, 1, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0};
 const int8_t clubyakorooms[kPrefsRecords] = {0, 0, 1, 2, 3, 4, 5, 6, 6, 0, 0, 0, 0, 0, 0, 0};
 
-bool imageloaded = false;
-std::vector<uint8_t> loadedbytes;
-
 namespace {
 
-// The colours the program starts with, before any file is read.
+// The colours the program starts with, for ResetImage.
 constexpr int8_t kStartColors[14] = {10, 14, 15, 11, 7, 10, 13, 13, 10, 14, 12, 11, 9, 14};
 static_assert(sizeof kStartColors == sizeof colors);
-[[maybe_unused]] const bool colors_started = (std::memcpy(colors, kStartColors, sizeof colors), true);
 
 // The record layouts (store/image.h) under their short names.
 namespace acc = field::acc;
@@ -153,19 +141,7 @@ void decode(const uint8_t in[kPrefsRecordSize], ClubYAKOPrefs& r) {
   std::memcpy(r.reserved4, in + club::reserved4, sizeof r.reserved4);
 }
 
-namespace {
-
-// The owner and mode of the file the image was read from, for settings kept
-// aside: they are never readable by more than the file was.
-std::optional<platform::Ownership> loadedowner;
-// This run's start-up, for TransferData('W').
-StartUp this_run;
-
-}  // namespace
-
 void ResetImage() {
-  loadedowner.reset();
-  this_run = StartUp();
   std::memset(pathnames, 0, sizeof pathnames);
   totalnodes = 0;
   std::memset(switches, 0, sizeof switches);
@@ -173,8 +149,6 @@ void ResetImage() {
   std::memset(access, 0, sizeof access);
   std::memset(publicroomprefs, 0, sizeof publicroomprefs);
   std::memset(yakoroomprefs, 0, sizeof yakoroomprefs);
-  imageloaded = false;
-  loadedbytes.clear();
 }
 
 namespace {
@@ -259,24 +233,6 @@ void lengthen(std::vector<uint8_t>& file, DefaultRecords d) {
   put_default_tables(file, d);
 }
 
-// Lengthening as the file on disk gets it: the defaults composed in the
-// image's own record 0 of each table.
-void lengthen_with_image(std::vector<uint8_t>& file) {
-  lengthen(file, {access[0], publicroomprefs[0], yakoroomprefs[0]});
-}
-
-// Record 0 of each table, to put back when a lengthening is not written.
-struct RecordZeroCopies {
-  accesslevels access0 = access[0];
-  PublicPrefs public0 = publicroomprefs[0];
-  ClubYAKOPrefs club0 = yakoroomprefs[0];
-  void put_back() const {
-    access[0] = access0;
-    publicroomprefs[0] = public0;
-    yakoroomprefs[0] = club0;
-  }
-};
-
 // --- The image in file form --------------------------------------------------------
 
 void encode_tables(uint8_t* out) {
@@ -334,187 +290,16 @@ void take_image(const uint8_t* form) {
   decode_tables(form + kTablesOffset);
 }
 
-// --- The file ---------------------------------------------------------------
-
-// The image's own file form right after the read, to tell later changes by.
-std::vector<uint8_t> loadedform;
-
-void remember_loaded(const std::vector<uint8_t>& file) {
-  loadedbytes = file;
-  loadedform = file;
-  PutImage(loadedform);
-}
-
-void report_not_saved(const std::string& name) {
-  platform::console_error(
-      "Error: the configuration was not saved, because YAKO.CFG could not be read at "
-      "start-up; the file is left as it was\n");
-  platform::console_print("Filespec = " + name + "\n\r");
-  platform::console_wait_key();
-}
-
-// The reason a failed save gives after "Error::": the system's text, or this
-// program's own refusal.
-void report_failure(const std::string& name, const SaveResult& r) {
-  ReportCfgFailure(name, r.system_error ? r.system_text : r.why);
-}
-
-// The lengthening, computed under the save lock from the file as it is
-// then: the defaults composed in the image's record 0; a file made new holds
-// the read's fix-ups already, so that it is what the read would make of it.
-CfgEdit lengthening(const CfgFound& now) {
-  CfgEdit e;
-  e.bytes = now.bytes;
-  lengthen_with_image(e.bytes);
-  if (!now.exists) e.bytes = FixedUp(e.bytes);
-  return e;
-}
-
-// What the save on leaving writes: the image's changes since the read laid
-// onto the file as it is now; with no bytes read in this run, the image
-// over the file as it is, lengthened (the defaults composed in the image's
-// record 0).
-CfgEdit edit_on_leaving(const std::vector<uint8_t>& start, const std::vector<uint8_t>& ours, const CfgFound& found) {
-  if (!start.empty()) return LayOnto(start, ours, found);
-  CfgEdit e;
-  const bool unreadable = !found.readable && found.exists;
-  if (unreadable) {
-    e.refusal = found.refused ? found.error : "it could not be opened (" + found.error + ")";
-    e.keep_aside = true;
-  }
-  if (!unreadable) e.bytes = found.bytes;
-  lengthen_with_image(e.bytes);
-  PutImage(e.bytes);
-  return e;
-}
-
-
 }  // namespace
 
-StartUp ReadCfgIn(const SaveSettings& settings) {
-  StartUp s;
-  const std::string name = CfgFileName();
-  CfgFound found = ReadCfg(name);
-  if (found.readable && IsTextForm(found.bytes)) {
-    // A text taken for the binary file would be "updated" into nonsense.
-    found.readable = false;
-    found.error = "it holds the text form, not the binary YAKO.CFG (yakocfg --import reads the text)";
-  }
-  if (found.exists && !found.readable) {
-    s.error = found.error;
-    s.too_long = found.too_long;
-    ReportCfgFailure(name, found.error);
-    return s;
-  }
-  loadedowner.reset();
-  if (found.readable) loadedowner = found.owner;
-  std::vector<uint8_t> file = found.bytes;
-  if (!found.exists || file.size() < static_cast<size_t>(kCfgFileSize)) {
-    const RecordZeroCopies zeros;
-    SaveJob job;
-    job.name = name;
-    job.edit = lengthening;
-    job.backups = settings.backups;
-    job.wait = settings.wait;
-    s.lengthening = SaveCfg(job);
-    if (!SaveSucceeded(s.lengthening)) {
-      zeros.put_back();
-      if (s.lengthening.system_error || !found.readable) {
-        s.error = s.lengthening.why;
-        report_failure(name, s.lengthening);
-        return s;
-      }
-      // Refused (read-only, the lock not got): shown as the editor would
-      // make it; the report after the run says it was not saved.
-      GetImage(LengthenedFile(found.bytes));
-      imageloaded = true;
-      remember_loaded(found.bytes);
-      s.read = true;
-      return s;
-    }
-    file = s.lengthening.file;
-  }
-  LoadImage(file);
-  s.read = true;
-  return s;
+void LengthenWithImage(std::vector<uint8_t>& file) {
+  lengthen(file, {access[0], publicroomprefs[0], yakoroomprefs[0]});
 }
 
-SaveResult WriteCfgOut(const SaveSettings& settings, const StartUp& start) {
-  const std::string name = CfgFileName();
-  SaveResult r;
-  if (!imageloaded) {
-    report_not_saved(name);
-    r.outcome = SaveOutcome::kFailed;
-    r.why = "it could not be read at start-up";
-    return r;
-  }
-  const RecordZeroCopies zeros;
-  const std::vector<uint8_t> start_bytes = loadedbytes;
-  std::vector<uint8_t> ours = loadedbytes;
-  PutImage(ours);
-  const SaveResult& early = start.lengthening;
-  const bool saved_early = early.outcome == SaveOutcome::kSaved;
-  SaveJob job{.name = name,
-              .edit = [&](const CfgFound& found) { return edit_on_leaving(start_bytes, ours, found); },
-              .backups = saved_early ? 0 : settings.backups,
-              .nobackup = saved_early && early.before_length < 0 ? "this run made the file" : "",
-              .aside_on_refusal = true,
-              .wait = settings.wait,
-              .aside_owner = loadedowner ? &*loadedowner : nullptr};
-  r = SaveCfg(job);
-  if (!SaveSucceeded(r)) {
-    zeros.put_back();
-    if (r.system_error) report_failure(name, r);
-    return r;
-  }
-  // The version found at start-up is the run's backup.
-  if (r.outcome == SaveOutcome::kSaved && saved_early && early.backup > 0 && r.backup == 0 && r.conflicts.empty()) {
-    r.backup = early.backup;
-    r.nobackup.clear();
-  }
-  remember_loaded(r.file);
-  return r;
-}
-
-SaveResult LeftUnsaved() {
-  SaveResult r;
-  r.outcome = SaveOutcome::kLeftUnsaved;
-  return r;
-}
-
-int TransferData(int8_t direction) {
-  const bool writing = std::toupper(static_cast<unsigned char>(direction)) == 'W';
-  if (!writing) {
-    this_run = ReadCfgIn({});
-    return this_run.read ? direction : 0;
-  }
-  return SaveSucceeded(WriteCfgOut({}, this_run)) ? direction : 0;
-}
-
-void LoadImage(const std::vector<uint8_t>& file) {
-  GetImage(file);
-  imageloaded = true;
-  remember_loaded(file);
-}
-
-bool ImageChanged() { return imageloaded && ImageNow() != loadedform; }
-
-std::vector<uint8_t> ImageAsRead() { return imageloaded ? loadedform : std::vector<uint8_t>(); }
-
-std::vector<uint8_t> ImageNow() {
-  std::vector<uint8_t> now = loadedbytes;
-  PutImage(now);
-  return now;
-}
-
-std::vector<std::string> ImageChanges() {
-  if (!imageloaded) return {};
-  return DiffLines(ImageAsRead(), ImageNow());
-}
-
-std::string CfgFileName() {
-  return std::string(config.datapath, strnlen(config.datapath, sizeof config.datapath)) +
-         "YAKO.CFG";
+void RecordZeroCopies::put_back() const {
+  access[0] = access0;
+  publicroomprefs[0] = public0;
+  yakoroomprefs[0] = club0;
 }
 
 std::vector<uint8_t> LengthenedFile(std::vector<uint8_t> file) {

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "store/save.h"
-
 namespace yako {
 
 // Access rules of a room or feature; 32 bytes in the file.
@@ -145,63 +143,9 @@ extern ClubYAKOPrefs yakoroomprefs[kPrefsRecords];
 extern const int8_t flagset[20];
 extern const int8_t clubyakorooms[kPrefsRecords];
 
-// Whether the read at start-up filled the image from the file.
-extern bool imageloaded;
-// The file's bytes the image was read from (after lengthening), or last
-// saved to; empty before the first read.
-extern std::vector<uint8_t> loadedbytes;
-
-// What a run's saves are given: how many earlier versions to keep
-// (--backups), and how long to wait for another save's lock.
-struct SaveSettings {
-  int backups = 5;
-  platform::KeepWaiting wait;  // empty: the text tools' wait (kLockWaitMs)
-};
-
-// What the read at start-up did.
-struct StartUp {
-  bool read = false;       // the image was filled from the file
-  SaveResult lengthening;  // the save of a missing or short file (kNone: none was needed)
-  std::string error;       // why the file could not be read, when it could not
-  bool too_long = false;   // it is longer than kLongestCfgFile
-};
-
-// The read at start-up: "YAKO.CFG" in config.datapath, opened read-only; a
-// missing or shorter file is first brought up to 4096 bytes with defaults
-// (a new one holding the read's fix-ups already), in one locked save.
-StartUp ReadCfgIn(const SaveSettings& settings);
-// The save on leaving: the image's changes since the read laid onto the
-// file as it is now. A run keeps at most one backup: the version found at
-// start-up. An image that never came from the file is never written.
-SaveResult WriteCfgOut(const SaveSettings& settings, const StartUp& start);
-// The save's value for a run left without saving (F10).
-SaveResult LeftUnsaved();
-
-// Moves the image between memory and "YAKO.CFG" in config.datapath: 'W' or
-// 'w' writes (WriteCfgOut after this run's ReadCfgIn), anything else reads
-// (ReadCfgIn), with the default settings. Returns 0 when the file cannot be
-// read (or, writing, when it is not saved), otherwise direction.
-int TransferData(int8_t direction);
-
-// Fills the image from file bytes as the read does (GetImage), and keeps
-// them as the bytes read, for the save on leaving and ImageChanged.
-void LoadImage(const std::vector<uint8_t>& file);
-// Whether the image differs from what the read (or the last save) left.
-bool ImageChanged();
-// The image as file bytes, as the read (or the last save) left it (empty
-// before a read), and as it is now (laid over the bytes read, or over zeros
-// before a read).
-std::vector<uint8_t> ImageAsRead();
-std::vector<uint8_t> ImageNow();
-// What this run has changed: the --diff lines (DiffLines) from the image as
-// read to the image now.
-std::vector<std::string> ImageChanges();
-
 // Puts the image back to its starting values: zeros, and the starting colors.
+// What a run read and saved is the session's (store/session.h).
 void ResetImage();
-
-// "YAKO.CFG" in config.datapath, in host form.
-std::string CfgFileName();
 
 // The file's bytes in memory -------------------------------------------------
 
@@ -215,8 +159,19 @@ std::vector<uint8_t> LengthenedFile(std::vector<uint8_t> file);
 // every other byte stays as it is.
 void PutImage(std::vector<uint8_t>& file);
 // Fills the image from file bytes (missing bytes past the end read as zero)
-// with the fix-ups of a read (FixedUp). Does not set imageloaded.
+// with the fix-ups of a read (FixedUp). What was read is the session's.
 void GetImage(const std::vector<uint8_t>& file);
+// Lengthening as the file on disk gets it (a missing file is an empty
+// vector): the defaults composed in the image's own record 0 of each table.
+void LengthenWithImage(std::vector<uint8_t>& file);
+// Record 0 of each table as it is now, to put back when a lengthening
+// composed in the image is not written.
+struct RecordZeroCopies {
+  accesslevels access0 = access[0];
+  PublicPrefs public0 = publicroomprefs[0];
+  ClubYAKOPrefs club0 = yakoroomprefs[0];
+  void put_back() const;
+};
 // The bytes with the fix-ups of a read: an empty path slot becomes ".\", a
 // node count of 0 the host's highest node.
 std::vector<uint8_t> FixedUp(std::vector<uint8_t> file);

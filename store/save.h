@@ -1,6 +1,6 @@
 // Reading and writing "YAKO.CFG": every way the program writes the file
 // (leaving the editor, a hang-up, the lengthening at start-up, -U, the text
-// form's import and settings) is one locked read-modify-write here.
+// form's import and settings, --restore) is one locked read-modify-write here.
 //
 // A save takes the board's save lock (platform/boardlock.h), reads the file
 // as it is now, lets its writer compute the bytes to write from what it read,
@@ -9,8 +9,9 @@
 // the new file is made under a temporary name of this process's own beside
 // the old one, flushed, given the old file's owner, group and mode and
 // renamed over it; only then do the backups move up one name (YAKO.BK1 the
-// newest), the old file becoming YAKO.BK1 as it is, and the directory is
-// flushed once. It writes in place instead where a new file would undo what
+// newest), the old file becoming YAKO.BK1 as it is, the versions that
+// killed or failed saves left (YKxxxxxx.TBK) taken in among them by age,
+// and the directory is flushed once. A save that fails moves no backup. It writes in place instead where a new file would undo what
 // the sysop set up: a symbolic link (of the target's own owner), a file
 // with several hard links (of its directory's owner), a directory that only
 // the file itself may be written in, an owner or group a new file cannot be
@@ -19,6 +20,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,7 +47,7 @@ CfgFound ReadCfg(const std::string& name);
 struct CfgEdit {
   std::vector<uint8_t> bytes;          // what the file is to hold
   std::string refusal;                 // not empty: nothing is written, for this reason
-  bool keep_aside = false;             // the file is left alone; `bytes` go into a backup
+  bool keep_aside = false;             // the file is left alone; the editor keeps `bytes` aside
   bool merged = false;                 // another writer had changed the file since it was read
   std::vector<std::string> conflicts;  // settings both changed: DiffLines from theirs to ours
 };
@@ -63,7 +65,7 @@ struct SaveJob {
   // a save refused (read-only, the lock not got) or failed (a full disk, a
   // file-size limit, an I/O error) keeps the bytes aside.
   bool aside_on_refusal = false;
-  platform::KeepWaiting wait;   // how long to wait for the save lock; empty: WaitAtMost(kLockWaitMs)
+  std::optional<platform::Waiting> wait;  // how to wait for the save lock; none: WaitAtMost(kLockWaitMs)
   const platform::Ownership* aside_owner = nullptr;  // owner and mode of bytes kept aside (the file's at start-up)
 };
 
@@ -71,14 +73,14 @@ struct SaveJob {
 constexpr int kLockWaitMs = 10000;
 // A wait for the save lock that gives up after `ms`; the holder it last saw
 // is kept in `holder` (pid 0: none named).
-platform::KeepWaiting WaitAtMost(int ms, platform::EditorEntry* holder = nullptr);
+platform::Waiting WaitAtMost(int ms, platform::EditorEntry* holder = nullptr);
 
 enum class SaveOutcome {
   kNone,         // no save was made
   kUnchanged,    // the file already held the bytes: nothing written
   kSaved,
   kFailed,       // a step failed or the save was refused; the file is as it was
-  kKeptAside,    // the file was not written; the bytes are kept in a backup instead
+  kKeptAside,    // the file was not written; the bytes are kept in YKxxxxxx.CFG, no backup moved
   kLeftUnsaved,  // the operator left the editor without saving
 };
 
@@ -89,6 +91,9 @@ struct SaveResult {
   std::vector<uint8_t> previous;       // the file's bytes before (kSaved): the report's changes
                                        // are DiffLines(previous, file), made when it is shown
   int backup = 0;                      // the backup made (1: YAKO.BK1), or 0
+  std::string backup_name;             // its name (YAKO.BK1; A.BK1 for A.CFG)
+  std::string kept_as;                 // where the previous version is instead, when the
+                                       // backups could not take it (YKxxxxxx.TBK)
   std::string nobackup;                // why none was made, when none was
   std::string inplace;                 // why the file was written in place, when it was
   bool merged = false;                 // another writer had changed the file since it was read
@@ -102,19 +107,6 @@ struct SaveResult {
   std::string system_text;             // the system's text for it
 };
 
-// The editor's edit: its changes since `start` (the bytes it read) laid onto
-// the file as found, so that another writer's changes to other settings
-// survive; where both changed a setting, ours. A file that was removed,
-// became unreadable or shorter meanwhile is not written: kept aside.
-CfgEdit LayOnto(const std::vector<uint8_t>& start, const std::vector<uint8_t>& ours, const CfgFound& found);
-
-// A text tool's change, applied to the file's bytes as read under the save
-// lock (brought up to 4096 bytes as the editor would; a new file's with the
-// read's fix-ups too): a returned text refuses the save, nothing written.
-// The result's changes are those of `apply`, from the bytes it was given.
-using ApplyFn = std::function<std::string(std::vector<uint8_t>& bytes)>;
-SaveResult ApplyToCfgFile(const std::string& name, int backups, const ApplyFn& apply);
-
 // "YAKO.CFG" (host form) and the names of its backups beside it.
 std::vector<std::string> CfgAndBackupNames(const std::string& name);
 
@@ -127,8 +119,28 @@ bool SaveSucceeded(const SaveResult& r);
 // host form): enters it in the lock file and returns the others.
 std::vector<platform::EditorEntry> JoinEditors(const std::string& name);
 
-// The name a backup has: YAKO.BK1 for 1.
+// The name a backup of YAKO.CFG has: YAKO.BK1 for 1.
 std::string BackupName(int k);
+// The name a backup of the file `name` (host form or its leaf) has: its
+// stem and ".BKk", A.BK1 for A.CFG.
+std::string BackupName(const std::string& name, int k);
+
+// A version of the file kept beside it: a backup, a version a killed or
+// failed save left (the next good save takes it into the backups), or an
+// editor's settings kept aside.
+struct KeptVersion {
+  std::string name;   // in host form, beside the file
+  std::string label;  // its own name: YAKO.BK1, YK0012AB.TBK
+  std::string what;   // "" for a backup, else what it is
+};
+// The file's backups that are there (YAKO.BK1 first), then the other kept
+// versions beside it, by name.
+std::vector<KeptVersion> KeptVersions(const std::string& name);
+
+// Why the backups of the file `name` (host form) would meet those of
+// another file beside it, so that no save, listing or restore of it may use
+// them; "" when they are its own.
+std::string BackupsClash(const std::string& name);
 
 // Reports that "YAKO.CFG" could not be opened, read or written: "Error::"
 // and the reason, the file's name, then a key (none without a terminal).

@@ -1168,9 +1168,10 @@ TEST_F(CliScripts, ASectionPrintedByGetImportsAsItIs) {
   const ProgramRun r = Run("$Y --get public.room_c colors.room_c --cfg YAKO.CFG | $Y --import - --cfg OTHER.CFG");
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out,
-            "YAKO.CFG saved: 2 settings changed, previous version kept as YAKO.BK1\n"
+            "YAKO.CFG saved: 2 settings changed, previous version kept as OTHER.BK1\n"
             "public.room_c.allow_whisper: Yes -> No\ncolors.room_c.border: Lt Magenta -> Yellow\n");
   EXPECT_EQ(FirstDifference(ReadBytes(dir / "OTHER.CFG"), file), "");
+  EXPECT_FALSE(fs::exists(dir / "YAKO.BK1")) << "OTHER.CFG's backup is its own";
 }
 
 TEST_F(CliScripts, BackupsCountsForTheTextModesToo) {
@@ -1179,6 +1180,121 @@ TEST_F(CliScripts, BackupsCountsForTheTextModesToo) {
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out.rfind("YAKO.CFG saved: 1 setting changed", 0), 0u) << r.out;
   EXPECT_FALSE(fs::exists(dir / "YAKO.BK1"));
+}
+
+}  // namespace
+}  // namespace yako::test
+
+namespace yako::test {
+namespace {
+
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  for (size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) lines.push_back(text.substr(at, end - at));
+  return lines;
+}
+
+class KeptVersions : public StoreTest {
+ protected:
+  ProgramRun Run(const std::string& script) { return Bash(dir.path, script); }
+  TempDir dir;
+};
+
+// Each file given with --cfg has backups of its own name: one file's are
+// never listed or restored into another; where two files' would meet, the
+// tools refuse.
+TEST_F(KeptVersions, EachFileHasItsOwnBackups) {
+  WriteBytes(dir / "YAKO.CFG", Lengthened({}));
+  ASSERT_EQ(Run("cp YAKO.CFG a.cfg && cp YAKO.CFG b.cfg").code, 0);
+  const Bytes a = ReadBytes(dir / "a.cfg");
+  ASSERT_EQ(Run("$Y --cfg b.cfg --set board.total_nodes=9 && $Y --cfg b.cfg --set board.total_nodes=10").code, 0);
+  EXPECT_TRUE(fs::exists(dir / "b.BK1"));
+  EXPECT_TRUE(fs::exists(dir / "b.BK2"));
+  EXPECT_FALSE(fs::exists(dir / "YAKO.BK1"));
+  EXPECT_EQ(Run("$Y --cfg a.cfg --list-backups").out, "") << "a.cfg has no backup";
+  const ProgramRun restore = Run("$Y --cfg a.cfg --restore 1");
+  EXPECT_EQ(restore.code, 2);
+  EXPECT_EQ(ReadBytes(dir / "a.cfg"), a) << "b.cfg's version restored into a.cfg";
+  EXPECT_EQ(Run("$Y --cfg b.cfg --list-backups").out.rfind("b.BK1  ", 0), 0u);
+
+  struct Case {
+    const char* how;
+    const char* cfg;
+    const char* why;
+  };
+  const Case clashes[] = {{"a name of the stem ending .CFG owns them", "b.new", "its backups b.BK1.. would be those of b.cfg too"},
+                          {"a backup's own name", "b.BK1", "b.BK1 has the name of a backup"}};
+  ASSERT_EQ(Run("cp b.cfg b.new").code, 0);
+  for (const Case& c : clashes) {
+    SCOPED_TRACE(c.how);
+    const Bytes before = ReadBytes(dir / c.cfg);
+    const Bytes bk1 = ReadBytes(dir / "b.BK1");
+    for (const std::string mode : {"--set board.total_nodes=7", "--list-backups", "--restore 2"}) {
+      const ProgramRun r = Run(std::string("$Y --cfg ") + c.cfg + " " + mode);
+      EXPECT_EQ(r.code, 2) << mode << r.out;
+      EXPECT_NE(r.err.find(c.why), std::string::npos) << mode << r.err;
+    }
+    EXPECT_EQ(ReadBytes(dir / c.cfg), before);
+    EXPECT_EQ(ReadBytes(dir / "b.BK1"), bk1);
+  }
+}
+
+// --restore says which version it restored, onto a missing file too; a
+// version an interrupted save left is listed as what it is and restored by
+// its name.
+TEST_F(KeptVersions, RestoreNamesTheVersionAndTakesWhatAnInterruptedSaveLeft) {
+  Bytes old = Lengthened({});
+  old[523 + 4] = 1;
+  WriteBytes(dir / "YAKO.BK1", old);
+  const ProgramRun created = Run("$Y --cfg YAKO.CFG --restore 1");
+  EXPECT_EQ(created.code, 0) << created.err;
+  EXPECT_EQ(created.out, "YAKO.CFG restored from YAKO.BK1: there was none\n");
+  EXPECT_EQ(ReadBytes(dir / "YAKO.CFG"), old);
+
+  Bytes left = old;
+  left[523 + 5] = 1;
+  WriteBytes(dir / "YK00ABCD.TBK", left);
+  const std::string listed = Run("$Y --cfg YAKO.CFG --list-backups").out;
+  EXPECT_NE(listed.find("\nYK00ABCD.TBK  "), std::string::npos) << listed;
+  EXPECT_NE(listed.find("1 setting differs  (left by an interrupted save)\n"), std::string::npos) << listed;
+  const ProgramRun restored = Run("$Y --cfg YAKO.CFG --restore YK00ABCD.TBK");
+  EXPECT_EQ(restored.code, 0) << restored.err;
+  EXPECT_EQ(restored.out.rfind("YAKO.CFG restored from YK00ABCD.TBK: 1 setting changed, previous version kept as "
+                               "YAKO.BK1\n", 0), 0u)
+      << restored.out;
+  EXPECT_EQ(ReadBytes(dir / "YAKO.CFG"), left);
+  EXPECT_FALSE(fs::exists(dir / "YK00ABCD.TBK")) << "the good save took it into the backups";
+  EXPECT_EQ(ReadBytes(dir / "YAKO.BK2"), left);
+  EXPECT_EQ(Run("$Y --cfg YAKO.CFG --restore NOTES.TXT").code, 2) << "only a listed version is restored";
+}
+
+// A save a text tool could not make names the file, as every message does.
+TEST_F(KeptVersions, AFailedSaveNamesTheFile) {
+  WriteBytes(dir / "YAKO.CFG", Lengthened({}));
+  fs::permissions(dir / "YAKO.CFG", fs::perms(0444));
+  const ProgramRun r = Run("$Y --cfg YAKO.CFG --set switches.debug=Yes");
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.err, "YAKO.CFG not saved: it is read-only; the file is left as it was\n"
+                   "yakocfg: nothing was written to YAKO.CFG (" + (dir / "YAKO.CFG").string() + ")\n");
+  EXPECT_EQ(ReadBytes(dir / "YAKO.CFG"), Lengthened({}));
+}
+
+// --dry-run lists the changes the real run makes, on a missing file too.
+TEST_F(KeptVersions, DryRunListsWhatTheRealRunChanges) {
+  // The first path slots of a new file read as ".\\" already.
+  const std::string text = "switches.debug = Yes\npaths.chat = \"C:\\\\CHAT\\\\\"\npaths.program = \".\\\\\"\n";
+  WriteBytes(dir / "in.txt", Bytes(text.begin(), text.end()));
+  const ProgramRun dry = Run("$Y --cfg NEW.CFG --dry-run --import in.txt");
+  const ProgramRun real = Run("$Y --cfg NEW.CFG --import in.txt");
+  EXPECT_EQ(dry.code, 1);
+  ASSERT_EQ(real.code, 0) << real.err;
+  std::vector<std::string> dry_lines = LinesOf(dry.out), real_lines = LinesOf(real.out);
+  ASSERT_FALSE(dry_lines.empty());
+  ASSERT_FALSE(real_lines.empty());
+  dry_lines.erase(dry_lines.begin());
+  real_lines.erase(real_lines.begin());
+  EXPECT_EQ(dry_lines, real_lines);
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ TEST(CommandLineTest, WhatStaysAnError) {
       {{"--diff", "A", "B", "--export"}, "--diff and --export cannot be combined"},
       {{"--get", "a.b", "--set", "c.d=1"}, "--get and --set cannot be combined"},
       {{"--diff", "A", "--import", "B"}, "--diff needs A B"},
-      {{"--restore", "--backups", "2"}, "--restore needs N"},
+      {{"--restore", "--backups", "2"}, "--restore needs N|NAME"},
       {{"--version", "--bogus"}, "unknown option --bogus"},
       // A text mode takes no argument with one dash but -D<dir> and -U.
       {{"--export", "-x"}, "unknown option -x (the short options are -D<dir> and -U)"},  // a value left out is never "-x"

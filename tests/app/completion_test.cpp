@@ -84,8 +84,9 @@ TEST(Completion, OffersValuesAfterTheirKeyAndTheBackupsThereAre) {
     EXPECT_EQ(Completed("yakocfg --set switches.debug=Yes --backups=", dir.path, split).size(), 10u);
   }
   WriteBytes(dir / "X.CFG", Bytes(4096, 0));
-  WriteBytes(dir / "YAKO.BK1", Bytes(4096, 0));
-  WriteBytes(dir / "YAKO.BK3", Bytes(4096, 1));
+  WriteBytes(dir / "X.BK1", Bytes(4096, 0));
+  WriteBytes(dir / "X.BK3", Bytes(4096, 1));
+  WriteBytes(dir / "YAKO.BK2", Bytes(4096, 1));  // another file's
   EXPECT_EQ(Completed("yakocfg --cfg X.CFG --restore ", dir.path), (Words{"1", "3"}));
 }
 

@@ -1,18 +1,26 @@
-# The editor leaving while another process holds the board's save lock (here
-# flock(1) on the data directory): a line says it waits and the file is not
-# written meanwhile; when the holder lets go the save is made; Esc stops the
-# wait instead, and the settings are kept in a file of the editor's own, as
-# its report says; a holder that has a line in the lock file is named on
-# a line of its own, readable on the normal terminal. A text mode gives up after its wait and says who holds it.
+# The editor leaving while another process holds the board's save lock
+# (tools/holdlock, a record lock of the lock file's save line that writes no
+# line): a line names the holder as the system does and says it waits, and
+# the file is not written meanwhile; when the holder lets go the save is
+# made; Esc stops the wait instead, and so does a hang-up, and the settings
+# are kept in a file of the editor's own, as its report says; a holder that
+# has a line in the lock file is named on a line of its own, readable on the
+# normal terminal. A text mode gives up after its wait and says who holds
+# it. A reader's flock(1) of the data directory holds up nothing.
 source "$(dirname "$0")/lib.bash"
 command -v flock >/dev/null || fail "flock (util-linux) is missing"
 upgraded_board
 DATA="$BOARD/DATA"
 byte() { od -An -tu1 -j "$2" -N1 "$1" | tr -d ' '; }
 sw4=$(byte "$WORK/before.cfg" $((523 + 4)))
-# The lock's holder: flock and the sleep it runs, which holds the lock too.
+# hold: a process holding the save lock without a line; its pid in $holder.
+holds() { grep -q held "$WORK/held"; }
+hold() {
+  : >"$WORK/held"
+  "$BUILD/tools/holdlock" --no-line "$DATA" >"$WORK/held" & holder=$!
+  wait_until 10 "the lock is not held" holds
+}
 let_go() {
-  pkill -P "$1"
   kill "$1" 2>/dev/null
   wait "$1" 2>/dev/null
 }
@@ -30,12 +38,22 @@ edit_switch() {
 edit_and_leave() {
   edit_switch
   keys Escape
-  wait_for "YAKO.CFG is being saved by another process; waiting for it"
+  wait_for "YAKO.CFG is being saved by process $holder of $(id -un); waiting for it"
 }
 
+# 0. A reader's flock of the directory holds up no save: --set goes at once.
+flock -s "$DATA" sleep 60 & reader=$!
+locked_dir() { grep -q "FLOCK .*:$(stat -c %i "$DATA") " /proc/locks; }
+wait_until 10 "the reader's flock is not taken" locked_dir
+(cd "$BOARD" && "$BUILD/yakocfg" -D. --set switches.debug=Yes >"$WORK/out" 2>"$WORK/err") ||
+  fail "--set beside a reader's flock: $(cat "$WORK/err")"
+pkill -P "$reader"; kill "$reader" 2>/dev/null; wait "$reader" 2>/dev/null
+cp "$WORK/before.cfg" "$CFG"
+
 # 1. The holder lets go: the wait ends in the save.
-flock "$DATA" sleep 60 & holder=$!
-sleep 0.3
+touch "$DATA/YAKOCFG.LCK" 2>/dev/null
+[ -f "$DATA/YAKOCFG.LCK" ] || fail "no lock file"
+hold
 edit_and_leave
 sleep 1
 cmp -s "$CFG" "$WORK/before.cfg" || fail "written while another held the lock"
@@ -47,29 +65,27 @@ screen | grep -qF "YAKO.CFG saved: 1 setting changed, previous version kept as Y
 
 # 2. Esc stops the wait: nothing written, the settings kept aside.
 cp "$WORK/before.cfg" "$CFG"
-flock "$DATA" sleep 60 & holder=$!
-sleep 0.3
+hold
 edit_and_leave
 keys Escape
 wait_for "exit=1"
 let_go "$holder"
 cmp -s "$CFG" "$WORK/before.cfg" || fail "written after Esc stopped the wait"
 report=$(screen | tr -d '\n')
-aside=$(echo "$report" | grep -o 'kept in YK[0-9A-F]*\.CFG' | sed 's/kept in //')
-echo "$report" | grep -qF "YAKO.CFG not saved: another process holds its save lock: a process that cannot be named; it is left as it is, and your settings are kept in YK" ||
+aside=$(echo "$report" | grep -oE 'kept in ?YK[0-9A-F]*\.CFG' | sed 's/kept in *//')
+echo "$report" | grep -qE "YAKO.CFG not saved: another process holds its save lock: process $holder of $(id -un); ?it is left as it is, and your settings are kept in ?YK" ||
   fail "the report does not say so: $(screen | grep -A2 YAKO)"
 [ -n "$aside" ] && [ -f "$DATA/$aside" ] || fail "the settings kept aside are not there: $aside"
 [ "$(byte "$DATA/$aside" $((523 + 4)))" = $(((sw4 + 1) % 2)) ] || fail "the kept settings lack the change"
 
-# 3. The holder is named: a --set that holds the lock's line while it waits
-# for the directory. The wait's line stands alone on the normal terminal,
-# readable, the full screen given up meanwhile; Esc stops the wait.
+# 3. The holder is named from its line: a save holding the lock as yakocfg
+# takes it. The wait's line stands alone on the normal terminal, readable,
+# the full screen given up meanwhile; Esc stops the wait.
 cp "$WORK/before.cfg" "$CFG"
-flock "$DATA" sleep 60 & holder=$!
-sleep 0.3
+: >"$WORK/held"
+"$BUILD/tools/holdlock" "$DATA" >"$WORK/held" & setter=$!
+wait_until 10 "the lock is not held" holds
 edit_switch
-(cd "$BOARD" && exec "$BUILD/yakocfg" -D. --set switches.debug=Yes >/dev/null 2>&1) & setter=$!
-sleep 0.5
 keys Escape
 wait_for "YAKO.CFG is being saved by process $setter of $(id -un) on -, since "
 waiting=$(screen)
@@ -84,16 +100,27 @@ printf '%s\n' "$waiting" | grep -q "Y.A.K.O.\|Press ESC" && fail "the full scree
 [ "$(printf '%s\n' "$waiting" | grep -c .)" = 2 ] || fail "more than the wait's line on the terminal"
 keys Escape
 wait_for "exit=1"
-wait "$setter"; set_rc=$?
-let_go "$holder"
-[ "$set_rc" = 2 ] || fail "the waiting --set ended with $set_rc"
+let_go "$setter"
 cmp -s "$CFG" "$WORK/before.cfg" || fail "written after Esc stopped the wait"
 screen | tr -d '\n' | grep -qF "YAKO.CFG not saved: another process holds its save lock: " || fail "the report does not name the holder: $(screen)"
 screen | tr -d '\n' | grep -qE "your settings are kept in ?YK[0-9A-F]{6}\.CFG" || fail "the report does not say where the settings are"
 
-# 4. A text mode waits 10 seconds, then writes nothing and ends with 2.
-flock "$DATA" sleep 60 & holder=$!
-sleep 0.3
+# 4. A hang-up while the editor waits stops the wait: the settings are kept
+# aside, the file is not written, and no process is left.
+cp "$WORK/before.cfg" "$CFG"
+hold
+edit_and_leave
+editor=$(pane_child)
+[ -n "$editor" ] || fail "the editor's process is not found"
+aside_before=$(ls "$DATA" | grep -c '^YK.*\.CFG$')
+tm kill-session -t t
+wait_until 10 "the editor goes on after the hang-up" sh -c "! kill -0 $editor 2>/dev/null"
+let_go "$holder"
+cmp -s "$CFG" "$WORK/before.cfg" || fail "written after the hang-up"
+[ "$(ls "$DATA" | grep -c '^YK.*\.CFG$')" -gt "$aside_before" ] || fail "the settings were not kept aside at the hang-up"
+
+# 5. A text mode waits 10 seconds, then writes nothing and ends with 2.
+hold
 start=$(date +%s)
 (cd "$BOARD" && "$BUILD/yakocfg" -D. --set switches.debug=Yes >"$WORK/out" 2>"$WORK/err")
 rc=$?

@@ -21,6 +21,7 @@
 #include "platform/scripted.h"
 #include "store/hostcfg.h"
 #include "store/image.h"
+#include "store/session.h"
 #include "store/save.h"
 
 namespace yako::fuzz {
@@ -140,7 +141,7 @@ int CfgFile(const uint8_t* data, size_t size) {
   // The reader is under test, not the backups: no earlier versions kept.
   SaveSettings none;
   none.backups = 0;
-  ResetImage();
+  ResetSession();
   StartUp start = ReadCfgIn(none);
   check(start.read, "read");
   check(SaveSucceeded(WriteCfgOut(none, start)), "write");
@@ -156,7 +157,7 @@ int CfgFile(const uint8_t* data, size_t size) {
       const uint8_t was = static_cast<size_t>(i) < size ? data[i] : 0;
       check(first[static_cast<size_t>(i)] == was, "unused ranges stay as they were");
     }
-  ResetImage();
+  ResetSession();
   start = ReadCfgIn(none);
   check(start.read, "second read");
   check(SaveSucceeded(WriteCfgOut(none, start)), "second write");

@@ -2,6 +2,8 @@
 // "YAKO.CFG" names those already open, forgets those that have ended
 // however they ended, and makes saves wait for each other. The other editor
 // is a child process.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -87,7 +89,7 @@ platform::Folder Board() {
   return folder;
 }
 
-bool WaitForEver(const platform::EditorEntry*) { return true; }
+const platform::Waiting WaitForEver{};
 
 void HoldASave() {
   static platform::Folder folder = Board();
@@ -129,7 +131,6 @@ TEST_F(EditorsTest, AWaitThatGivesUpNamesTheHolder) {
   EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2));
   EXPECT_EQ(seen.pid, saving.pid);
   EXPECT_EQ(lock.lockfile, -1);
-  EXPECT_EQ(lock.directory, -1);
   saving.End();
   EXPECT_EQ(platform::take_save_lock(folder, nullptr, lock, WaitAtMost(200)), platform::Locking::kLocked);
   platform::release_save_lock(lock);
@@ -137,7 +138,7 @@ TEST_F(EditorsTest, AWaitThatGivesUpNamesTheHolder) {
 }
 
 // A lock file that is no plain file of this board's is never written, and
-// saves still exclude each other, through the directory's own lock.
+// saves still exclude each other, through the other lock file beside it.
 TEST_F(EditorsTest, AnUnusableLockFileIsLeftAloneAndSavesStillWait) {
   namespace fs = std::filesystem;
   struct Case {
@@ -164,8 +165,9 @@ TEST_F(EditorsTest, AnUnusableLockFileIsLeftAloneAndSavesStillWait) {
     EXPECT_EQ(platform::take_save_lock(folder, nullptr, lock, WaitAtMost(200)), platform::Locking::kGaveUp);
     saving.End();
     EXPECT_EQ(platform::take_save_lock(folder, nullptr, lock, WaitAtMost(200)), platform::Locking::kLocked);
-    EXPECT_EQ(lock.lockfile, -1);
+    EXPECT_GE(lock.lockfile, 0);
     EXPECT_NE(lock.nofile, "");
+    EXPECT_TRUE(fs::is_regular_file(dir / "YAKOCFG.LK2"));
     platform::release_save_lock(lock);
     platform::close_folder(folder);
     EXPECT_EQ(ReadBytes(dir / "VICTIM"), victim);
@@ -192,6 +194,187 @@ TEST_F(EditorsTest, AMadeLockFileOpensOnlyToThoseWhoMayWriteTheFile) {
     ASSERT_EQ(stat((dir / "YAKOCFG.LCK").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, c.lock);
   }
+}
+
+}  // namespace
+}  // namespace yako::test
+
+namespace yako::test {
+namespace {
+
+// A process of another user (65534) that takes a lock with `take` on the
+// board and keeps it until it is killed; `ok` says whether it got it.
+struct Blocker {
+  pid_t pid = -1;
+  bool ok = false;
+  Blocker(const std::filesystem::path& board, bool (*take)(const std::filesystem::path& board)) {
+    int ready[2];
+    if (pipe(ready) != 0) return;
+    pid = fork();
+    if (pid == 0) {
+      char got = setgid(65534) == 0 && setuid(65534) == 0 && take(board);
+      if (write(ready[1], &got, 1) != 1) _exit(1);
+      for (;;) pause();
+    }
+    char got = 0;
+    ok = read(ready[0], &got, 1) == 1 && got == 1;
+    ::close(ready[0]);
+    ::close(ready[1]);
+  }
+  ~Blocker() {
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }
+};
+
+bool ReadLock(int fd) {
+  struct flock range{};
+  range.l_type = F_RDLCK;
+  range.l_whence = SEEK_SET;
+  range.l_len = 128;
+  return fd >= 0 && fcntl(fd, F_OFD_SETLK, &range) == 0;
+}
+
+// Nobody who may only read the board can hold up a save: a read lock is all
+// reading allows, and none of them stands in a save's way.
+TEST_F(EditorsTest, AProcessThatMayNotWriteTheFileHoldsUpNoSave) {
+  if (geteuid() != 0) GTEST_SKIP() << "the reader is another user, which only root can start";
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& board)> before;
+    bool (*take)(const fs::path& board);
+  };
+  const Case cases[] = {
+      {"a shared flock of the directory", nullptr,
+       [](const fs::path& board) {
+         const int fd = ::open(board.c_str(), O_RDONLY | O_DIRECTORY);
+         return fd >= 0 && flock(fd, LOCK_SH) == 0;
+       }},
+      {"a read lock of an old lock file that others may read",
+       [](const fs::path& board) {
+         WriteBytes(board / "YAKOCFG.LCK", Bytes(128 * 64, ' '));
+         chmod((board / "YAKOCFG.LCK").c_str(), 0644);
+       },
+       [](const fs::path& board) { return ReadLock(::open((board / "YAKOCFG.LCK").c_str(), O_RDONLY)); }},
+      {"a read lock of YAKO.CFG itself", nullptr,
+       [](const fs::path& board) { return ReadLock(::open((board / "YAKO.CFG").c_str(), O_RDONLY)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& e : fs::directory_iterator(dir.path)) fs::remove_all(e.path());
+    fs::permissions(dir.path, fs::perms(0755));
+    WriteBytes(dir / "YAKO.CFG", Bytes(4096, 0));
+    chmod((dir / "YAKO.CFG").c_str(), 0644);
+    if (c.before) c.before(dir.path);
+    Blocker reader(dir.path, c.take);
+    ASSERT_TRUE(reader.ok) << "the reader took no lock";
+    platform::Folder folder = Board();
+    platform::SaveLock lock;
+    EXPECT_EQ(platform::take_save_lock(folder, nullptr, lock, WaitAtMost(0)), platform::Locking::kLocked) << lock.nofile;
+    platform::release_save_lock(lock);
+    platform::close_folder(folder);
+  }
+}
+
+// A holder that writes no line is named all the same, by the process the
+// system records for its lock.
+TEST_F(EditorsTest, AHolderWithoutALineIsNamedByTheSystem) {
+  WriteBytes(dir / "YAKO.CFG", Bytes(4096, 0));
+  JoinEditors(kName);  // makes the lock file
+  platform::leave_editors();
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t holder = fork();
+  if (holder == 0) {
+    struct flock range{};
+    range.l_type = F_WRLCK;
+    range.l_whence = SEEK_SET;
+    range.l_len = 128;
+    const int fd = ::open((dir / "YAKOCFG.LCK").c_str(), O_RDWR);
+    char got = fd >= 0 && fcntl(fd, F_SETLK, &range) == 0;
+    if (write(ready[1], &got, 1) != 1) _exit(1);
+    for (;;) pause();
+  }
+  char got = 0;
+  ASSERT_EQ(read(ready[0], &got, 1), 1);
+  ASSERT_EQ(got, 1);
+  platform::Folder folder = Board();
+  platform::SaveLock lock;
+  platform::EditorEntry seen;
+  EXPECT_EQ(platform::take_save_lock(folder, nullptr, lock, WaitAtMost(100, &seen)), platform::Locking::kGaveUp);
+  kill(holder, SIGKILL);
+  int status = 0;
+  waitpid(holder, &status, 0);
+  EXPECT_EQ(seen.pid, holder);
+  EXPECT_EQ(EditorLine(seen).rfind("process " + std::to_string(holder) + " of ", 0), 0u) << EditorLine(seen);
+  platform::close_folder(folder);
+}
+
+// The operator's terminal hanging up stops a wait that would go on for
+// ever, and Esc (the operator's "stop") does too: nothing is then held.
+TEST_F(EditorsTest, AHangUpOrEscStopsAnEndlessWait) {
+  OtherProcess saving(HoldASave);
+  struct Case {
+    const char* name;
+    bool hang_up;
+  };
+  for (const Case c : {Case{"hang-up", true}, Case{"Esc", false}}) {
+    SCOPED_TRACE(c.name);
+    int terminal[2];
+    ASSERT_EQ(pipe(terminal), 0);
+    if (c.hang_up) ::close(terminal[1]);
+    platform::Folder folder = Board();
+    platform::SaveLock lock;
+    platform::Waiting w;  // no limit
+    w.input_fd = terminal[0];
+    int looks = 0;
+    w.between = [&](int) { return c.hang_up || ++looks < 3; };
+    EXPECT_EQ(platform::take_save_lock(folder, nullptr, lock, w), platform::Locking::kGaveUp);
+    EXPECT_EQ(lock.lockfile, -1);
+    ::close(terminal[0]);
+    if (!c.hang_up) ::close(terminal[1]);
+    platform::close_folder(folder);
+  }
+  saving.End();
+}
+
+// The notice of other editors counts them.
+TEST(OtherEditors, TheNoticeCountsThem) {
+  platform::EditorEntry e;
+  e.pid = 12;
+  e.user = "sysop";
+  e.tty = "/dev/pts/1";
+  e.since = 1;
+  const std::string one = OtherEditorsNotice({e});
+  EXPECT_EQ(one.rfind("yakocfg: YAKO.CFG is open in another editor too:\n", 0), 0u) << one;
+  EXPECT_NE(one.find("\nBoth may change it: "), std::string::npos) << one;
+  const std::string two = OtherEditorsNotice({e, e});
+  EXPECT_EQ(two.rfind("yakocfg: YAKO.CFG is open in 2 other editors too:\n", 0), 0u) << two;
+  EXPECT_NE(two.find("\nAll 3 may change it: a save keeps what the others changed in other settings.\n"),
+            std::string::npos)
+      << two;
+}
+
+// A wait is handed the lock as soon as it is let go, not at a later look.
+TEST_F(EditorsTest, AWaitEndsWhenTheLockIsLetGo) {
+  OtherProcess saving(HoldASave);
+  int finish = saving.finish[1];
+  platform::Folder folder = Board();
+  platform::SaveLock lock;
+  platform::Waiting w;
+  // Told who holds it at the start of the wait: that process is then let go.
+  w.told = [&](const platform::EditorEntry&) {
+    char c = 1;
+    if (finish >= 0 && write(finish, &c, 1) != 1) ADD_FAILURE();
+    finish = -1;
+  };
+  EXPECT_EQ(platform::take_save_lock(folder, nullptr, lock, w), platform::Locking::kLocked);
+  platform::release_save_lock(lock);
+  platform::close_folder(folder);
+  int status = 0;
+  waitpid(saving.pid, &status, 0);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "screens/screens.h"
 #include "store/hostcfg.h"
 #include "store/image.h"
+#include "store/session.h"
 #include "tests/store/storefix.h"
 #include "tests/support/harness.h"
 

@@ -10,6 +10,7 @@
 #include "screens/leavebox.h"
 #include "screens/screens.h"
 #include "store/image.h"
+#include "store/session.h"
 #include "store/save.h"
 #include "store/settings.h"
 #include "store/values.h"

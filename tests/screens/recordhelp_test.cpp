@@ -6,6 +6,7 @@
 #include "console/help.h"
 #include "screens/screens.h"
 #include "store/image.h"
+#include "store/session.h"
 #include "tests/support/harness.h"
 
 namespace yako::test {

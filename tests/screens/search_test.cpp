@@ -16,6 +16,7 @@
 #include "screens/screens.h"
 #include "screens/search.h"
 #include "store/image.h"
+#include "store/session.h"
 #include "store/values.h"
 #include "tests/support/harness.h"
 

@@ -266,6 +266,30 @@ TEST_F(CoUserTest, StartUpDoesNotLengthenAFileTheCoUserLinkedTo) {
   ExpectUntouched(victim);
 }
 
+// A file of root's that the co-user renamed to YAKOCFG.LCK in its own
+// directory is never written by root: the other lock file serves, made new
+// as the co-user's.
+TEST_F(CoUserTest, RootLeavesAFileOfItsOwnAtTheLockFilesNameAlone) {
+  const fs::path board = dir / "DATA";
+  fs::create_directory(board);
+  GiveToCoUser(board);
+  WriteBytes(board / "YAKO.CFG", SavedFile());
+  GiveToCoUser(board / "YAKO.CFG");
+  const Victim notes = MakeVictim(board / "YAKOCFG.LCK", 700, 0600);
+  EnvSetting drive("DOSDRIVE_D", board.string());
+  EXPECT_TRUE(JoinEditors("D:\\YAKO.CFG").empty());
+  platform::leave_editors();
+  const SaveResult r = ApplyToCfgFile("D:\\YAKO.CFG", 5, [](Bytes& b) {
+    b[523 + 7] ^= 1;
+    return std::string();
+  });
+  EXPECT_EQ(r.outcome, SaveOutcome::kSaved) << r.why;
+  ExpectUntouched(notes);
+  struct stat st{};
+  ASSERT_EQ(lstat((board / "YAKOCFG.LK2").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, TheCoUser().uid) << "the other lock file is the co-user's";
+}
+
 // A YAKO.CFG that root makes new in the board's directory is the board's:
 // its account can still save it, and it holds nothing but the defaults.
 TEST_F(CoUserTest, AFileRootMakesInTheCoUsersDirectoryIsTheCoUsers) {
@@ -327,22 +351,24 @@ TEST_F(CoUserTest, SwappingTheFileWhileRootSavesLeaksNothing) {
 // Two loops of --set on different keys, processes of their own, and the
 // editor meanwhile opened, changed and left three times (a switch each
 // time): every change is in the file at the end, every exit status tells the
-// truth, and the editor's saves fell while the loops still ran.
+// truth. The loops go on until the editor is done, so that its saves fall
+// inside the race however fast the machine is.
 TEST_F(SaveTest, RacingWritersLoseNothing) {
   const fs::path board = dir / "board";
   MakeBoard(board);
   TempDir scratch;
   ASSERT_EQ(RunYako(board, {"-U", "-D."}, scratch.path).code, 1);
   constexpr int kRuns = 40;
-  std::atomic<int> done{0};
+  std::atomic<bool> editor_done{false};
+  std::atomic<int> runs_done{0};
   const auto loop = [&](const std::string& key, const std::string& tag, std::vector<int>& codes) {
-    for (int i = 0; i < kRuns; ++i) {
+    for (int i = 0; i < kRuns || !editor_done; ++i) {
       const std::string cmd = "cd " + ShellQuoted(board.string()) + " && " + ShellQuoted(YAKO_BUILD_DIR "/yakocfg") +
                               " -D. --set " + ShellQuoted(key + "=C:\\" + tag + std::to_string(i)) +
                               " >/dev/null 2>&1";
       const int status = std::system(cmd.c_str());
       codes.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
-      ++done;
+      ++runs_done;
     }
   };
   std::vector<int> a, b;
@@ -354,29 +380,27 @@ TEST_F(SaveTest, RacingWritersLoseNothing) {
   EnvSetting drive("DOSDRIVE_D", (board / "DATA").string());
   constexpr int kEditorRuns = 3;
   int8_t mine[kEditorRuns];
-  std::vector<std::string> reports;
-  int done_at_last_save = 0;
+  // The editor starts once the loops run.
+  while (runs_done < 2) usleep(1000);
   for (int run = 0; run < kEditorRuns; ++run) {
     const StartUp start = ReadCfgIn(settings);
     ASSERT_TRUE(start.read);
     switches[run] = static_cast<int8_t>(!switches[run]);
     mine[run] = switches[run];
-    usleep(50 * 1000);
     const SaveResult leave = WriteCfgOut(settings, start);
-    done_at_last_save = done;
     EXPECT_TRUE(SaveSucceeded(leave)) << SaveReport(leave)[0];
   }
+  editor_done = true;
   first.join();
   second.join();
-  EXPECT_LT(done_at_last_save, 2 * kRuns) << "the editor saved after the loops had ended: no race";
-  EXPECT_EQ(a, std::vector<int>(kRuns, 0));
-  EXPECT_EQ(b, std::vector<int>(kRuns, 0));
+  EXPECT_EQ(a, std::vector<int>(a.size(), 0));
+  EXPECT_EQ(b, std::vector<int>(b.size(), 0));
   const Bytes file = ReadBytes(board / "DATA" / "YAKO.CFG");
   const Setting* program = FindSetting("paths.program");
   const Setting* chat = FindSetting("paths.chat");
   ASSERT_TRUE(program && chat);
-  EXPECT_EQ(ValueText(*program, file), "C:\\P" + std::to_string(kRuns - 1) + "\\");
-  EXPECT_EQ(ValueText(*chat, file), "C:\\C" + std::to_string(kRuns - 1) + "\\");
+  EXPECT_EQ(ValueText(*program, file), "C:\\P" + std::to_string(a.size() - 1) + "\\");
+  EXPECT_EQ(ValueText(*chat, file), "C:\\C" + std::to_string(b.size() - 1) + "\\");
   for (int run = 0; run < kEditorRuns; ++run)
     EXPECT_EQ(static_cast<int8_t>(file[523 + run]), mine[run]) << "the editor's change " << run << " was lost";
 }

@@ -11,6 +11,8 @@
 
 #include "store/hostcfg.h"
 #include "store/image.h"
+#include "store/session.h"
+#include "tests/store/savefix.h"
 #include "tests/store/storefix.h"
 #include "tests/support/freshstore.h"
 
@@ -143,7 +145,7 @@ TEST_F(ImageTest, LengtheningOfEveryOldLength) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ResetImage();
+    ResetSession();
     fs::remove(Cfg());
     std::optional<Bytes> old;
     if (c.size >= 0) {
@@ -165,7 +167,7 @@ TEST_F(ImageTest, LengtheningOfEveryOldLength) {
 
 TEST_F(ImageTest, ReadOfANewFileGivesTheDefaults) {
   ASSERT_EQ(TransferData('R'), 'R');
-  EXPECT_TRUE(imageloaded);
+  EXPECT_TRUE(session.loaded);
   for (int k = 0; k < 5; ++k) EXPECT_STREQ(pathnames[k], ".\\") << "slot " << k;
   for (int k = 5; k < 10; ++k) EXPECT_STREQ(pathnames[k], "") << "slot " << k;
   EXPECT_EQ(totalnodes, 4);
@@ -222,9 +224,9 @@ TEST_F(ImageTest, ReadOfANewFileGivesTheDefaults) {
 TEST_F(ImageTest, StartingColoursUntilTheFirstRead) {
   const int8_t start[14] = {10, 14, 15, 11, 7, 10, 13, 13, 10, 14, 12, 11, 9, 14};
   colors[3] = 0;
-  ResetImage();
+  ResetSession();
   EXPECT_EQ(std::memcmp(colors, start, sizeof start), 0);
-  EXPECT_FALSE(imageloaded);
+  EXPECT_FALSE(session.loaded);
 }
 
 // --- Transfer -------------------------------------------------------------------
@@ -288,7 +290,7 @@ TEST_F(ImageTest, WriteTouchesOnlyItsRangesAndLeavesBytesPast4095) {
 // it is not written at all: see the save's tests.)
 TEST_F(ImageTest, WriteToAShortFileWithoutAReadSetsOnlyTheNamedFieldsOfRecordZero) {
   ASSERT_EQ(TransferData('R'), 'R');
-  loadedbytes.clear();
+  session.bytes.clear();
   fs::resize_file(Cfg(), 700);
   access[0].minlevel = 5;      // has a default
   access[0].reserved[0] = 7;   // has none
@@ -385,7 +387,7 @@ TEST_F(ImageTest, InMemoryFormAgreesWithTheFileOnDisk) {
   const long sizes[] = {-1, 0, 1, 600, 639, 640, 700, 2047, 2048, 3000, 4095, 4096, 5000};
   for (const long size : sizes) {
     SCOPED_TRACE(size);
-    ResetImage();
+    ResetSession();
     fs::remove(Cfg());
     Bytes old;
     if (size >= 0) {
@@ -393,17 +395,17 @@ TEST_F(ImageTest, InMemoryFormAgreesWithTheFileOnDisk) {
       WriteBytes(Cfg(), old);
     }
     const Bytes lengthened = size < 0 ? FixedUp(LengthenedFile(old)) : LengthenedFile(old);
-    EXPECT_EQ(FirstDifference(ImageSnapshot(), [] { ResetImage(); return ImageSnapshot(); }()), "")
+    EXPECT_EQ(FirstDifference(ImageSnapshot(), [] { ResetSession(); return ImageSnapshot(); }()), "")
         << "lengthening in memory changed the image";
     ASSERT_EQ(TransferData('R'), 'R');
     EXPECT_EQ(FirstDifference(lengthened, ReadBytes(Cfg())), "");
     const Bytes read_from_disk = ImageSnapshot();
-    ResetImage();
+    ResetSession();
     GetImage(lengthened);
     EXPECT_EQ(FirstDifference(ImageSnapshot(), read_from_disk), "");
 
     MakeImageDistinct();
-    imageloaded = true;
+    session.loaded = true;
     Bytes written = lengthened;
     PutImage(written);
     ASSERT_EQ(TransferData('W'), 'W');
@@ -438,7 +440,7 @@ TEST_F(ImageTest, FileThatCannotBeOpenedOrSizedIsReportedAndNothingChanges) {
       c.setup(d.path);
       SetDataPath(c.datapath);
       MakeImageDistinct();
-      imageloaded = true;  // so that the write really tries the file
+      session.loaded = true;  // so that the write really tries the file
       const Bytes before = ImageSnapshot();
       const Outcome o = Transfer(direction);
       EXPECT_EQ(o.result, 0);
@@ -505,19 +507,22 @@ TEST_F(ImageTest, ReadOnlyFileIsReadAndLeftAlone) {
     ASSERT_EQ(seteuid(0), 0);
   }
   EXPECT_EQ(read.result, 'R');
-  EXPECT_EQ(read.err + read.out, "");
+  // Reported at start-up as a file that cannot be opened for writing.
+  EXPECT_EQ(read.err, "Error:: Permission denied\n");
+  EXPECT_EQ(read.out, "Filespec = D:\\YAKO.CFG\n\r");
   EXPECT_EQ(static_cast<uint8_t>(switches[1]), Pattern(700)[524]) << "the file's values are shown";
   EXPECT_EQ(write.result, 0);
   EXPECT_EQ(FirstDifference(ReadBytes(Cfg()), Pattern(700)), "");
-  ASSERT_TRUE(fs::exists(dir / "YAKO.BK1"));
-  EXPECT_EQ(ReadBytes(dir / "YAKO.BK1")[526], 9) << "the settings kept aside";
+  EXPECT_FALSE(fs::exists(dir / "YAKO.BK1")) << "no backup moves for a save not made";
+  ASSERT_TRUE(fs::exists(dir / OwnName("CFG")));
+  EXPECT_EQ(ReadBytes(dir / OwnName("CFG"))[526], 9) << "the settings kept aside";
 }
 
 TEST_F(ImageTest, AfterAFailedReadTheBlankImageIsNotSaved) {
   SetDataPath("D:\\LATER\\");
   const Outcome read = Transfer('R');
   EXPECT_EQ(read.result, 0);
-  EXPECT_FALSE(imageloaded);
+  EXPECT_FALSE(session.loaded);
 
   // By the time of the write the file exists; it must keep what it holds.
   fs::create_directory(dir / "LATER");

@@ -101,12 +101,21 @@ TEST_F(SaveProcessTest, KilledOrOutOfSpaceAtEachStepLeavesAWholeVersion) {
     ExpectOnlyWholeVersions(when);
     killed_versions.insert(VersionOf(ReadBytes(Cfg())));
     // The next run finishes the update, a temporary file left by the kill
-    // notwithstanding; a previous version the kill left unnamed is kept.
+    // notwithstanding; a previous version the kill left unnamed is taken
+    // into the backups, so that no leftover stays.
+    std::vector<Bytes> left_by_kill;
+    for (const std::string& left : Leftovers())
+      if (left.substr(8) == ".TBK") left_by_kill.push_back(ReadBytes(board / "DATA" / left));
     EXPECT_EQ(Update("").code, 1) << when;
     EXPECT_EQ(ReadBytes(Cfg()), final_bytes) << when;
-    for (const std::string& left : Leftovers()) {
-      EXPECT_EQ(left.substr(8), ".OLD") << when << ": " << left << " left";
-      EXPECT_NE(VersionOf(ReadBytes(board / "DATA" / left)), -1) << when << ": " << left << " is a mix";
+    EXPECT_EQ(Leftovers(), std::vector<std::string>()) << when;
+    for (const Bytes& version : left_by_kill) {
+      bool backed_up = version == final_bytes;
+      for (int k = 1; k <= 5; ++k) {
+        const fs::path b = board / "DATA" / ("YAKO.BK" + std::to_string(k));
+        backed_up = backed_up || (fs::exists(b) && ReadBytes(b) == version);
+      }
+      EXPECT_TRUE(backed_up) << when << ": a version the kill left is lost";
     }
   }
   EXPECT_EQ(killed_versions, (std::set<int>{0, 1, 2})) << "every version is seen at some step";
@@ -116,13 +125,12 @@ TEST_F(SaveProcessTest, KilledOrOutOfSpaceAtEachStepLeavesAWholeVersion) {
     FreshBoard();
     const ProgramRun failed = Update("-f " + std::to_string(n));
     ExpectOnlyWholeVersions(when);
-    // A version no backup name could take is kept under a name of its own,
-    // and so are the settings of a save that failed; the report names it.
+    // A version no backup name could take stays under the name of its own
+    // the save gave it, and the report says so; -U has no settings of a
+    // person to keep aside.
     for (const std::string& left : Leftovers()) {
-      const bool aside = left.substr(8) == ".CFG";
-      EXPECT_TRUE(aside || left.substr(8) == ".OLD") << when << ": " << left << " left";
-      const std::string said = aside ? "your settings are kept in " : "the previous version is kept as ";
-      EXPECT_NE(failed.out.find(said + left), std::string::npos) << when << failed.out;
+      EXPECT_EQ(left.substr(8), ".TBK") << when << ": " << left << " left";
+      EXPECT_NE(failed.out.find("previous version kept as " + left + " ("), std::string::npos) << when << failed.out;
       EXPECT_NE(VersionOf(ReadBytes(board / "DATA" / left)), -1) << when << ": " << left << " is a mix";
     }
     const int version = VersionOf(ReadBytes(Cfg()));
@@ -192,6 +200,51 @@ TEST_F(SaveProcessTest, KilledAtEachStepOfTheBackupsMovingUpLeavesNoGapAndLosesN
     expect_whole_chain(when, old);
     EXPECT_EQ(set("").code, 0) << when;
     expect_whole_chain(when + ", then saved", old);
+  }
+}
+
+// -U on a YAKO.CFG that may not be written, as cron runs it again and
+// again: with nothing to write it ends with 1; with something to write
+// (a short file) it says so as a file that cannot be opened for writing and
+// ends with 2, each time, and no backup or file of its own appears.
+TEST_F(SaveProcessTest, UpdateOfAFileThatMayNotBeWrittenMovesNothing) {
+  struct Case {
+    const char* name;
+    bool short_file;
+    int code;
+  };
+  const Case cases[] = {{"nothing to write", false, 1}, {"a short file to lengthen", true, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshBoard();
+    if (!c.short_file) {
+      ASSERT_EQ(Update("").code, 1);
+    }
+    const Bytes before = ReadBytes(Cfg());
+    for (const auto& e : fs::directory_iterator(board / "DATA"))
+      if (e.path().filename() != "YAKO.CFG") fs::remove(e.path());
+    fs::permissions(Cfg(), fs::perms(0444));
+    for (int run = 0; run < 6; ++run) {
+      const ProgramRun r = RunYako(board, {"-U", "-D."}, scratch.path);
+      EXPECT_EQ(r.code, c.code) << run << r.out << r.err;
+      if (c.code == 2) {
+        EXPECT_EQ(r.err.rfind("Error:: Permission denied\n", 0), 0u) << r.err;
+        EXPECT_NE(r.out.find("Filespec = DATA\\YAKO.CFG\n\r"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("YAKO.CFG not saved: it is read-only; the file is left as it was"), std::string::npos) << r.out;
+      } else {
+        EXPECT_EQ(r.err, "");
+      }
+    }
+    EXPECT_EQ(ReadBytes(Cfg()), before);
+    std::vector<std::string> others;
+    for (const auto& e : fs::directory_iterator(board / "DATA")) {
+      const std::string n = e.path().filename().string();
+      if (n != "YAKO.CFG" && n.rfind("YAKOCFG.", 0) != 0) {
+        others.push_back(n);
+      }
+    }
+    EXPECT_EQ(others, std::vector<std::string>()) << "a backup or a file of its own appeared";
+    fs::permissions(Cfg(), fs::perms(0644));
   }
 }
 

@@ -85,7 +85,6 @@ const auto kMerged = [](const Moments& r) { return std::optional<Bytes>(r.Merged
 const auto kNoBackups = [](const Moments&) { return Backups{}; };
 const auto kOldBackedUp = [](const Moments& r) { return Backups{r.old}; };
 const auto kOtherBackedUp = [](const Moments& r) { return Backups{r.other}; };
-const auto kEditorBackedUp = [](const Moments& r) { return Backups{r.editor}; };
 
 std::vector<std::string> Only(const std::string& line) { return {line}; }
 
@@ -95,6 +94,43 @@ std::vector<std::string> ConflictLines(const Moments& r) {
     lines.push_back("changed elsewhere too, yours written (theirs in YAKO.BK1): " + c);
   return lines;
 }
+
+// A process holding the save lock of the board while a row runs, let go in
+// the row's check.
+pid_t lock_holder = -1;
+void HoldTheLock(const fs::path& dir) {
+  int ready[2];
+  if (pipe(ready) != 0) return;
+  lock_holder = fork();
+  if (lock_holder == 0) {
+    platform::Folder folder;
+    platform::SaveLock lock;
+    char held = platform::open_folder((dir / "YAKO.CFG").string(), folder) &&
+                platform::take_save_lock(folder, nullptr, lock, platform::Waiting{}) == platform::Locking::kLocked;
+    if (write(ready[1], &held, 1) != 1) _exit(1);
+    for (;;) pause();
+  }
+  char held = 0;
+  if (read(ready[0], &held, 1) != 1 || !held) ADD_FAILURE() << "the lock is not held";
+  close(ready[0]);
+  close(ready[1]);
+}
+void LetTheLockGo() {
+  kill(lock_holder, SIGKILL);
+  int status = 0;
+  waitpid(lock_holder, &status, 0);
+  lock_holder = -1;
+}
+
+// The name this process's own file would have after `step` names taken.
+std::string OwnNameAfter(unsigned step, const std::string& extension) {
+  char name[16];
+  std::snprintf(name, sizeof name, "YK%06X.", (static_cast<unsigned>(getpid()) + step) & 0xFFFFFFu);
+  return name + extension;
+}
+
+// A version an earlier save of a process of this number left: not the file.
+const Bytes kLeftVersion(4096, 0x4C);
 
 std::vector<Case> Cases() {
   return {
@@ -207,15 +243,12 @@ std::vector<Case> Cases() {
          PlainBoard(dir);
          fs::permissions(dir / "YAKO.CFG", fs::perms(0444));
        },
-       true, nullptr, Leave::kSave, 5, 0, false, false, kOld, kEditorBackedUp, true,
+       true, nullptr, Leave::kSave, 5, 0, false, false, kOld, kNoBackups, true,
        [](const Moments&) {
-         return Only("YAKO.CFG not saved: it is read-only; it is left as it is, and your settings are kept in "
-                     "YAKO.BK1");
+         return Only("YAKO.CFG not saved: it is read-only; it is left as it is, and your settings are kept in " +
+                     OwnName("CFG"));
        },
-       false,
-       [](const fs::path& dir, const Moments&) {
-         EXPECT_EQ(OwnerOf(dir / "YAKO.BK1").mode, 0444u) << "no more readable than the file";
-       }},
+       false, nullptr, true},
       {"a backup name held by a directory",
        [](const fs::path& dir) {
          PlainBoard(dir);
@@ -229,6 +262,40 @@ std::vector<Case> Cases() {
                      "is, and your settings are kept in " + OwnName("CFG"));
        },
        false, nullptr, true},
+      {"unchanged leave while another process holds the lock: no wait, nothing written",
+       [](const fs::path& dir) {
+         PlainBoard(dir);
+         HoldTheLock(dir);
+       },
+       false, nullptr, Leave::kSave, 5, 0, false, false, kOld, kNoBackups, true,
+       [](const Moments&) { return Only("YAKO.CFG unchanged"); }, true,
+       [](const fs::path&, const Moments&) { LetTheLockGo(); }},
+      {"a version a killed save of this process number left: taken into the backups",
+       [](const fs::path& dir) {
+         PlainBoard(dir);
+         WriteBytes(dir / OwnName("TBK"), kLeftVersion);
+       },
+       true, nullptr, Leave::kSave, 5, 0, false, false, kEditor,
+       [](const Moments& r) { return Backups{r.old, kLeftVersion}; }, false,
+       [](const Moments& r) { return SavedLines(r.old, r.editor, kKept1); }},
+      {"settings kept aside beside an earlier run's of this process number: a name of their own",
+       [](const fs::path& dir) {
+         PlainBoard(dir);
+         fs::permissions(dir / "YAKO.CFG", fs::perms(0444));
+         WriteBytes(dir / OwnName("CFG"), kLeftVersion);
+       },
+       true, nullptr, Leave::kSave, 5, 0, false, false, kOld, kNoBackups, true,
+       [](const Moments&) {
+         return Only("YAKO.CFG not saved: it is read-only; it is left as it is, and your settings are kept in " +
+                     OwnNameAfter(1, "CFG"));
+       },
+       false,
+       [](const fs::path& dir, const Moments& r) {
+         EXPECT_EQ(ReadBytes(dir / OwnName("CFG")), kLeftVersion) << "the earlier settings are overwritten";
+         EXPECT_EQ(FirstDifference(ReadBytes(dir / OwnNameAfter(1, "CFG")), r.editor), "");
+         fs::remove(dir / OwnName("CFG"));
+         fs::remove(dir / OwnNameAfter(1, "CFG"));
+       }},
       {"changed meanwhile in another setting: merged", PlainBoard, true,
        [](const fs::path& cfg, Moments& r) { OtherWrites(cfg, r, kSwitch7, 9); }, Leave::kSave, 5, 0,
        false, false, kMerged, kOtherBackedUp, false,
@@ -247,20 +314,20 @@ std::vector<Case> Cases() {
          r.other = ReadBytes(cfg);
        },
        Leave::kSave, 5, 0, false, false, [](const Moments& r) { return std::optional<Bytes>(r.other); },
-       kEditorBackedUp, true,
+       kNoBackups, true,
        [](const Moments&) {
          return Only("YAKO.CFG not saved: it became shorter since it was read (4100 bytes, now "
-                     "700); it is left as it is, and your settings are kept in YAKO.BK1");
+                     "700); it is left as it is, and your settings are kept in " + OwnName("CFG"));
        },
-       false},
+       false, nullptr, true},
       {"removed meanwhile", PlainBoard, true,
        [](const fs::path& cfg, Moments&) { fs::remove(cfg); }, Leave::kSave, 0, 0, false, false,
-       [](const Moments&) { return std::optional<Bytes>(); }, kEditorBackedUp, true,
+       [](const Moments&) { return std::optional<Bytes>(); }, kNoBackups, true,
        [](const Moments&) {
          return Only("YAKO.CFG not saved: it can no longer be read (No such file or directory); "
-                     "it is left as it is, and your settings are kept in YAKO.BK1");
+                     "it is left as it is, and your settings are kept in " + OwnName("CFG"));
        },
-       false},
+       false, nullptr, true},
   };
 }
 
@@ -311,7 +378,7 @@ TEST_F(SaveTest, OneSaveOnLeavingTheEditor) {
       AsOtherUser user(c.as_other_user);
       start = ReadCfgIn(settings);
       ASSERT_TRUE(start.read);
-      run.start = loadedbytes;
+      run.start = session.bytes;
       if (c.edit) switches[3] = 7;
       run.editor = run.start;
       PutImage(run.editor);

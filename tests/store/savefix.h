@@ -14,6 +14,7 @@
 #include "store/hostcfg.h"
 #include "store/diff.h"
 #include "store/image.h"
+#include "store/session.h"
 #include "store/save.h"
 #include "store/settings.h"
 #include "app/report.h"
@@ -28,11 +29,11 @@ namespace fs = std::filesystem;
 // unused bytes and bytes past 4095 that are not zero, so that a save that
 // lost them shows.
 inline Bytes SavedFile() {
-  ResetImage();
+  ResetSession();
   Bytes f = LengthenedFile({});
   GetImage(f);
   PutImage(f);
-  ResetImage();
+  ResetSession();
   const Bytes noise = Pattern(5000);
   for (size_t i = 230; i < 512; ++i) f[i] = noise[i];
   for (size_t i = 589; i < 1024; ++i) f[i] = noise[i];

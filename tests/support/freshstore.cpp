@@ -2,12 +2,13 @@
 
 #include "store/hostcfg.h"
 #include "store/image.h"
+#include "store/session.h"
 #include "store/save.h"
 
 namespace yako::test {
 
 void ResetStore() {
-  ResetImage();
+  ResetSession();
   config = configtype{};
   environment.clear();
 }
