@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "app/cmdline.h"
@@ -22,14 +23,14 @@ std::string KeysAndSections() {
       all.insert(key.substr(0, dot));
   }
   std::string words;
-  for (const std::string& w : all) words += (words.empty() ? "" : " ") + w;
+  for (const std::string& w : all) words.append(words.empty() ? "" : " ").append(w);
   return words;
 }
 
 std::string SettingKeys() {
   std::string words;
   for (const yako::Setting& s : yako::Settings())
-    if (s.kind != yako::Kind::kUnused) words += (words.empty() ? "" : " ") + std::string(s.key);
+    if (s.kind != yako::Kind::kUnused) words.append(words.empty() ? "" : " ").append(s.key);
   return words;
 }
 
@@ -40,7 +41,7 @@ template <typename Choice>
 std::string OptionsWhere(Choice chosen) {
   std::string pattern;
   for (const yako::OptionInfo& o : yako::LongOptions())
-    if (chosen(o)) pattern += (pattern.empty() ? "--" : "|--") + std::string(o.name);
+    if (chosen(o)) pattern.append(pattern.empty() ? "--" : "|--").append(o.name);
   if (pattern.empty()) {
     std::fprintf(stderr, "mkcompletion: a branch of the completion matches no long option\n");
     std::exit(1);
@@ -54,8 +55,9 @@ std::string OptionsCompleting(yako::Completes what) {
 
 std::string Script() {
   std::string options;
-  for (const yako::OptionInfo& o : yako::LongOptions()) options += (options.empty() ? "--" : " --") + std::string(o.name);
-  std::string s =
+  for (const yako::OptionInfo& o : yako::LongOptions()) options.append(options.empty() ? "--" : " --").append(o.name);
+  std::ostringstream s;
+  s <<
       "# bash completion of yakocfg: the long options, and keys after --get, --set and --keys.\n"
       "# Made by the build from yakocfg's tables of options and settings.\n"
       "_yakocfg_files() {\n"
@@ -63,9 +65,9 @@ std::string Script() {
       "}\n"
       "_yakocfg() {\n"
       "  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]} mode= i\n"
-      "  local options='" + options + "'\n"
-      "  local keys='" + KeysAndSections() + "'\n"
-      "  local settings='" + SettingKeys() + "'\n"
+      "  local options='" << options << "'\n"
+      "  local keys='" << KeysAndSections() << "'\n"
+      "  local settings='" << SettingKeys() << "'\n"
       "  COMPREPLY=()\n"
       "  if [[ $cur == -* ]]; then COMPREPLY=($(compgen -W \"$options\" -- \"$cur\")); return; fi\n"
       // The word completes as the values of the option it follows: the mode,
@@ -73,27 +75,27 @@ std::string Script() {
       // value is already given), which may stand between a mode and its values.
       "  for ((i = COMP_CWORD - 1; i > 0; i--)); do\n"
       "    case ${COMP_WORDS[i]} in\n"
-      "      " + OptionsWhere([](const yako::OptionInfo& o) { return o.value.empty(); }) + ") continue ;;\n"
-      "      " + OptionsWhere([](const yako::OptionInfo& o) { return o.beside_mode; }) + ")\n"
+      "      " << OptionsWhere([](const yako::OptionInfo& o) { return o.value.empty(); }) << ") continue ;;\n"
+      "      " << OptionsWhere([](const yako::OptionInfo& o) { return o.beside_mode; }) << ")\n"
       "        ((i == COMP_CWORD - 1)) && { mode=${COMP_WORDS[i]}; break; } ;;\n"
       "      --*) mode=${COMP_WORDS[i]}; break ;;\n"
       "    esac\n"
       "  done\n"
       "  case $mode in\n"
-      "    " + OptionsCompleting(yako::Completes::kFiles) + ") _yakocfg_files \"$cur\" ;;\n"
-      "    " + OptionsCompleting(yako::Completes::kKeys) + ") COMPREPLY=($(compgen -W \"$keys\" -- \"$cur\")) ;;\n"
-      "    " + OptionsCompleting(yako::Completes::kAssignments) + ")\n"
+      "    " << OptionsCompleting(yako::Completes::kFiles) << ") _yakocfg_files \"$cur\" ;;\n"
+      "    " << OptionsCompleting(yako::Completes::kKeys) << ") COMPREPLY=($(compgen -W \"$keys\" -- \"$cur\")) ;;\n"
+      "    " << OptionsCompleting(yako::Completes::kAssignments) << ")\n"
       "      COMPREPLY=($(compgen -S = -W \"$settings\" -- \"$cur\"))\n"
       "      compopt -o nospace 2>/dev/null ;;\n"
-      "    " + OptionsCompleting(yako::Completes::kBackupsKept) + ")\n"
+      "    " << OptionsCompleting(yako::Completes::kBackupsKept) << ")\n"
       "      [[ $prev == \"$mode\" ]] && COMPREPLY=($(compgen -W '0 1 2 3 4 5 6 7 8 9' -- \"$cur\")) ;;\n"
-      "    " + OptionsCompleting(yako::Completes::kBackupNumber) + ")\n"
+      "    " << OptionsCompleting(yako::Completes::kBackupNumber) << ")\n"
       "      [[ $prev == \"$mode\" ]] && COMPREPLY=($(compgen -W '1 2 3 4 5 6 7 8 9' -- \"$cur\")) ;;\n"
       "  esac\n"
       "  return 0\n"
       "}\n"
       "complete -F _yakocfg yakocfg\n";
-  return s;
+  return s.str();
 }
 
 }  // namespace
