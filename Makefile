@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 DEMO := $(BUILD)/demo
 
-.PHONY: all deps configure run test check-sanitize fuzz bench clean install uninstall deb
+.PHONY: all deps configure run test check-sanitize check-release fuzz bench clean install uninstall deb
 
 all: configure
 	@cmake --build $(BUILD) -j $(JOBS) -- --no-print-directory
@@ -24,6 +24,7 @@ run: all
 test: all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory check-sanitize
+	@$(MAKE) --no-print-directory check-release
 
 # The unit and screen tests again, built with AddressSanitizer and
 # UndefinedBehaviorSanitizer (the terminal runs are left to the plain build).
@@ -32,6 +33,13 @@ check-sanitize: deps
 	@[ -f $(SAN_BUILD)/CMakeCache.txt ] || cmake -S . -B $(SAN_BUILD) -DYAKO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
 	@cmake --build $(SAN_BUILD) -j $(JOBS) -- --no-print-directory
 	cd $(SAN_BUILD) && ctest --output-on-failure -j $(JOBS) -E '^e2e[.]'
+
+# The whole tree compiled once more in the Release build type (its tests are
+# not run again): a warning that only that optimisation shows fails too.
+RELEASE_BUILD ?= build-release
+check-release: deps
+	@[ -f $(RELEASE_BUILD)/CMakeCache.txt ] || cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(RELEASE_BUILD) -j $(JOBS) -- --no-print-directory
 
 # Coverage-guided fuzzing of the three file readers and the text form's reader,
 # FUZZ_SECONDS each, with the sanitizers; their scratch files are kept in
@@ -59,25 +67,22 @@ bench: all
 	@bash tools/bench.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)
 
 # Installs what the Debian package holds, by the same install rules
 # (cmake/package.cmake): the editor and its help file together, so the help
-# is found beside the real executable, a link on the PATH, the manual page and
-# the package's documents. Uninstalling removes what the last install listed
-# in its manifest (under DESTDIR), then the directories that leaves empty.
+# is found beside the real executable, a link on the PATH, the manual page,
+# the bash completion and the package's documents. Uninstalling removes those
+# files (under DESTDIR) by the layout package.cmake states, and the package's
+# own directories once empty; it needs no build tree.
 PREFIX ?= /usr/local
 DESTDIR ?=
-MANIFEST := $(BUILD)/install_manifest.txt
 
 install: all
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
+	DESTDIR="$(DESTDIR)" cmake --install "$(BUILD)" --prefix "$(PREFIX)"
 
 uninstall:
-	@[ -f $(MANIFEST) ] || { echo "nothing to uninstall: no $(MANIFEST)"; exit 1; }
-	sed 's|^|$(DESTDIR)|' $(MANIFEST) | xargs -d '\n' rm -f
-	@sed 's|^|$(DESTDIR)|' $(MANIFEST) | xargs -d '\n' -n1 dirname | sort -u | \
-	  xargs -d '\n' rmdir --ignore-fail-on-non-empty 2>/dev/null || true
+	DESTDIR="$(DESTDIR)" cmake -DCMAKE_INSTALL_PREFIX="$(PREFIX)" -P cmake/uninstall.cmake
 
 # The Debian package, from a tree of its own built with Debian's hardening
 # flags; it lands in $(DEB_BUILD)/deb/. Only the program, its help file and
