@@ -75,7 +75,7 @@ for ((i = 0; i < 40; i++)); do
   tm send-keys -t t Escape
   sleep 0.1
 done
-wait_for "storm-over" 15
+wait_for "storm-over"
 
 runs=$(wc -l <"$WORK/exits")
 bad=$(grep -cv '^1$' "$WORK/exits")

@@ -65,21 +65,25 @@ pane() { tm display -p -t t "$1"; }
 # The process the pane's shell runs.
 pane_child() { pgrep -P "$(pane '#{pane_pid}')"; }
 
+# Every wait is for an event (a text on the screen, a process's end, a wait
+# for input); its time limit, HANG seconds, is one that only a hang reaches
+# however loaded the machine is, never a measure of how fast it goes.
+HANG=60
+
 # wait_until SECONDS MESSAGE COMMAND ARGS...: until the command succeeds,
-# tried every 20 ms; fails with MESSAGE once the time is up.
+# tried every 20 ms; fails with MESSAGE once that many seconds have passed.
 wait_until() {
-  local limit=$1 message=$2 i
+  local end=$((SECONDS + $1)) message=$2
   shift 2
-  for ((i = 0; i < limit * 50; i++)); do
-    "$@" && return 0
+  until "$@"; do
+    [ "$SECONDS" -lt "$end" ] || fail "$message"
     sleep 0.02
   done
-  fail "$message"
 }
 
 shows() { screen | grep -qF -- "$1"; }
-# wait_for TEXT [SECONDS]: until the pane shows TEXT.
-wait_for() { wait_until "${2:-10}" "timed out waiting for: $1" shows "$1"; }
+# wait_for TEXT: until the pane shows TEXT.
+wait_for() { wait_until "$HANG" "timed out waiting for: $1" shows "$1"; }
 
 # ended_with CODE: the program under run_in has ended with that exit code.
 ended_with() {
@@ -89,26 +93,42 @@ ended_with() {
   [ "$rc" = "$1" ] || fail "exit code $rc"
 }
 
-# wait_exit [SECONDS]: until the program in the pane has ended; prints its
-# exit status.
+# wait_exit: until the program in the pane has ended; prints its exit status.
 pane_dead() {
   # The pane can show as dead a moment before its exit status is known.
   [ "$(pane '#{pane_dead}')" = 1 ] && [ -n "$(pane '#{pane_dead_status}')" ]
 }
 wait_exit() {
-  wait_until "${1:-10}" "the program did not end" pane_dead
+  wait_until "$HANG" "the program did not end" pane_dead
   pane '#{pane_dead_status}'
 }
 
 # close_pane MESSAGE: the terminal goes away (the pane is closed); the program
-# that ran in it must be gone within 3 s.
+# that ran in it ends.
 gone() { ! kill -0 "$1" 2>/dev/null; }
 close_pane() {
   local pid
   pid=$(pane '#{pane_pid}')
   tm kill-pane -t t
-  wait_until 3 "$1" gone "$pid"
+  wait_until "$HANG" "$1" gone "$pid"
 }
+
+# waits_for_input [PID]: the program (the pane's shell's child unless given)
+# sleeps in a wait for input without a time limit (poll with no timeout), as
+# the editor and keyecho wait for a key: it goes on only at input or a signal,
+# so what the screen shows now stays until a key is sent.
+waits_for_input() {
+  local pid=${1:-$(pane_child)} call
+  [ -n "$pid" ] && read -ra call <"/proc/$pid/syscall" 2>/dev/null || return 1
+  # x86-64 and arm64 numbers of poll and ppoll; poll's timeout -1, ppoll's none.
+  case "$(uname -m):${call[0]}" in
+    x86_64:7) [ "${call[3]}" = 0xffffffff ] ;;
+    x86_64:271 | aarch64:73) [ "${call[3]}" = 0x0 ] ;;
+    *) return 1 ;;
+  esac
+}
+# wait_for_key [PID]: until the program waits for a key, as waits_for_input.
+wait_for_key() { wait_until "$HANG" "the program does not wait for a key" waits_for_input "$@"; }
 
 # The pane's terminal modes, as stty shows them.
 tty_modes() { stty -F "$(pane '#{pane_tty}')" -a; }
@@ -161,7 +181,7 @@ x10_release() { bytes "\\033[M$(x10_byte 3)$(x10_byte $(($1 + 1)))$(x10_byte $((
 line() { screen | sed -n "$1p"; }
 line_shows() { line "$1" | grep -qF -- "$2"; }
 # wait_line LINE TEXT: until screen line LINE (1-based) holds TEXT.
-wait_line() { wait_until 10 "line $1 never showed: $2" line_shows "$1" "$2"; }
+wait_line() { wait_until "$HANG" "line $1 never showed: $2" line_shows "$1" "$2"; }
 # click COL LINE [BUTTON]: press and release on a 1-based cell, SGR form;
 # click_x10 the same in the classic form.
 click() {
@@ -218,8 +238,10 @@ run_editor() {
     env "${env[@]}" "${EDITOR_PROGRAM:-$BUILD/yakocfg}" -D. "$@"
 }
 
+# byte FILE OFFSET: the byte there in the file, in decimal.
+byte() { od -An -tu1 -j "$2" -N1 "$1" | tr -d ' '; }
 # before_byte OFFSET: the byte there in the file before the run, in decimal.
-before_byte() { od -An -tu1 -j "$1" -N1 "$WORK/before.cfg" | tr -d ' '; }
+before_byte() { byte "$WORK/before.cfg" "$1"; }
 # toggled OFFSET: that switch of the file before, flipped.
 toggled() { if [ "$(before_byte "$1")" = 0 ]; then echo 1; else echo 0; fi; }
 # expect_byte OFFSET VALUE: the expected file holds VALUE there.

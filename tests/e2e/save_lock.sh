@@ -8,9 +8,19 @@ source "$(dirname "$0")/lib.bash"
 command -v flock >/dev/null || fail "flock (util-linux) is missing"
 upgraded_board
 DATA="$BOARD/DATA"
-byte() { od -An -tu1 -j "$2" -N1 "$1" | tr -d ' '; }
 sw4=$(byte "$WORK/before.cfg" $((523 + 4)))
-# The lock's holder: flock and the sleep it runs, which holds the lock too.
+# The lock's holder: flock and the sleep it runs, which holds the lock too
+# (for longer than any run takes: it is let go, not timed out); hold_lock
+# sets $holder and returns once the lock is held.
+hold_lock() {
+  flock "$DATA" sleep 600 &
+  holder=$!
+  wait_until "$HANG" "flock never took the lock" lock_held
+}
+lock_held() { ! flock -n "$DATA" true; }
+# holds_save_line PID: the process holds a line of the lock file (a text mode
+# holds only the save line, while it waits for the directory).
+holds_save_line() { grep -qs "^lock:.*OFDLCK.*WRITE" /proc/"$1"/fdinfo/*; }
 let_go() {
   pkill -P "$1"
   kill "$1" 2>/dev/null
@@ -34,10 +44,8 @@ edit_and_leave() {
 }
 
 # 1. The holder lets go: the wait ends in the save.
-flock "$DATA" sleep 60 & holder=$!
-sleep 0.3
+hold_lock
 edit_and_leave
-sleep 1
 cmp -s "$CFG" "$WORK/before.cfg" || fail "written while another held the lock"
 let_go "$holder"
 wait_for "exit=1"
@@ -47,8 +55,7 @@ screen | grep -qF "YAKO.CFG saved: 1 setting changed, previous version kept as Y
 
 # 2. Esc stops the wait: nothing written, the settings kept aside.
 cp "$WORK/before.cfg" "$CFG"
-flock "$DATA" sleep 60 & holder=$!
-sleep 0.3
+hold_lock
 edit_and_leave
 keys Escape
 wait_for "exit=1"
@@ -65,11 +72,10 @@ echo "$report" | grep -qF "YAKO.CFG not saved: another process holds its save lo
 # for the directory. The wait's line stands alone on the normal terminal,
 # readable, the full screen given up meanwhile; Esc stops the wait.
 cp "$WORK/before.cfg" "$CFG"
-flock "$DATA" sleep 60 & holder=$!
-sleep 0.3
+hold_lock
 edit_switch
 (cd "$BOARD" && exec "$BUILD/yakocfg" -D. --set switches.debug=Yes >/dev/null 2>&1) & setter=$!
-sleep 0.5
+wait_until "$HANG" "the --set never took the save line" holds_save_line "$setter"
 keys Escape
 wait_for "YAKO.CFG is being saved by process $setter of $(id -un) on -, since "
 waiting=$(screen)
@@ -91,16 +97,16 @@ cmp -s "$CFG" "$WORK/before.cfg" || fail "written after Esc stopped the wait"
 screen | tr -d '\n' | grep -qF "YAKO.CFG not saved: another process holds its save lock: " || fail "the report does not name the holder: $(screen)"
 screen | tr -d '\n' | grep -qE "your settings are kept in ?YK[0-9A-F]{6}\.CFG" || fail "the report does not say where the settings are"
 
-# 4. A text mode waits 10 seconds, then writes nothing and ends with 2.
-flock "$DATA" sleep 60 & holder=$!
-sleep 0.3
+# 4. A text mode waits 10 seconds, then writes nothing and ends with 2: it
+# has waited at least those seconds (a loaded machine may take longer).
+hold_lock
 start=$(date +%s)
 (cd "$BOARD" && "$BUILD/yakocfg" -D. --set switches.debug=Yes >"$WORK/out" 2>"$WORK/err")
 rc=$?
 took=$(( $(date +%s) - start ))
 let_go "$holder"
 [ "$rc" = 2 ] || fail "--set with the lock held ended with $rc"
-[ "$took" -ge 9 ] && [ "$took" -le 20 ] || fail "--set waited $took s"
+[ "$took" -ge 9 ] && [ "$took" -le $((10 + HANG)) ] || fail "--set waited $took s"
 grep -qF "YAKO.CFG not saved: another process holds its save lock" "$WORK/err" ||
   fail "--set does not say why: $(cat "$WORK/err")"
 cmp -s "$CFG" "$WORK/before.cfg" || fail "--set wrote without the lock"

@@ -29,7 +29,7 @@ expect_codes 32 "$want"
 # Esc and a letter typed apart are Esc and the letter.
 t0=$(date +%s%N)
 keys Escape
-wait_for "codes: 33  last: 27" 2
+wait_for "codes: 33  last: 27"
 t1=$(date +%s%N)
 ms=$(((t1 - t0) / 1000000))
 [ "$ms" -lt 400 ] || fail "Esc took $ms ms to arrive"
@@ -49,7 +49,7 @@ tm send-keys -t t -H 41
 expect_codes 1 "172"
 t0=$(date +%s%N)
 keys Escape
-wait_for "codes: 2  last: 27" 3
+wait_for "codes: 2  last: 27"
 t1=$(date +%s%N)
 slow=$(((t1 - t0) / 1000000))
 [ "$slow" -ge 300 ] || fail "with ESCDELAY=400 Esc came after $slow ms"
