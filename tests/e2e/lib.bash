@@ -64,6 +64,9 @@ screen_colours() { tm capture-pane -p -e -t t; }
 pane() { tm display -p -t t "$1"; }
 # The process the pane's shell runs.
 pane_child() { pgrep -P "$(pane '#{pane_pid}')"; }
+# The pane's program: the shell's child, or the pane's own process when it
+# runs the program straight.
+program_pid() { pane_child || pane '#{pane_pid}'; }
 
 # Every wait is for an event (a text on the screen, a process's end, a wait
 # for input); its time limit, HANG seconds, is one that only a hang reaches
@@ -113,22 +116,46 @@ close_pane() {
   wait_until "$HANG" "$1" gone "$pid"
 }
 
-# waits_for_input [PID]: the program (the pane's shell's child unless given)
-# sleeps in a wait for input without a time limit (poll with no timeout), as
-# the editor and keyecho wait for a key: it goes on only at input or a signal,
-# so what the screen shows now stays until a key is sent.
-waits_for_input() {
-  local pid=${1:-$(pane_child)} call
+# poll_wait [PID]: how the program (program_pid unless given) sleeps in a
+# poll, if it does: "forever" (no time limit: it goes on only at input or a
+# signal) or "timed"; fails when it is in no poll.
+poll_wait() {
+  local pid=${1:-$(program_pid)} call
   [ -n "$pid" ] && read -ra call <"/proc/$pid/syscall" 2>/dev/null || return 1
   # x86-64 and arm64 numbers of poll and ppoll; poll's timeout -1, ppoll's none.
   case "$(uname -m):${call[0]}" in
-    x86_64:7) [ "${call[3]}" = 0xffffffff ] ;;
-    x86_64:271 | aarch64:73) [ "${call[3]}" = 0x0 ] ;;
+    x86_64:7) [ "${call[3]}" = 0xffffffff ] && echo forever || echo timed ;;
+    x86_64:271 | aarch64:73) [ "${call[3]}" = 0x0 ] && echo forever || echo timed ;;
     *) return 1 ;;
   esac
 }
-# wait_for_key [PID]: until the program waits for a key, as waits_for_input.
-wait_for_key() { wait_until "$HANG" "the program does not wait for a key" waits_for_input "$@"; }
+# waits_for_input [PID]: the program sleeps in a wait for input without a
+# time limit, as the editor and keyecho wait for a key, so what the screen
+# shows now stays until a key is sent.
+waits_for_input() { [ "$(poll_wait "$@")" = forever ]; }
+# unread_input: the bytes sent to the pane's terminal that its program has
+# not read yet (FIONREAD on the terminal).
+unread_input() {
+  perl -e 'use Fcntl; sysopen(my $t, $ARGV[0], O_RDONLY | O_NOCTTY | O_NONBLOCK) or exit 1;
+    my $n = pack("i", 0); ioctl($t, 0x541B, $n) or exit 1; print unpack("i", $n)' "$(pane '#{pane_tty}')"
+}
+# idle [PID]: the program has read every key that reached its terminal and
+# waits for the next.
+idle() { waits_for_input "$@" && [ "$(unread_input)" = 0 ]; }
+# wait_for_key [PID]: until the program is idle.
+wait_for_key() { wait_until "$HANG" "the program does not wait for a key" idle "$@"; }
+# drawn [PID]: once the screen shows a key's effect, until the program is idle
+# and the terminal has taken all it wrote: a mark written to the pane's
+# terminal after it (the pane's title, which no cell shows) has come through,
+# so a capture now holds the whole frame.
+MARK=0
+title_is() { [ "$(pane '#{pane_title}')" = "$1" ]; }
+drawn() {
+  wait_for_key "$@"
+  MARK=$((MARK + 1))
+  printf '\033]2;drawn %s\007' "$MARK" >"$(pane '#{pane_tty}')"
+  wait_until "$HANG" "the terminal never took the mark" title_is "drawn $MARK"
+}
 
 # The pane's terminal modes, as stty shows them.
 tty_modes() { stty -F "$(pane '#{pane_tty}')" -a; }

@@ -10,7 +10,7 @@ screen | grep -qF "keyecho" && fail "the screen shows through the notice"
 
 # Typed while the notice is up: still taken.
 keys a b
-sleep 0.2
+wait_for_key
 wait_for "This terminal has 70 x 20."
 
 tm resize-window -t t -x 80 -y 25
