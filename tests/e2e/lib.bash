@@ -85,8 +85,12 @@ wait_until() {
 }
 
 shows() { screen | grep -qF -- "$1"; }
-# wait_for TEXT: until the pane shows TEXT.
-wait_for() { wait_until "$HANG" "timed out waiting for: $1" shows "$1"; }
+# wait_for TEXT: until the pane shows TEXT, and all the program wrote with
+# it (settled).
+wait_for() {
+  wait_until "$HANG" "timed out waiting for: $1" shows "$1"
+  settled
+}
 
 # ended_with CODE: the program under run_in has ended with that exit code.
 ended_with() {
@@ -148,13 +152,42 @@ wait_for_key() { wait_until "$HANG" "the program does not wait for a key" idle "
 # and the terminal has taken all it wrote: a mark written to the pane's
 # terminal after it (the pane's title, which no cell shows) has come through,
 # so a capture now holds the whole frame.
-MARK=0
-title_is() { [ "$(pane '#{pane_title}')" = "$1" ]; }
 drawn() {
   wait_for_key "$@"
+  marked
+}
+# marked: a mark written to the pane's terminal (its title, which no cell
+# shows) has come through it, so all written to the terminal before it is on
+# the screen. Nothing to wait for once the pane has closed.
+MARK=0
+title_is() { [ "$(pane '#{pane_title}')" = "$1" ]; }
+marked() {
+  [ "$(pane '#{pane_dead}')" = 1 ] && return 0
   MARK=$((MARK + 1))
-  printf '\033]2;drawn %s\007' "$MARK" >"$(pane '#{pane_tty}')"
-  wait_until "$HANG" "the terminal never took the mark" title_is "drawn $MARK"
+  printf '\033]2;mark %s\007' "$MARK" >"$(pane '#{pane_tty}')" 2>/dev/null || return 0
+  wait_until "$HANG" "the terminal never took the mark" title_is "mark $MARK"
+}
+# resting PID: the process is not writing now: it sleeps in a call other than
+# a write (a wait for input, for a lock, for a time), is stopped, or is gone.
+resting() {
+  local stat call
+  stat=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null) || return 0
+  case "${stat%% *}" in
+    R | D) return 1 ;;
+    S) read -ra call <"/proc/$1/syscall" 2>/dev/null || return 0
+       # write and writev on x86-64 and arm64
+       case "$(uname -m):${call[0]}" in x86_64:1 | x86_64:20 | aarch64:64 | aarch64:66) return 1 ;; esac ;;
+  esac
+  return 0
+}
+# settled: once a text has shown, the program has stopped writing for now
+# and the terminal has taken all it wrote, so the rest of its frame is on the
+# screen too (a frame may come in several writes).
+settled() {
+  local pid
+  pid=$(program_pid)
+  [ -n "$pid" ] && wait_until "$HANG" "the program never stopped writing" resting "$pid"
+  marked
 }
 
 # The pane's terminal modes, as stty shows them.
@@ -208,7 +241,10 @@ x10_release() { bytes "\\033[M$(x10_byte 3)$(x10_byte $(($1 + 1)))$(x10_byte $((
 line() { screen | sed -n "$1p"; }
 line_shows() { line "$1" | grep -qF -- "$2"; }
 # wait_line LINE TEXT: until screen line LINE (1-based) holds TEXT.
-wait_line() { wait_until "$HANG" "line $1 never showed: $2" line_shows "$1" "$2"; }
+wait_line() {
+  wait_until "$HANG" "line $1 never showed: $2" line_shows "$1" "$2"
+  settled
+}
 # click COL LINE [BUTTON]: press and release on a 1-based cell, SGR form;
 # click_x10 the same in the classic form.
 click() {
