@@ -323,7 +323,9 @@ std::string UsageText() {
       "Without a mode the full-screen editor runs (-U: updates YAKO.CFG without screens).\n"
       "-D<dir>: look for CONFIG.SL2 in dir first, then in SLBBS.\n";
   for (const LongOption& o : kOptions) {
-    std::string left = "  --" + std::string(o.name) + (o.value.empty() ? "" : " " + std::string(o.value));
+    std::string left = "  --";
+    left += o.name;
+    if (!o.value.empty()) left.append(" ").append(o.value);
     left.resize(std::max<size_t>(left.size() + 1, 24), ' ');
     const std::string with = !IsMode(o) && o.beside != kAnyMode ? "with " + ModesBeside(o) + ": " : "";
     const std::string usage = with + std::string(o.usage);

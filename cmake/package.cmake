@@ -1,9 +1,26 @@
-# The installed layout, for make install (cmake --install) and the Debian
-# package (make deb) alike: the editor and its help file together in
-# PREFIX/lib/yakocfg, so the help is found beside the real executable, a link
-# in PREFIX/bin, the manual page, and the copyright and changelog files.
+# The installed layout, for make install (cmake --install), make uninstall
+# and the Debian package (make deb) alike: the editor and its help file
+# together in PREFIX/lib/yakocfg, so the help is found beside the real
+# executable, a link in PREFIX/bin, the manual page, the bash completion,
+# and the copyright and changelog files.
 # CPack builds the package from these install rules; dpkg-shlibdeps works out
 # the libraries it depends on.
+#
+# Each installed file's place under the prefix, stated here once. make
+# uninstall reads these lines alone (cmake -P cmake/uninstall.cmake, no build
+# tree needed), so nothing below them is run there.
+set(YAKO_PLACE_PROGRAM lib/yakocfg/yakocfg)
+set(YAKO_PLACE_HELP lib/yakocfg/VOVEVID.ORE)
+set(YAKO_PLACE_LINK bin/yakocfg)
+set(YAKO_PLACE_MANUAL share/man/man1/yakocfg.1.gz)
+set(YAKO_PLACE_COMPLETION share/bash-completion/completions/yakocfg)
+set(YAKO_PLACE_COPYRIGHT share/doc/yakocfg/copyright)
+set(YAKO_PLACE_CHANGELOG share/doc/yakocfg/changelog.gz)
+set(YAKO_PLACES ${YAKO_PLACE_PROGRAM} ${YAKO_PLACE_HELP} ${YAKO_PLACE_LINK} ${YAKO_PLACE_MANUAL}
+  ${YAKO_PLACE_COMPLETION} ${YAKO_PLACE_COPYRIGHT} ${YAKO_PLACE_CHANGELOG})
+if(CMAKE_SCRIPT_MODE_FILE)
+  return()
+endif()
 
 set(YAKO_PACKAGE_MAINTAINER "yakocfg developers <yakocfg@example.org>"
   CACHE STRING "Maintainer field of the Debian package: Name <address>")
@@ -15,7 +32,10 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 # SOURCE_DATE_EPOCH's, for a reproducible package).
 string(TIMESTAMP YAKO_PACKAGE_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog.in ${YAKO_PACKAGE_DIR}/changelog @ONLY)
-file(CREATE_LINK ../lib/yakocfg/yakocfg ${YAKO_PACKAGE_DIR}/yakocfg SYMBOLIC)
+# The link on the PATH, relative: it points at the program wherever the prefix is.
+get_filename_component(YAKO_LINK_DIR ${YAKO_PLACE_LINK} DIRECTORY)
+file(RELATIVE_PATH YAKO_LINK_TARGET /${YAKO_LINK_DIR} /${YAKO_PLACE_PROGRAM})
+file(CREATE_LINK ${YAKO_LINK_TARGET} ${YAKO_PACKAGE_DIR}/yakocfg SYMBOLIC)
 
 # Compressed the Debian way: best compression, no name or time stamp inside.
 function(yako_gzip source target)
@@ -30,18 +50,31 @@ yako_gzip(${YAKO_PACKAGE_DIR}/changelog ${YAKO_PACKAGE_DIR}/changelog.gz)
 add_custom_target(package_contents ALL DEPENDS ${YAKO_PACKAGE_DIR}/yakocfg.1.gz ${YAKO_PACKAGE_DIR}/changelog.gz)
 add_dependencies(package_contents yakocfg helpfile completion)
 
-install(TARGETS yakocfg RUNTIME DESTINATION lib/yakocfg)
+# yako_install(FILES|PROGRAM SOURCE PLACE): the file at its place.
+function(yako_install kind source place)
+  get_filename_component(dir ${place} DIRECTORY)
+  get_filename_component(name ${place} NAME)
+  if(kind STREQUAL "PROGRAM")
+    if(NOT name STREQUAL source)
+      message(FATAL_ERROR "the program ${source} cannot be installed as ${place}")
+    endif()
+    install(TARGETS ${source} RUNTIME DESTINATION ${dir})
+  else()
+    install(FILES ${source} DESTINATION ${dir} RENAME ${name})
+  endif()
+endfunction()
+
+yako_install(PROGRAM yakocfg ${YAKO_PLACE_PROGRAM})
 # Stripped as Debian strips: no symbols, no compiler notes.
 install(CODE "execute_process(COMMAND ${CMAKE_STRIP} --remove-section=.comment --remove-section=.note
-  --strip-unneeded \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/lib/yakocfg/yakocfg\" COMMAND_ERROR_IS_FATAL ANY)")
-install(FILES ${CMAKE_BINARY_DIR}/VOVEVID.ORE DESTINATION lib/yakocfg)
-install(FILES ${YAKO_PACKAGE_DIR}/yakocfg DESTINATION bin)
-install(FILES ${YAKO_PACKAGE_DIR}/yakocfg.1.gz DESTINATION share/man/man1)
+  --strip-unneeded \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${YAKO_PLACE_PROGRAM}\" COMMAND_ERROR_IS_FATAL ANY)")
+yako_install(FILES ${CMAKE_BINARY_DIR}/VOVEVID.ORE ${YAKO_PLACE_HELP})
+yako_install(FILES ${YAKO_PACKAGE_DIR}/yakocfg ${YAKO_PLACE_LINK})
+yako_install(FILES ${YAKO_PACKAGE_DIR}/yakocfg.1.gz ${YAKO_PLACE_MANUAL})
 # Where bash-completion looks for a command's completion, by the command's name.
-install(FILES ${CMAKE_BINARY_DIR}/yakocfg.bash-completion DESTINATION share/bash-completion/completions
-  RENAME yakocfg)
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${YAKO_PACKAGE_DIR}/changelog.gz
-  DESTINATION share/doc/yakocfg)
+yako_install(FILES ${CMAKE_BINARY_DIR}/yakocfg.bash-completion ${YAKO_PLACE_COMPLETION})
+yako_install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${YAKO_PLACE_COPYRIGHT})
+yako_install(FILES ${YAKO_PACKAGE_DIR}/changelog.gz ${YAKO_PLACE_CHANGELOG})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME yakocfg)

@@ -109,8 +109,7 @@ std::string native_path(const std::string& hostpath) {
     }
     start = slash + 1;
   }
-  if (out.empty()) out = ".";
-  return out;
+  return out.empty() ? std::string(".") : out;
 }
 
 PathKind path_kind(const std::string& hostpath) {

@@ -191,7 +191,8 @@ std::string HexText(const uint8_t* bytes, size_t n) {
       std::snprintf(token, sizeof token, "%02x", bytes[i]);
       run = 1;
     }
-    out += (out.empty() ? "" : " ") + std::string(token);
+    if (!out.empty()) out += ' ';
+    out += token;
     i += run;
   }
   return out;

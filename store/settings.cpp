@@ -262,8 +262,8 @@ std::string RecordKey(std::string_view chooser) {
 
 std::string SettingKey(std::string_view screen, std::string_view record, std::string_view line) {
   std::string key(screen);
-  if (!record.empty()) key += "." + std::string(record);
-  return key + "." + std::string(line);
+  if (!record.empty()) key.append(".").append(record);
+  return key.append(".").append(line);
 }
 
 }  // namespace yako

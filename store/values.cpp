@@ -296,6 +296,14 @@ std::string ExactBytes(const Setting& s, std::string_view text, std::vector<uint
   return "";
 }
 
+// Bytes as their hex runs in braces, as a value that no word names is given.
+std::string BracedHex(const uint8_t* at, size_t n) {
+  std::string out = "{";
+  out += HexText(at, n);
+  out += '}';
+  return out;
+}
+
 }  // namespace
 
 // --- Interface ---------------------------------------------------------------------------------
@@ -341,11 +349,11 @@ std::string ExactValueText(const Setting& s, const std::vector<uint8_t>& file) {
     std::vector<uint8_t> clean;
     return CleanBytes(s, text, clean).empty() && std::equal(clean.begin(), clean.end(), at);
   };
-  if (s.kind == Kind::kLevel && !LevelFault(s, at).empty()) return "{" + HexText(at, static_cast<size_t>(s.length)) + "}";
+  if (s.kind == Kind::kLevel && !LevelFault(s, at).empty()) return BracedHex(at, static_cast<size_t>(s.length));
   // An empty path slot, as a new file has it, shows as ".\" but is given as "".
   for (const std::string& text : {shown, std::string()})
     if (gives_these_bytes(text)) return text;
-  return "{" + HexText(at, static_cast<size_t>(s.length)) + "}";
+  return BracedHex(at, static_cast<size_t>(s.length));
 }
 
 std::string PutValue(const Setting& s, std::string_view text, std::vector<uint8_t>& file) {
@@ -385,7 +393,10 @@ std::string OfferedValues(const Setting& s) {
     default: break;
   }
   std::string words;
-  for (int k = 0; k < s.words->count; ++k) words += (k ? "|" : "") + std::string(s.words->word[k]);
+  for (int k = 0; k < s.words->count; ++k) {
+    if (k) words += '|';
+    words += s.words->word[k];
+  }
   return words;
 }
 

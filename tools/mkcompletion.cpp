@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "app/cmdline.h"
@@ -23,7 +24,7 @@ std::string KeysAndSections() {
       all.insert(key.substr(0, dot));
   }
   std::string words;
-  for (const std::string& w : all) words += (words.empty() ? "" : " ") + w;
+  for (const std::string& w : all) words.append(words.empty() ? "" : " ").append(w);
   return words;
 }
 
@@ -32,7 +33,7 @@ std::string KeysAndSections() {
 std::string ValueBranches() {
   std::map<const yako::WordList*, std::string> keys;
   for (const yako::Setting& s : yako::Settings())
-    if (s.words) keys[s.words] += (keys[s.words].empty() ? "" : "|") + std::string(s.key);
+    if (s.words) keys[s.words].append(keys[s.words].empty() ? "" : "|").append(s.key);
   std::string branches;
   for (const auto& [words, pattern] : keys) {
     std::string list;
@@ -42,7 +43,7 @@ std::string ValueBranches() {
       for (const char* c = words->word[k]; *c; ++c)
         list += *c == '\'' ? std::string("\\\\\\'") : *c == '\\' ? std::string("\\\\\\\\") : std::string(1, *c);
     }
-    branches += "      " + pattern + ") values=$'" + list + "' ;;\n";
+    branches.append("      ").append(pattern).append(") values=$'").append(list).append("' ;;\n");
   }
   return branches;
 }
@@ -50,7 +51,7 @@ std::string ValueBranches() {
 std::string SettingKeys() {
   std::string words;
   for (const yako::Setting& s : yako::Settings())
-    if (s.kind != yako::Kind::kUnused) words += (words.empty() ? "" : " ") + std::string(s.key);
+    if (s.kind != yako::Kind::kUnused) words.append(words.empty() ? "" : " ").append(s.key);
   return words;
 }
 
@@ -61,7 +62,7 @@ template <typename Choice>
 std::string OptionsWhere(Choice chosen) {
   std::string pattern;
   for (const yako::OptionInfo& o : yako::LongOptions())
-    if (chosen(o)) pattern += (pattern.empty() ? "--" : "|--") + std::string(o.name);
+    if (chosen(o)) pattern.append(pattern.empty() ? "--" : "|--").append(o.name);
   if (pattern.empty()) {
     std::fprintf(stderr, "mkcompletion: a branch of the completion matches no long option\n");
     std::exit(1);
@@ -75,8 +76,9 @@ std::string OptionsCompleting(yako::Completes what) {
 
 std::string Script() {
   std::string options;
-  for (const yako::OptionInfo& o : yako::LongOptions()) options += (options.empty() ? "--" : " --") + std::string(o.name);
-  std::string s =
+  for (const yako::OptionInfo& o : yako::LongOptions()) options.append(options.empty() ? "--" : " --").append(o.name);
+  std::ostringstream s;
+  s <<
       "# bash completion of yakocfg: the long options, keys after --get, --set, --reset and --keys,\n"
       "# a setting's values after KEY=, files, backups kept and the numbers of the backups there are.\n"
       "# Made by the build from yakocfg's tables of options and settings.\n"
@@ -86,7 +88,7 @@ std::string Script() {
       "# The values of a setting that takes words, after KEY=: those the word so far begins.\n"
       "_yakocfg_values() {\n"
       "  local key=${1%%=*} given=${1#*=} values= IFS=$'\\n'\n"
-      "  case ${key,,} in\n" + ValueBranches() +
+      "  case ${key,,} in\n" << ValueBranches() <<
       "  esac\n"
       "  COMPREPLY=($(compgen -W \"$values\" -- \"$given\"))\n"
       "  # Without \"=\" among the word breaks the whole word is replaced, key and all.\n"
@@ -115,9 +117,9 @@ std::string Script() {
       "  if [[ $cur == = ]]; then word=$prev=\n"
       "  elif [[ $prev == = ]] && ((COMP_CWORD > 1)); then word=${COMP_WORDS[COMP_CWORD-2]}=$cur\n"
       "  fi\n"
-      "  local options='" + options + "'\n"
-      "  local keys='" + KeysAndSections() + "'\n"
-      "  local settings='" + SettingKeys() + "'\n"
+      "  local options='" << options << "'\n"
+      "  local keys='" << KeysAndSections() << "'\n"
+      "  local settings='" << SettingKeys() << "'\n"
       "  COMPREPLY=()\n"
       "  case $word in\n"
       "    --backups=*)\n"
@@ -132,28 +134,28 @@ std::string Script() {
       // value is already given), which may stand between a mode and its values.
       "  for ((i = COMP_CWORD - 1; i > 0; i--)); do\n"
       "    case ${COMP_WORDS[i]} in\n"
-      "      " + OptionsWhere([](const yako::OptionInfo& o) { return o.value.empty(); }) + ") continue ;;\n"
-      "      " + OptionsWhere([](const yako::OptionInfo& o) { return o.beside_mode; }) + ")\n"
+      "      " << OptionsWhere([](const yako::OptionInfo& o) { return o.value.empty(); }) << ") continue ;;\n"
+      "      " << OptionsWhere([](const yako::OptionInfo& o) { return o.beside_mode; }) << ")\n"
       "        ((i == COMP_CWORD - 1)) && { mode=${COMP_WORDS[i]}; break; } ;;\n"
       "      --*) mode=${COMP_WORDS[i]}; break ;;\n"
       "    esac\n"
       "  done\n"
       "  case $mode in\n"
-      "    " + OptionsCompleting(yako::Completes::kFiles) + ") _yakocfg_files \"$cur\" ;;\n"
-      "    " + OptionsCompleting(yako::Completes::kKeys) + ") COMPREPLY=($(compgen -W \"$keys\" -- \"$cur\")) ;;\n"
-      "    " + OptionsCompleting(yako::Completes::kAssignments) + ")\n"
+      "    " << OptionsCompleting(yako::Completes::kFiles) << ") _yakocfg_files \"$cur\" ;;\n"
+      "    " << OptionsCompleting(yako::Completes::kKeys) << ") COMPREPLY=($(compgen -W \"$keys\" -- \"$cur\")) ;;\n"
+      "    " << OptionsCompleting(yako::Completes::kAssignments) << ")\n"
       "      if [[ $word == *=* ]]; then _yakocfg_values \"$word\"; return 0; fi\n"
       "      COMPREPLY=($(compgen -S = -W \"$settings\" -- \"$cur\"))\n"
       "      compopt -o nospace 2>/dev/null ;;\n"
-      "    " + OptionsCompleting(yako::Completes::kBackupsKept) + ")\n"
+      "    " << OptionsCompleting(yako::Completes::kBackupsKept) << ")\n"
       "      [[ $prev == \"$mode\" ]] && COMPREPLY=($(compgen -W '0 1 2 3 4 5 6 7 8 9' -- \"$cur\")) ;;\n"
-      "    " + OptionsCompleting(yako::Completes::kBackupNumber) + ")\n"
+      "    " << OptionsCompleting(yako::Completes::kBackupNumber) << ")\n"
       "      [[ $prev == \"$mode\" ]] && _yakocfg_backups \"$cur\" ;;\n"
       "  esac\n"
       "  return 0\n"
       "}\n"
       "complete -F _yakocfg yakocfg\n";
-  return s;
+  return s.str();
 }
 
 }  // namespace

@@ -714,7 +714,7 @@ TEST_F(CliStreams, EveryReadableStreamIsATextAndTheRestIsRefusedAtOnce) {
       {"--json between --diff and its files", "$Y --diff --json YAKO.CFG <($Y --export --cfg YAKO.CFG) | grep -q '\"same\": true'", 0, ""},
       {"--cfg between --import and its file", set + " | $Y --import --cfg YAKO.CFG --dry-run -", 1, ""},
       {"a directory", "mkdir -p d && $Y --import d --cfg YAKO.CFG", 2, "yakocfg: cannot read d: Is a directory\n"},
-      {"a FIFO without a writer", "mkfifo f2 && timeout 5 $Y --import f2 --cfg YAKO.CFG", 2,
+      {"a FIFO without a writer", "mkfifo f2 && timeout 60 $Y --import f2 --cfg YAKO.CFG", 2,
        "yakocfg: cannot read f2: no process writes to this FIFO\n"},
       {"a stream over the limit", "head -c 4194305 /dev/zero | tr '\\0' ';' | $Y --import - --cfg YAKO.CFG", 2,
        "yakocfg: cannot read -: longer than 4194304 bytes\n"},

@@ -87,7 +87,7 @@ keys Escape
 wait_for "exit=1"
 
 # The board as text, without a terminal.
-(cd "$WORK/board" && timeout 10 "$ROOT/usr/bin/yakocfg" -D. --export) </dev/null >"$WORK/export.txt" 2>"$WORK/export.err"
+(cd "$WORK/board" && timeout 60 "$ROOT/usr/bin/yakocfg" -D. --export) </dev/null >"$WORK/export.txt" 2>"$WORK/export.err"
 rc=$?
 [ $rc = 0 ] || fail "--export ended with $rc: $(cat "$WORK/export.err")"
 head -1 "$WORK/export.txt" | grep -q '^; YAKO.CFG text form [0-9]' || fail "--export first line: $(head -1 "$WORK/export.txt")"

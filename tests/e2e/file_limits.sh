@@ -17,11 +17,15 @@ cp "$BUILD/yakocfg" "$WORK/bin/yakocfg"
 mkfifo "$WORK/bin/VOVEVID.ORE"
 EDITOR_PROGRAM="$WORK/bin/yakocfg" run_editor
 wait_for "Parlorama Configuration Menu"
-keys F1
-sleep 0.3
+# F1 then B: keys are taken in order, so once B's screen is open F1 has been
+# taken, and showed no help (a help box would have taken the B).
+keys F1 b
+wait_for "Y.A.K.O. Global Preferences Setup"
 screen | grep -qF "Press any key to continue" && fail "help shown from a FIFO"
 keys Escape
-wait_for "exit=1" 5
+wait_for "Press ESC or Right Button to Exit"
+keys Escape
+wait_for "exit=1"
 [ -p "$WORK/bin/VOVEVID.ORE" ] || fail "the FIFO is gone"
 
 # ulimit -f 2: 1 KiB in blocks of 512 bytes (dash), 2 KiB in blocks of 1024
@@ -35,6 +39,7 @@ keys Escape
 wait_for "Filespec = DATA\\YAKO.CFG"
 screen | grep -qF "Error:: File too large" || fail "no report of the failed write"
 [ "$(pane '#{alternate_on}')" = 0 ] || fail "report not on the normal terminal"
+wait_for_key
 screen | grep -qF "exit=" && fail "did not wait for a key after the report"
 keys Enter
 wait_for "exit=1"

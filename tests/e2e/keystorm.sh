@@ -31,6 +31,8 @@ names=(Up Down Left Right Home End IC DC PPage NPage F1 F2 F3 F4 F5 F7 F10 F11 F
        Enter Enter BSpace BSpace Tab BTab Space Space Space C-u C-e M-x M-1 Escape)
 letters=(a b c d e f g h i j k l m n A B C D E F G H M N x y z 0 1 5 9 . - \\ :)
 batch=()
+# The storm goes out in batches a little apart, as typing comes: a pace of
+# the input, not a wait for anything (what is checked holds at any pace).
 flush() {
   [ ${#batch[@]} -gt 0 ] && tm send-keys -t t "${batch[@]}"
   batch=()
@@ -66,16 +68,16 @@ for ((i = 0; i < COUNT; i++)); do
 done
 flush
 
-# Let the storm settle, then leave every screen and stop the loop.
+# The storm over, leave every screen and stop the loop: Esc after Esc until
+# the loop says it has ended.
 tm resize-window -t t -x 80 -y 25
-sleep 0.5
 rm -f "$WORK/go"
-for ((i = 0; i < 40; i++)); do
-  screen | grep -q storm-over && break
+end=$((SECONDS + HANG))
+until shows storm-over; do
+  [ "$SECONDS" -lt "$end" ] || fail "the editor did not leave after the storm"
   tm send-keys -t t Escape
   sleep 0.1
 done
-wait_for "storm-over" 15
 
 runs=$(wc -l <"$WORK/exits")
 bad=$(grep -cv '^1$' "$WORK/exits")

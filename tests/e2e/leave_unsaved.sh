@@ -54,11 +54,8 @@ col=${#pre}
 [ "$(pane '#{cursor_y},#{cursor_x}')" = "12,$((col + 5))" ] ||
   fail "cursor at $(pane '#{cursor_y},#{cursor_x}') while asking, expected 12,$((col + 5))"
 keys n
-for ((i = 0; i < 100; i++)); do
-  line 13 | grep -qF "$QUESTION" || break
-  sleep 0.02
-done
-line 13 | grep -qF "$QUESTION" && fail "N did not close the box"
+box_closed() { ! line_shows 13 "$QUESTION"; }
+wait_until "$HANG" "N did not close the box" box_closed
 [ "$(line 24)" = "                        Press ESC or Right Button to Exit" ] || fail "N left the menu"
 # Y leaves without saving.
 keys F10

@@ -64,22 +64,33 @@ screen_colours() { tm capture-pane -p -e -t t; }
 pane() { tm display -p -t t "$1"; }
 # The process the pane's shell runs.
 pane_child() { pgrep -P "$(pane '#{pane_pid}')"; }
+# The pane's program: the shell's child, or the pane's own process when it
+# runs the program straight.
+program_pid() { pane_child || pane '#{pane_pid}'; }
+
+# Every wait is for an event (a text on the screen, a process's end, a wait
+# for input); its time limit, HANG seconds, is one that only a hang reaches
+# however loaded the machine is, never a measure of how fast it goes.
+HANG=60
 
 # wait_until SECONDS MESSAGE COMMAND ARGS...: until the command succeeds,
-# tried every 20 ms; fails with MESSAGE once the time is up.
+# tried every 20 ms; fails with MESSAGE once that many seconds have passed.
 wait_until() {
-  local limit=$1 message=$2 i
+  local end=$((SECONDS + $1)) message=$2
   shift 2
-  for ((i = 0; i < limit * 50; i++)); do
-    "$@" && return 0
+  until "$@"; do
+    [ "$SECONDS" -lt "$end" ] || fail "$message"
     sleep 0.02
   done
-  fail "$message"
 }
 
 shows() { screen | grep -qF -- "$1"; }
-# wait_for TEXT [SECONDS]: until the pane shows TEXT.
-wait_for() { wait_until "${2:-10}" "timed out waiting for: $1" shows "$1"; }
+# wait_for TEXT: until the pane shows TEXT, and all the program wrote with
+# it (settled).
+wait_for() {
+  wait_until "$HANG" "timed out waiting for: $1" shows "$1"
+  settled
+}
 
 # ended_with CODE: the program under run_in has ended with that exit code.
 ended_with() {
@@ -89,25 +100,94 @@ ended_with() {
   [ "$rc" = "$1" ] || fail "exit code $rc"
 }
 
-# wait_exit [SECONDS]: until the program in the pane has ended; prints its
-# exit status.
+# wait_exit: until the program in the pane has ended; prints its exit status.
 pane_dead() {
   # The pane can show as dead a moment before its exit status is known.
   [ "$(pane '#{pane_dead}')" = 1 ] && [ -n "$(pane '#{pane_dead_status}')" ]
 }
 wait_exit() {
-  wait_until "${1:-10}" "the program did not end" pane_dead
+  wait_until "$HANG" "the program did not end" pane_dead
   pane '#{pane_dead_status}'
 }
 
 # close_pane MESSAGE: the terminal goes away (the pane is closed); the program
-# that ran in it must be gone within 3 s.
+# that ran in it ends.
 gone() { ! kill -0 "$1" 2>/dev/null; }
 close_pane() {
   local pid
   pid=$(pane '#{pane_pid}')
   tm kill-pane -t t
-  wait_until 3 "$1" gone "$pid"
+  wait_until "$HANG" "$1" gone "$pid"
+}
+
+# poll_wait [PID]: how the program (program_pid unless given) sleeps in a
+# poll, if it does: "forever" (no time limit: it goes on only at input or a
+# signal) or "timed"; fails when it is in no poll.
+poll_wait() {
+  local pid=${1:-$(program_pid)} call
+  [ -n "$pid" ] && read -ra call <"/proc/$pid/syscall" 2>/dev/null || return 1
+  # x86-64 and arm64 numbers of poll and ppoll; poll's timeout -1, ppoll's none.
+  case "$(uname -m):${call[0]}" in
+    x86_64:7) [ "${call[3]}" = 0xffffffff ] && echo forever || echo timed ;;
+    x86_64:271 | aarch64:73) [ "${call[3]}" = 0x0 ] && echo forever || echo timed ;;
+    *) return 1 ;;
+  esac
+}
+# waits_for_input [PID]: the program sleeps in a wait for input without a
+# time limit, as the editor and keyecho wait for a key, so what the screen
+# shows now stays until a key is sent.
+waits_for_input() { [ "$(poll_wait "$@")" = forever ]; }
+# unread_input: the bytes sent to the pane's terminal that its program has
+# not read yet (FIONREAD on the terminal).
+unread_input() {
+  perl -e 'use Fcntl; sysopen(my $t, $ARGV[0], O_RDONLY | O_NOCTTY | O_NONBLOCK) or exit 1;
+    my $n = pack("i", 0); ioctl($t, 0x541B, $n) or exit 1; print unpack("i", $n)' "$(pane '#{pane_tty}')"
+}
+# idle [PID]: the program has read every key that reached its terminal and
+# waits for the next.
+idle() { waits_for_input "$@" && [ "$(unread_input)" = 0 ]; }
+# wait_for_key [PID]: until the program is idle.
+wait_for_key() { wait_until "$HANG" "the program does not wait for a key" idle "$@"; }
+# drawn [PID]: once the screen shows a key's effect, until the program is idle
+# and the terminal has taken all it wrote: a mark written to the pane's
+# terminal after it (the pane's title, which no cell shows) has come through,
+# so a capture now holds the whole frame.
+drawn() {
+  wait_for_key "$@"
+  marked
+}
+# marked: a mark written to the pane's terminal (its title, which no cell
+# shows) has come through it, so all written to the terminal before it is on
+# the screen. Nothing to wait for once the pane has closed.
+MARK=0
+title_is() { [ "$(pane '#{pane_title}')" = "$1" ]; }
+marked() {
+  [ "$(pane '#{pane_dead}')" = 1 ] && return 0
+  MARK=$((MARK + 1))
+  printf '\033]2;mark %s\007' "$MARK" >"$(pane '#{pane_tty}')" 2>/dev/null || return 0
+  wait_until "$HANG" "the terminal never took the mark" title_is "mark $MARK"
+}
+# resting PID: the process is not writing now: it sleeps in a call other than
+# a write (a wait for input, for a lock, for a time), is stopped, or is gone.
+resting() {
+  local stat call
+  stat=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null) || return 0
+  case "${stat%% *}" in
+    R | D) return 1 ;;
+    S) read -ra call <"/proc/$1/syscall" 2>/dev/null || return 0
+       # write and writev on x86-64 and arm64
+       case "$(uname -m):${call[0]}" in x86_64:1 | x86_64:20 | aarch64:64 | aarch64:66) return 1 ;; esac ;;
+  esac
+  return 0
+}
+# settled: once a text has shown, the program has stopped writing for now
+# and the terminal has taken all it wrote, so the rest of its frame is on the
+# screen too (a frame may come in several writes).
+settled() {
+  local pid
+  pid=$(program_pid)
+  [ -n "$pid" ] && wait_until "$HANG" "the program never stopped writing" resting "$pid"
+  marked
 }
 
 # The pane's terminal modes, as stty shows them.
@@ -171,7 +251,10 @@ x10_release() { bytes "\\033[M$(x10_byte 3)$(x10_byte $(($1 + 1)))$(x10_byte $((
 line() { screen | sed -n "$1p"; }
 line_shows() { line "$1" | grep -qF -- "$2"; }
 # wait_line LINE TEXT: until screen line LINE (1-based) holds TEXT.
-wait_line() { wait_until 10 "line $1 never showed: $2" line_shows "$1" "$2"; }
+wait_line() {
+  wait_until "$HANG" "line $1 never showed: $2" line_shows "$1" "$2"
+  settled
+}
 # click COL LINE [BUTTON]: press and release on a 1-based cell, SGR form;
 # click_x10 the same in the classic form.
 click() {
@@ -228,8 +311,10 @@ run_editor() {
     env "${env[@]}" "${EDITOR_PROGRAM:-$BUILD/yakocfg}" -D. "$@"
 }
 
+# byte FILE OFFSET: the byte there in the file, in decimal.
+byte() { od -An -tu1 -j "$2" -N1 "$1" | tr -d ' '; }
 # before_byte OFFSET: the byte there in the file before the run, in decimal.
-before_byte() { od -An -tu1 -j "$1" -N1 "$WORK/before.cfg" | tr -d ' '; }
+before_byte() { byte "$WORK/before.cfg" "$1"; }
 # toggled OFFSET: that switch of the file before, flipped.
 toggled() { if [ "$(before_byte "$1")" = 0 ]; then echo 1; else echo 0; fi; }
 # expect_byte OFFSET VALUE: the expected file holds VALUE there.

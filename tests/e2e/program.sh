@@ -9,7 +9,7 @@ OLD=946684800  # 1 January 2000
 
 # The highlight bar stands on this line (a coloured background under the item).
 bar_on() { screen_colours | sed -n "$1p" | grep -q $'\033\\[\\(4[1-7]\\|10[0-7]\\)m'; }
-wait_bar() { wait_until 5 "$2" bar_on "$1"; }
+wait_bar() { wait_until "$HANG" "$2" bar_on "$1"; }
 # The editor on the board with a YAKO.CFG of zeros each time, so the image
 # holds the read's fix-ups the file lacks and every way out must save. (A
 # file the start-up makes holds them already.)
@@ -46,22 +46,19 @@ wait_bar 7 "Down did not move the bar to B"
 bar_on 6 && fail "Down left the bar on A"
 keys Up
 wait_bar 6 "Up did not bring the bar back to A"
-# A letter opens its item (a screen not built yet opens nothing); back in
-# the menu the bar has stayed.
+# A letter opens its item; back in the menu the bar has stayed.
 keys b
-sleep 0.2
-screen | grep -qF "Y.A.K.O. Global Preferences Setup" && keys Escape
+wait_for "Y.A.K.O. Global Preferences Setup"
+keys Escape
 wait_for "Press ESC or Right Button to Exit"
 bar_on 6 || fail "the bar moved after a letter"
 # A click on item C selects and opens it; a right click (Esc) leaves a
 # screen; back in the menu the bar is on C.
 sgr_press 30 7 0
 sgr_release 30 7 0
-sleep 0.2
-if screen | grep -qF "Y.A.K.O. Public/Private Room Configuration"; then
-  x10_press 30 12 2
-  x10_release 30 12
-fi
+wait_for "Y.A.K.O. Public/Private Room Configuration"
+x10_press 30 12 2
+x10_release 30 12
 wait_for "Press ESC or Right Button to Exit"
 bar_on 8 || fail "the clicked item C is not highlighted after its screen"
 bar_on 6 && fail "the bar stayed on A after the click on C"
@@ -94,7 +91,7 @@ for sig in HUP TERM; do
   menu_shown
   mark_old
   kill -"$sig" "$(pane_child)"
-  wait_for "exit=1" 5
+  wait_for "exit=1"
   written "SIG$sig"
 done
 

@@ -30,9 +30,11 @@ keys c h a t . a c t Enter
 wait_for "filename ........... CHAT.ACT"
 keys m                  # the room colours screen of this record
 wait_for "Y.A.K.O. Public/Private Room Colors"
+colour0=$(line 3) colour1=$(line 4)
 keys a                  # colour 0 one step on
+wait_until "$HANG" "A did not step colour 0" eval '[ "$(line 3)" != "$colour0" ]'
 x10_press 50 3 0; x10_release 50 3 0  # a click on line 4: colour 1 one step on
-sleep 0.2
+wait_until "$HANG" "the click did not step colour 1" eval '[ "$(line 4)" != "$colour1" ]'
 keys Escape
 wait_for "Y.A.K.O. Public/Private Room Configuration"
 keys Escape

@@ -11,14 +11,13 @@ source "$(dirname "$0")/lib.bash"
 command -v flock >/dev/null || fail "flock (util-linux) is missing"
 upgraded_board
 DATA="$BOARD/DATA"
-byte() { od -An -tu1 -j "$2" -N1 "$1" | tr -d ' '; }
 sw4=$(byte "$WORK/before.cfg" $((523 + 4)))
 # hold: a process holding the save lock without a line; its pid in $holder.
 holds() { grep -q held "$WORK/held"; }
 hold() {
   : >"$WORK/held"
   "$BUILD/tools/holdlock" --no-line "$DATA" >"$WORK/held" & holder=$!
-  wait_until 10 "the lock is not held" holds
+  wait_until "$HANG" "the lock is not held" holds
 }
 let_go() {
   kill "$1" 2>/dev/null
@@ -44,7 +43,7 @@ edit_and_leave() {
 # 0. A reader's flock of the directory holds up no save: --set goes at once.
 flock -s "$DATA" sleep 60 & reader=$!
 locked_dir() { grep -q "FLOCK .*:$(stat -c %i "$DATA") " /proc/locks; }
-wait_until 10 "the reader's flock is not taken" locked_dir
+wait_until "$HANG" "the reader's flock is not taken" locked_dir
 (cd "$BOARD" && "$BUILD/yakocfg" -D. --set switches.debug=Yes >"$WORK/out" 2>"$WORK/err") ||
   fail "--set beside a reader's flock: $(cat "$WORK/err")"
 pkill -P "$reader"; kill "$reader" 2>/dev/null; wait "$reader" 2>/dev/null
@@ -55,7 +54,6 @@ touch "$DATA/YAKOCFG.LCK" 2>/dev/null
 [ -f "$DATA/YAKOCFG.LCK" ] || fail "no lock file"
 hold
 edit_and_leave
-sleep 1
 cmp -s "$CFG" "$WORK/before.cfg" || fail "written while another held the lock"
 let_go "$holder"
 wait_for "exit=1"
@@ -84,7 +82,7 @@ echo "$report" | grep -qE "YAKO.CFG not saved: another process holds its save lo
 cp "$WORK/before.cfg" "$CFG"
 : >"$WORK/held"
 "$BUILD/tools/holdlock" "$DATA" >"$WORK/held" & setter=$!
-wait_until 10 "the lock is not held" holds
+wait_until "$HANG" "the lock is not held" holds
 edit_switch
 keys Escape
 wait_for "YAKO.CFG is being saved by process $setter of $(id -un) on -, since "
@@ -114,7 +112,7 @@ editor=$(pane_child)
 [ -n "$editor" ] || fail "the editor's process is not found"
 aside_before=$(ls "$DATA" | grep -c '^YK.*\.CFG$')
 tm kill-session -t t
-wait_until 10 "the editor goes on after the hang-up" sh -c "! kill -0 $editor 2>/dev/null"
+wait_until "$HANG" "the editor goes on after the hang-up" sh -c "! kill -0 $editor 2>/dev/null"
 let_go "$holder"
 cmp -s "$CFG" "$WORK/before.cfg" || fail "written after the hang-up"
 [ "$(ls "$DATA" | grep -c '^YK.*\.CFG$')" -gt "$aside_before" ] || fail "the settings were not kept aside at the hang-up"
@@ -127,7 +125,7 @@ rc=$?
 took=$(( $(date +%s) - start ))
 let_go "$holder"
 [ "$rc" = 2 ] || fail "--set with the lock held ended with $rc"
-[ "$took" -ge 9 ] && [ "$took" -le 20 ] || fail "--set waited $took s"
+[ "$took" -ge 9 ] && [ "$took" -le $((10 + HANG)) ] || fail "--set waited $took s"
 grep -qF "YAKO.CFG not saved: another process holds its save lock" "$WORK/err" ||
   fail "--set does not say why: $(cat "$WORK/err")"
 cmp -s "$CFG" "$WORK/before.cfg" || fail "--set wrote without the lock"

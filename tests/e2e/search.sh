@@ -12,6 +12,9 @@ before=$(get colors.default.whisper)
 [ -n "$before" ] || fail "no value of colors.default.whisper"
 [ "$(get public.room_c.use_default)" = Yes ] || fail "the demo's room C no longer uses the defaults"
 
+cursor_on() { [ "$(pane '#{cursor_y}')" = "$1" ]; }
+screen_is() { [ "$(screen)" = "$1" ]; }
+
 run_editor
 wait_for "Press ESC or Right Button to Exit"
 
@@ -43,12 +46,13 @@ line_shows 6 '... > Default Settings > M. Room Colors > E. Whisper text color' |
   fail "the second result"
 keys Down
 # The cursor follows the chosen result.
-wait_until 10 "the cursor did not follow Down" test "$(pane '#{cursor_y}')" = 5
+wait_until "$HANG" "the cursor did not follow Down" cursor_on 5
 keys Enter
 wait_line 1 "Y.A.K.O. Public/Private Room Colors"
 line_shows 7 "E.  Whisper text color" || fail "no colour row E"
+colour=$(line 7)
 keys Space
-sleep 0.2
+wait_until "$HANG" "Space did not step the colour" eval '[ "$(line 7)" != "$colour" ]'
 keys Escape
 wait_line 1 "Y.A.K.O. Public/Private Room Configuration"
 line_shows 3 "Default Settings" || fail "the record in hand is not the Default Settings"
@@ -81,9 +85,9 @@ menu=$(screen)
 keys /
 wait_line 3 "Find a setting:"
 keys Escape
-wait_until 10 "Esc did not put the menu back" test "$(screen)" = "$menu"
+wait_until "$HANG" "Esc did not put the menu back" screen_is "$menu"
 # ... and the cursor back on the highlighted item A (line 6).
-wait_until 10 "the cursor did not go back to the menu's item" test "$(pane '#{cursor_y}')" = 5
+wait_until "$HANG" "the cursor did not go back to the menu's item" cursor_on 5
 keys Escape
 wait_for "exit=1"
 

@@ -6,21 +6,10 @@ source "$(dirname "$0")/lib.bash"
 
 upgraded_board
 
-# settle: until the screen stays the same for a tenth of a second.
-settle() {
-  local a b i
-  a=$(screen_colours)
-  for ((i = 0; i < 50; i++)); do
-    sleep 0.1
-    b=$(screen_colours)
-    [ "$a" = "$b" ] && return 0
-    a=$b
-  done
-  fail "the screen did not settle"
-}
-# shot NAME: lines 1 to 24 with their colours, and the cursor, as $WORK/ROWS.NAME.
+# shot NAME: lines 1 to 24 with their colours, and the cursor, as
+# $WORK/ROWS.NAME, once the whole frame is drawn.
 shot() {
-  settle
+  drawn
   { screen_colours | head -24; pane 'cursor #{cursor_x},#{cursor_y}'; } >"$WORK/$rows.$1"
 }
 menu() { wait_line 24 "Press ESC or Right Button to Exit"; }

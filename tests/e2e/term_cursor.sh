@@ -50,18 +50,23 @@ MONO=0
 # in "continue..."). LINE "prompt" stands for the line of the help's prompt,
 # wherever the entry's length puts it.
 prompt_line() { screen | grep -nF "Press any key to continue..." | head -1 | cut -d: -f1; }
+# cursor_at LINE MARKED: as step wants it now ($at: the line, $got: what is).
+cursor_at() {
+  at=$1
+  [ "$at" = prompt ] && at=$(prompt_line)
+  got="$(cursor_line) $(marked_line)"
+  [[ "$got" == "$at "*"$2"* ]]
+}
 step() {
   press "$1"
-  local i got="" line=$2
-  for ((i = 0; i < 250; i++)); do
-    [ "$line" = prompt ] && set -- "$1" "$(prompt_line)" "$3"
-    got="$(cursor_line) $(marked_line)"
-    [[ "$got" == "$2 "*"$3"* ]] && break
+  local end=$((SECONDS + HANG))
+  until cursor_at "$2" "$3"; do
+    [ "$SECONDS" -lt "$end" ] || fail "after $1: cursor on line $at at '$3' expected; got line $got"
     sleep 0.02
   done
-  [[ "$got" == "$2 "*"$3"* ]] || fail "after $1: cursor on line $2 at '$3' expected; got line $got"
   [ "$MONO" = 1 ] || return 0
-  local want="$2 "
+  drawn
+  local want="$at "
   [[ "$3" == *"continue...|"* ]] && want=""
   [ "$(reversed_lines)" = "$want" ] || fail "after $1 (--mono): reverse video on lines '$(reversed_lines)', expected '$want'"
 }

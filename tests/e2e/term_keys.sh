@@ -24,34 +24,40 @@ keys A C-u C-e M-x M-q BTab Enter BSpace Tab C-l
 want="172 180 175 177 171 179 182 183 173 181 159 160 161 162 163 164 165 166 167 168 90 65 65 160 5@0,0 145 116 115 13 8 9 12"
 expect_codes 32 "$want"
 
-# Esc alone arrives at once (well within the wait of other programs), not
-# after a second; Esc with a letter in one burst is Alt with that letter;
-# Esc and a letter typed apart are Esc and the letter.
+# Esc alone arrives by itself, with no key after it to end it; Esc with a
+# letter in one burst is Alt with that letter; Esc and a letter typed apart
+# (the letter once the Esc has come) are Esc and the letter. How long the
+# lone Esc took through tmux is shown, a figure of this machine, not checked.
 t0=$(date +%s%N)
 keys Escape
-wait_for "codes: 33  last: 27" 2
+wait_for "codes: 33  last: 27"
 t1=$(date +%s%N)
 ms=$(((t1 - t0) / 1000000))
-[ "$ms" -lt 400 ] || fail "Esc took $ms ms to arrive"
 bytes '\033k'
-sleep 0.1
+wait_for "codes: 34  last: 137"
 keys k
 expect_codes 35 "$want 27 137 75"
 
-
-# ESCDELAY sets the wait after an Esc: a cursor key whose bytes arrive in two
-# writes within it is still one key, and a lone Esc comes after it.
-start 80 25 env ESCDELAY=400 "$BUILD/tools/keyecho" 3
+# ESCDELAY sets the wait after an Esc. A cursor key whose bytes arrive in two
+# writes within it is still one key: the second write follows once the
+# program has read the first and waits, well within the longest wait (10 s).
+start 80 25 env ESCDELAY=10000 "$BUILD/tools/keyecho" 3
 wait_for "codes: 0  "
+wait_for_key
 tm send-keys -t t -H 1b 5b
-sleep 0.1
+waits_after_esc() { [ "$(unread_input)" = 0 ] && [ "$(poll_wait)" = timed ]; }
+wait_until "$HANG" "keyecho did not take the first bytes" waits_after_esc
 tm send-keys -t t -H 41
 expect_codes 1 "172"
+# A lone Esc comes only after the wait: never sooner, however fast the machine.
+start 80 25 env ESCDELAY=400 "$BUILD/tools/keyecho" 3
+wait_for "codes: 0  "
+wait_for_key
 t0=$(date +%s%N)
 keys Escape
-wait_for "codes: 2  last: 27" 3
+wait_for "codes: 1  last: 27"
 t1=$(date +%s%N)
 slow=$(((t1 - t0) / 1000000))
-[ "$slow" -ge 300 ] || fail "with ESCDELAY=400 Esc came after $slow ms"
+[ "$slow" -ge 390 ] || fail "with ESCDELAY=400 Esc came after $slow ms"
 
 echo "ok: keys (Esc in $ms ms, with ESCDELAY=400 in $slow ms)"

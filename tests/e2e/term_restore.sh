@@ -34,7 +34,7 @@ for sig in TERM HUP INT; do
   keys x
   wait_for "codes: 1  "
   kill -"$sig" "$ECHO_PID"
-  wait_for "exit=0" 5
+  wait_for "exit=0"
   screen | grep -qF "keyecho: 88 27" || fail "SIG$sig: did not leave by Esc"
   given_back "SIG$sig"
 done
@@ -44,7 +44,7 @@ done
 for sig in SEGV:139 USR1:138 ALRM:142 PIPE:141; do
   start_echo
   kill -"${sig%:*}" "$ECHO_PID"
-  wait_for "exit=${sig#*:}" 5
+  wait_for "exit=${sig#*:}"
   given_back "SIG${sig%:*}"
 done
 
@@ -59,7 +59,7 @@ ECHO_PID=$(pane_child)
 keys y
 wait_for "codes: 1  "
 kill -TSTP "$ECHO_PID"
-wait_for "Stopped" 5
+wait_for "Stopped"
 given_back "stopped"
 tm send-keys -t t fg Enter
 wait_for "codes: 1  last: 89"
@@ -67,7 +67,7 @@ wait_for "codes: 1  last: 89"
 keys z
 expect_codes 2 "89 90"
 kill -STOP "$ECHO_PID"
-wait_for "Stopped" 5
+wait_for "Stopped"
 tm send-keys -t t fg Enter
 wait_for "codes: 2  last: 90"
 screen | grep -q "Stopped\|fg" && fail "screen not drawn again whole after SIGSTOP and fg"

@@ -8,7 +8,7 @@ make_board
 # and output); prints its exit status once it has ended by itself.
 run() {
   run_editor -- "$@"
-  wait_for "exit=" 5
+  wait_for "exit="
   [ "$(pane '#{alternate_on}')" = 0 ] || fail "a full screen was opened by $*"
   screen | grep -o 'exit=[0-9]*'
 }

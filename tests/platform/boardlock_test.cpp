@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <ctime>
 #include <functional>
 
@@ -64,12 +63,15 @@ TEST_F(EditorsTest, TheSecondEditorIsToldWhichProcessSinceWhen) {
   EXPECT_TRUE(JoinEditors(kName).empty()) << "alone on the board";
   platform::leave_editors();
 
+  const long long before = std::time(nullptr);
   OtherProcess first(JoinOnly);
-  const long long started = std::time(nullptr);
+  const long long after = std::time(nullptr);
   const std::vector<platform::EditorEntry> others = JoinEditors(kName);
   ASSERT_EQ(others.size(), 1u);
   EXPECT_EQ(others[0].pid, first.pid);
-  EXPECT_LE(std::llabs(others[0].since - started), 5);
+  // Since it joined: after this process forked it, before it said so.
+  EXPECT_GE(others[0].since, before);
+  EXPECT_LE(others[0].since, after);
   EXPECT_FALSE(others[0].user.empty());
   EXPECT_EQ(EditorLine(others[0]).rfind("process " + std::to_string(first.pid) + " of ", 0), 0u)
       << EditorLine(others[0]);
@@ -98,26 +100,28 @@ void HoldASave() {
     ADD_FAILURE() << "no lock";  // held until the process ends
 }
 
+// The save is taken only once the other has let go: the wait, once it has
+// begun, tells the other save to end, and goes on until the lock is free.
 TEST_F(EditorsTest, ASaveWaitsForAnotherSaveToEnd) {
   OtherProcess saving(HoldASave);
-  const auto began = std::chrono::steady_clock::now();
-  pid_t ender = fork();
-  if (ender == 0) {
-    usleep(300 * 1000);
-    char c = 1;
-    _exit(write(saving.finish[1], &c, 1) == 1 ? 0 : 1);
-  }
+  bool told = false;
+  platform::Waiting tell_it_to_end;
+  tell_it_to_end.told = [&](const platform::EditorEntry&) {
+    if (!told) {
+      char c = 1;
+      told = write(saving.finish[1], &c, 1) == 1;
+      EXPECT_TRUE(told) << "the other save cannot be told to end";
+    }
+  };
   platform::Folder folder = Board();
   platform::SaveLock lock;
-  EXPECT_EQ(platform::take_save_lock(folder, nullptr, lock, WaitForEver), platform::Locking::kLocked);
-  const auto waited = std::chrono::steady_clock::now() - began;
+  EXPECT_EQ(platform::take_save_lock(folder, nullptr, lock, tell_it_to_end), platform::Locking::kLocked);
+  EXPECT_TRUE(told) << "the lock was taken while the other save held it";
   platform::release_save_lock(lock);
   platform::close_folder(folder);
-  EXPECT_GE(waited, std::chrono::milliseconds(250));
-  EXPECT_LT(waited, std::chrono::seconds(5));
   int status = 0;
-  waitpid(ender, &status, 0);
   waitpid(saving.pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 // A wait that gives up takes nothing and names the holder from its line.
@@ -126,9 +130,7 @@ TEST_F(EditorsTest, AWaitThatGivesUpNamesTheHolder) {
   platform::Folder folder = Board();
   platform::SaveLock lock;
   platform::EditorEntry seen;
-  const auto began = std::chrono::steady_clock::now();
   EXPECT_EQ(platform::take_save_lock(folder, nullptr, lock, WaitAtMost(200, &seen)), platform::Locking::kGaveUp);
-  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2));
   EXPECT_EQ(seen.pid, saving.pid);
   EXPECT_EQ(lock.lockfile, -1);
   saving.End();

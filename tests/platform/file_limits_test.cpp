@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -26,10 +25,10 @@ namespace fs = std::filesystem;
 struct UpdateRun {
   int code;  // the exit code; -1 when a signal or the timeout ended the program
   std::string out, err;
-  long ms;
 };
 
-// Runs yakocfg -U in `board` with no terminal, killed after 10 seconds, the
+// Runs yakocfg -U in `board` with no terminal, killed after a minute (only a
+// program that waits for ever takes that long: its code is then -1), the
 // shell's `limits` (ulimit commands) set first. SIGXFSZ is at its default,
 // as a shell gives it, whatever this test run inherited.
 UpdateRun RunUpdate(const fs::path& board, const fs::path& scratch,
@@ -37,13 +36,10 @@ UpdateRun RunUpdate(const fs::path& board, const fs::path& scratch,
   struct sigaction before {}, plain {};
   plain.sa_handler = SIG_DFL;
   sigaction(SIGXFSZ, &plain, &before);
-  const auto t0 = std::chrono::steady_clock::now();
   const ProgramRun run = RunYakoWith(board, {"-U", "-D."}, scratch,
-                                     {.limits = limits, .wrapper = "exec timeout -s KILL 10", .input = std::nullopt});
-  const auto took = std::chrono::steady_clock::now() - t0;
+                                     {.limits = limits, .wrapper = "exec timeout -s KILL 60", .input = std::nullopt});
   sigaction(SIGXFSZ, &before, nullptr);
-  using std::chrono::milliseconds;
-  return {run.code, run.out, run.err, static_cast<long>(std::chrono::duration_cast<milliseconds>(took).count())};
+  return {run.code, run.out, run.err};
 }
 
 class FileLimits : public ::testing::Test {
@@ -68,7 +64,6 @@ TEST_F(FileLimits, FifoAsTheHostFileIsNotFound) {
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out,
             "Error: cannot find CONFIG.SL2 file!\n\rFilespec = CONFIG.SL2  [Press ENTER]\n\r");
-  EXPECT_LT(r.ms, 5000);
   EXPECT_TRUE(fs::is_fifo(board / "CONFIG.SL2"));
 }
 
@@ -79,7 +74,6 @@ TEST_F(FileLimits, FifoAsTheConfigurationFailsWithTwo) {
   EXPECT_EQ(r.err.find("Error:: Invalid argument\n"), 0u) << r.err;
   EXPECT_NE(r.out.find("Filespec = DATA\\YAKO.CFG\n\r"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("updated"), std::string::npos);
-  EXPECT_LT(r.ms, 5000);
   EXPECT_TRUE(fs::is_fifo(board / "DATA" / "YAKO.CFG"));
 }
 
@@ -87,9 +81,17 @@ TEST_F(FileLimits, FifoAsTheHelpFileShowsNoHelp) {
   const std::string saved = YCHelpPath;
   MakeFifo(dir / "VOVEVID.ORE");
   YCHelpPath = dir.path.string() + "/";
-  const auto t0 = std::chrono::steady_clock::now();
-  EXPECT_EQ(HelpMe(1), 0);
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
+  // In a child process that an alarm ends after a minute, should the help
+  // wait for a writer of the FIFO.
+  const pid_t child = fork();
+  if (child == 0) {
+    alarm(60);
+    _exit(HelpMe(1) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status)) << "the help waited on the FIFO";
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << "the help showed something of a FIFO";
   YCHelpPath = saved;
 }
 

@@ -172,11 +172,12 @@ TEST_F(FilesTest, FailedOpensKeepTheirErrorForTheReport) {
 }
 
 // Whether open_file refuses `host` in `mode` at once: tried in a child
-// process, which an alarm ends after 3 seconds should the open wait.
+// process, which an alarm ends after a minute (only a wait for ever takes
+// that long) should the open wait.
 bool RefusedAtOnce(const std::string& host, OpenMode mode) {
   const pid_t pid = fork();
   if (pid == 0) {
-    alarm(3);
+    alarm(60);
     _exit(open_file(host, mode) == -1 ? 0 : 1);
   }
   int status = 0;

@@ -326,12 +326,11 @@ TEST_F(FilePathsTest, ReopeningTakesTheCurrentPathsAsTheRestoreValues) {
 }
 
 TEST_F(FilePathsTest, TheNewPathIsWrittenToYakoCfgAtItsOffset) {
+  // The data directory through a mapped drive, so that however long the
+  // temporary directory's path is, the host's slot holds it.
   TempDir dir;
-  std::string datapath = dir.path.string() + "/";
-  for (char& c : datapath)
-    if (c == '/') c = '\\';
-  ASSERT_LT(datapath.size(), sizeof config.datapath);
-  std::memcpy(config.datapath, datapath.c_str(), datapath.size() + 1);
+  EnvSetting drive("DOSDRIVE_D", dir.path.string());
+  std::strcpy(config.datapath, "D:\\");
   config.maxnode = 4;
 
   // A file whose every byte is known: the five paths, each ended by a zero

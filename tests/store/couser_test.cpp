@@ -10,15 +10,16 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
-
 #include <functional>
+#include <mutex>
 #include <thread>
 
 #include "store/values.h"
@@ -37,7 +38,7 @@ const std::string& UserName() {
 // A command of the user database, tried again while another process holds
 // its lock (test processes running at once make and remove users of their own).
 std::string Retried(const std::string& command) {
-  return "for i in $(seq 100); do " + command + " >/dev/null 2>&1 && exit 0; sleep 0.1; done; exit 1";
+  return "for i in $(seq 600); do " + command + " >/dev/null 2>&1 && exit 0; sleep 0.1; done; exit 1";
 }
 
 // The unprivileged user who owns the board's directory.
@@ -326,81 +327,187 @@ TEST_F(CoUserTest, SwappingTheFileWhileRootSavesLeaksNothing) {
   WriteBytes(board / "MINE", SavedFile());
   GiveToCoUser(board / "MINE");
   chmod((board / "MINE").c_str(), 0666);
+  // The swapper swaps until the saves are done, however long they take: it
+  // says on a pipe that it runs as the co-user, and is ended after the saves.
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
   const pid_t swapper = fork();
   if (swapper == 0) {
+    close(ready[0]);
     if (setgid(TheCoUser().gid) != 0 || setuid(TheCoUser().uid) != 0) _exit(1);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
-    while (std::chrono::steady_clock::now() < until)
-      renameat2(AT_FDCWD, (board / "YAKO.CFG").c_str(), AT_FDCWD, (board / "MINE").c_str(), RENAME_EXCHANGE);
-    _exit(0);
+    if (write(ready[1], "r", 1) != 1) _exit(1);
+    for (;;) renameat2(AT_FDCWD, (board / "YAKO.CFG").c_str(), AT_FDCWD, (board / "MINE").c_str(), RENAME_EXCHANGE);
   }
+  close(ready[1]);
+  char word = 0;
+  const bool swapping = read(ready[0], &word, 1) == 1;
+  close(ready[0]);
   EnvSetting drive("DOSDRIVE_D", board.string());
   int saved = 0;
-  for (int i = 0; i < 200; ++i)
+  for (int i = 0; swapping && i < 200; ++i)
     saved += SaveSucceeded(ApplyToCfgFile("D:\\YAKO.CFG", 5, [i](Bytes& b) {
       b[523 + 7] = static_cast<uint8_t>(i);
       return std::string();
     }));
+  kill(swapper, SIGKILL);
   int status = 0;
   waitpid(swapper, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the swapper could not run as the co-user";
+  ASSERT_TRUE(swapping) << "the swapper could not run as the co-user";
+  EXPECT_TRUE(WIFSIGNALED(status)) << "the swapper stopped before the saves were done";
   EXPECT_GT(saved, 0);
   ExpectSecretNowhereReadable(board, MakeVictim(dir / "victim", 100, 0600));
 }
 
-// Two loops of --set on different keys, processes of their own, and the
-// editor meanwhile opened, changed and left three times (a switch each
-// time): every change is in the file at the end, every exit status tells the
-// truth. The loops go on until the editor is done, so that its saves fall
-// inside the race however fast the machine is.
+// A loop of --set runs on one key, in a thread of its own, each run a
+// process of its own giving the value "C:\<tag><run number>": it goes on
+// until the editor's last save is done and at least kMinRuns have run, so
+// that every save falls inside the race however fast either side is.
+constexpr int kMinRuns = 40;
+
+struct SetLoop {
+  std::string key;
+  std::string tag;
+  std::vector<int> codes;  // each ended run's exit status, by run number
+  // The number of the last run that ended with 0 (-1: none yet).
+  int LastSaved() const {
+    for (int i = static_cast<int>(codes.size()) - 1; i >= 0; --i)
+      if (codes[i] == 0) return i;
+    return -1;
+  }
+};
+
+// What the loops share with the editor: the runs ended so far and whether
+// the editor is done.
+struct Race {
+  std::mutex m;
+  std::condition_variable ended;
+  bool editor_done = false;
+
+  void Run(SetLoop& loop, const fs::path& board) {
+    for (int i = 0;; ++i) {
+      {
+        std::lock_guard<std::mutex> hold(m);
+        if (i >= kMinRuns && editor_done) return;
+      }
+      const std::string cmd = "cd " + ShellQuoted(board.string()) + " && " + ShellQuoted(YAKO_BUILD_DIR "/yakocfg") +
+                              " -D. --set " + ShellQuoted(loop.key + "=C:\\" + loop.tag + std::to_string(i)) +
+                              " >/dev/null 2>&1";
+      const int status = std::system(cmd.c_str());
+      std::lock_guard<std::mutex> hold(m);
+      loop.codes.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+      ended.notify_all();
+    }
+  }
+};
+
+// The editor is done: the loops end after their run under way (and their
+// minimum), and are waited for.
+void EndLoops(Race& race, std::thread& a, std::thread& b) {
+  {
+    std::lock_guard<std::mutex> hold(race.m);
+    race.editor_done = true;
+  }
+  if (a.joinable()) a.join();
+  if (b.joinable()) b.join();
+}
+
+// The run number whose value a path setting holds in the file (-1: a value
+// no run gave).
+int RunIn(const Bytes& file, const SetLoop& loop) {
+  const Setting* s = FindSetting(loop.key);
+  if (!s) return -1;
+  const std::string text = ValueText(*s, file), head = "C:\\" + loop.tag;
+  if (text.size() < head.size() + 2 || text.compare(0, head.size(), head) != 0 || text.back() != '\\') return -1;
+  const std::string number = text.substr(head.size(), text.size() - head.size() - 1);
+  if (number.find_first_not_of("0123456789") != std::string::npos) return -1;
+  return std::stoi(number);
+}
+
+// Two loops of --set on different keys, and the editor meanwhile opened,
+// changed and left three times (a switch each time), each time saving after
+// a run of each loop ended since it read the file, so that every save has
+// another writer's change to keep. What holds at any speed: right after each
+// save the file holds every run that had ended with 0 before it (or a later
+// one of the same key) and every change of the editor's so far; at the end
+// each key holds its last run that ended with 0; a value in the file is
+// never one of a run that did not end with 0; every run ended with 0 or 2.
 TEST_F(SaveTest, RacingWritersLoseNothing) {
   const fs::path board = dir / "board";
   MakeBoard(board);
   TempDir scratch;
   ASSERT_EQ(RunYako(board, {"-U", "-D."}, scratch.path).code, 1);
-  constexpr int kRuns = 40;
-  std::atomic<bool> editor_done{false};
-  std::atomic<int> runs_done{0};
-  const auto loop = [&](const std::string& key, const std::string& tag, std::vector<int>& codes) {
-    for (int i = 0; i < kRuns || !editor_done; ++i) {
-      const std::string cmd = "cd " + ShellQuoted(board.string()) + " && " + ShellQuoted(YAKO_BUILD_DIR "/yakocfg") +
-                              " -D. --set " + ShellQuoted(key + "=C:\\" + tag + std::to_string(i)) +
-                              " >/dev/null 2>&1";
-      const int status = std::system(cmd.c_str());
-      codes.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
-      ++runs_done;
-    }
-  };
-  std::vector<int> a, b;
-  std::thread first([&] { loop("paths.program", "P", a); });
-  std::thread second([&] { loop("paths.chat", "C", b); });
-  // The editor, in this process: read, change a switch, leave.
+  const Bytes start_file = ReadBytes(board / "DATA" / "YAKO.CFG");
+  SetLoop loops[2] = {{"paths.program", "P", {}}, {"paths.chat", "C", {}}};
+  ASSERT_TRUE(FindSetting(loops[0].key) && FindSetting(loops[1].key));
+  Race race;
+  std::thread first([&] { race.Run(loops[0], board); });
+  std::thread second([&] { race.Run(loops[1], board); });
+  // However the test leaves, the loops are told to end and are waited for.
+  struct Finish {
+    Race& race;
+    std::thread& a;
+    std::thread& b;
+    ~Finish() { EndLoops(race, a, b); }
+  } finish{race, first, second};
+
+  // The editor, in this process.
   std::strcpy(config.datapath, "D:\\");
   config.maxnode = 4;
   EnvSetting drive("DOSDRIVE_D", (board / "DATA").string());
   constexpr int kEditorRuns = 3;
   int8_t mine[kEditorRuns];
-  // The editor starts once the loops run.
-  while (runs_done < 2) usleep(1000);
+  struct Seen {
+    int saved_before[2];  // each loop's last run ended with 0 before the save
+    int in_file[2];       // the run each key held right after it
+  } seen[kEditorRuns];
   for (int run = 0; run < kEditorRuns; ++run) {
     const StartUp start = ReadCfgIn(settings);
     ASSERT_TRUE(start.read);
     switches[run] = static_cast<int8_t>(!switches[run]);
     mine[run] = switches[run];
+    {
+      std::unique_lock<std::mutex> hold(race.m);
+      const size_t ended[2] = {loops[0].codes.size(), loops[1].codes.size()};
+      // A generous time that only a hang reaches.
+      ASSERT_TRUE(race.ended.wait_for(hold, std::chrono::minutes(2), [&] {
+        return loops[0].codes.size() > ended[0] && loops[1].codes.size() > ended[1];
+      })) << "the --set loops stopped running";
+      for (int k = 0; k < 2; ++k) seen[run].saved_before[k] = loops[k].LastSaved();
+    }
     const SaveResult leave = WriteCfgOut(settings, start);
-    EXPECT_TRUE(SaveSucceeded(leave)) << SaveReport(leave)[0];
+    const std::vector<std::string> report = SaveReport(leave);
+    EXPECT_TRUE(SaveSucceeded(leave)) << (report.empty() ? "" : report[0]);
+    const Bytes now = ReadBytes(board / "DATA" / "YAKO.CFG");
+    ASSERT_GE(now.size(), 523u + kEditorRuns);
+    for (int k = 0; k < 2; ++k) seen[run].in_file[k] = RunIn(now, loops[k]);
+    for (int r = 0; r <= run; ++r)
+      EXPECT_EQ(static_cast<int8_t>(now[523 + r]), mine[r]) << "after save " << run << ": the editor's change " << r
+                                                            << " was lost";
   }
-  editor_done = true;
-  first.join();
-  second.join();
-  EXPECT_EQ(a, std::vector<int>(a.size(), 0));
-  EXPECT_EQ(b, std::vector<int>(b.size(), 0));
+  EndLoops(race, first, second);
+
   const Bytes file = ReadBytes(board / "DATA" / "YAKO.CFG");
-  const Setting* program = FindSetting("paths.program");
-  const Setting* chat = FindSetting("paths.chat");
-  ASSERT_TRUE(program && chat);
-  EXPECT_EQ(ValueText(*program, file), "C:\\P" + std::to_string(a.size() - 1) + "\\");
-  EXPECT_EQ(ValueText(*chat, file), "C:\\C" + std::to_string(b.size() - 1) + "\\");
+  for (int k = 0; k < 2; ++k) {
+    const SetLoop& loop = loops[k];
+    SCOPED_TRACE(loop.key);
+    EXPECT_GE(loop.codes.size(), static_cast<size_t>(kMinRuns));
+    for (size_t i = 0; i < loop.codes.size(); ++i)
+      EXPECT_TRUE(loop.codes[i] == 0 || loop.codes[i] == 2) << "run " << i << " ended with " << loop.codes[i];
+    EXPECT_GE(loop.LastSaved(), 0) << "no run saved";
+    // The last run that ended with 0 is in the file; none later changed it.
+    if (loop.LastSaved() >= 0)
+      EXPECT_EQ(RunIn(file, loop), loop.LastSaved());
+    else
+      EXPECT_EQ(ValueText(*FindSetting(loop.key), file), ValueText(*FindSetting(loop.key), start_file));
+    for (int run = 0; run < kEditorRuns; ++run) {
+      const int held = seen[run].in_file[k];
+      EXPECT_GE(held, seen[run].saved_before[k]) << "save " << run << " lost a run that had saved before it";
+      if (held >= 0) {
+        ASSERT_LT(held, static_cast<int>(loop.codes.size()));
+        EXPECT_EQ(loop.codes[held], 0) << "run " << held << " changed the file but ended with " << loop.codes[held];
+      }
+    }
+  }
   for (int run = 0; run < kEditorRuns; ++run)
     EXPECT_EQ(static_cast<int8_t>(file[523 + run]), mine[run]) << "the editor's change " << run << " was lost";
 }

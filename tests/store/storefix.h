@@ -117,9 +117,9 @@ inline ProgramRun RunYakoWith(const std::filesystem::path& cwd, const std::vecto
   }
   std::string cmd = setup.limits + " cd " + ShellQuoted(cwd.string()) + " && " + setup.wrapper + " " +
                     ShellQuoted(YAKO_BUILD_DIR "/yakocfg");
-  for (const auto& a : args) cmd += " " + ShellQuoted(a);
-  cmd += " <" + ShellQuoted(in) + " >" + ShellQuoted((scratch / "out").string()) + " 2>" +
-         ShellQuoted((scratch / "err").string());
+  for (const auto& a : args) cmd.append(" ").append(ShellQuoted(a));
+  cmd.append(" <").append(ShellQuoted(in)).append(" >").append(ShellQuoted((scratch / "out").string()));
+  cmd.append(" 2>").append(ShellQuoted((scratch / "err").string()));
   const int status = std::system(cmd.c_str());
   ProgramRun r{-1, ReadText(scratch / "out"), ReadText(scratch / "err")};
   if (WIFEXITED(status)) r.code = WEXITSTATUS(status);
@@ -165,14 +165,16 @@ inline void PutDefaultClub(Bytes& f, size_t at, int k) {
 // What a file of these bytes (nullopt: no file) holds after the lengthening,
 // when the image had zeros in record 0 of every table.
 inline Bytes Lengthened(const std::optional<Bytes>& old) {
-  Bytes f = old.value_or(Bytes());
-  if (f.size() < 640) {
-    f.resize(640, 0);
+  Bytes f(std::max<size_t>(old ? old->size() : 0, 640), 0);
+  if (old) std::copy(old->begin(), old->end(), f.begin());
+  if (!old || old->size() < 640) {
     std::memcpy(&f[523], kDefaultSwitches, sizeof kDefaultSwitches);
   }
   if (f.size() < 4096) {
-    f.resize(2048);
-    f.resize(4096, 0);
+    // The bytes up to 2048 kept, the tables past them at their defaults.
+    Bytes whole(4096, 0);
+    std::copy(f.begin(), f.begin() + static_cast<long>(std::min<size_t>(f.size(), 2048)), whole.begin());
+    f.swap(whole);
     for (int k = 0; k < 32; ++k) PutDefaultAccess(f, 1024 + 32 * k);
     for (int k = 0; k < 16; ++k) PutDefaultPublic(f, 2048 + 64 * k);
     for (int k = 0; k < 16; ++k) PutDefaultClub(f, 3072 + 64 * k, k);

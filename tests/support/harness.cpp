@@ -94,8 +94,14 @@ void Play(platform::ScriptedBackend& input, const Steps& steps) {
   }
 }
 
-std::string ClickAt(int col, int line) { return "@" + std::to_string(col) + "," + std::to_string(line); }
-std::string RightClickAt(int col, int line) { return "R" + ClickAt(col, line); }
+std::string ClickAt(int col, int line) {
+  std::string at = "@";
+  return at.append(std::to_string(col)).append(",").append(std::to_string(line));
+}
+std::string RightClickAt(int col, int line) {
+  std::string at = "R";
+  return at.append(ClickAt(col, line));
+}
 
 std::string BuiltHelpTitle(int n) {
   std::ifstream in(YAKO_BUILD_DIR "/VOVEVID.ORE", std::ios::binary);

@@ -147,8 +147,8 @@ class HelpcToolTest : public ::testing::Test {
   // Runs helpc with these arguments; its messages land in err.txt.
   int Run(const std::vector<std::string>& args) {
     std::string cmd = test::ShellQuoted(YAKO_BUILD_DIR "/tools/helpc");
-    for (const std::string& a : args) cmd += " " + test::ShellQuoted(a);
-    cmd += " 2> " + test::ShellQuoted((dir_ / "err.txt").string());
+    for (const std::string& a : args) cmd.append(" ").append(test::ShellQuoted(a));
+    cmd.append(" 2> ").append(test::ShellQuoted((dir_ / "err.txt").string()));
     return std::system(cmd.c_str());
   }
   fs::path dir_;
