@@ -15,7 +15,7 @@
 
 #include "platform/bytes.h"
 #include "platform/files.h"
-#include "platform/term.h"
+#include "platform/messages.h"
 #include "store/hostcfg.h"
 #include "store/save.h"
 #include "store/diff.h"

@@ -12,7 +12,7 @@
 
 #include "platform/files.h"
 #include "platform/replace.h"
-#include "platform/term.h"
+#include "platform/messages.h"
 #include "store/diff.h"
 #include "store/image.h"
 #include "store/settings.h"

@@ -327,7 +327,8 @@ TEST_F(CoUserTest, SwappingTheFileWhileRootSavesLeaksNothing) {
 // Two loops of --set on different keys, processes of their own, and the
 // editor meanwhile opened, changed and left three times (a switch each
 // time): every change is in the file at the end, every exit status tells the
-// truth, and the editor's saves fell while the loops still ran.
+// truth, and the editor's saves fell while the loops still ran (each loop
+// goes on until the editor has left for the last time, at any speed).
 TEST_F(SaveTest, RacingWritersLoseNothing) {
   const fs::path board = dir / "board";
   MakeBoard(board);
@@ -335,14 +336,17 @@ TEST_F(SaveTest, RacingWritersLoseNothing) {
   ASSERT_EQ(RunYako(board, {"-U", "-D."}, scratch.path).code, 1);
   constexpr int kRuns = 40;
   std::atomic<int> done{0};
+  std::atomic<bool> editor_left{false};
   const auto loop = [&](const std::string& key, const std::string& tag, std::vector<int>& codes) {
-    for (int i = 0; i < kRuns; ++i) {
+    for (int i = 0;; ++i) {
+      const bool last = i + 1 >= kRuns && editor_left;
       const std::string cmd = "cd " + ShellQuoted(board.string()) + " && " + ShellQuoted(YAKO_BUILD_DIR "/yakocfg") +
                               " -D. --set " + ShellQuoted(key + "=C:\\" + tag + std::to_string(i)) +
                               " >/dev/null 2>&1";
       const int status = std::system(cmd.c_str());
       codes.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
       ++done;
+      if (last) break;
     }
   };
   std::vector<int> a, b;
@@ -366,17 +370,19 @@ TEST_F(SaveTest, RacingWritersLoseNothing) {
     done_at_last_save = done;
     EXPECT_TRUE(SaveSucceeded(leave)) << SaveReport(leave)[0];
   }
+  editor_left = true;
   first.join();
   second.join();
-  EXPECT_LT(done_at_last_save, 2 * kRuns) << "the editor saved after the loops had ended: no race";
-  EXPECT_EQ(a, std::vector<int>(kRuns, 0));
-  EXPECT_EQ(b, std::vector<int>(kRuns, 0));
+  EXPECT_LT(done_at_last_save, done) << "the editor saved after the loops had ended: no race";
+  EXPECT_GE(a.size(), size_t{kRuns});
+  EXPECT_EQ(a, std::vector<int>(a.size(), 0));
+  EXPECT_EQ(b, std::vector<int>(b.size(), 0));
   const Bytes file = ReadBytes(board / "DATA" / "YAKO.CFG");
   const Setting* program = FindSetting("paths.program");
   const Setting* chat = FindSetting("paths.chat");
   ASSERT_TRUE(program && chat);
-  EXPECT_EQ(ValueText(*program, file), "C:\\P" + std::to_string(kRuns - 1) + "\\");
-  EXPECT_EQ(ValueText(*chat, file), "C:\\C" + std::to_string(kRuns - 1) + "\\");
+  EXPECT_EQ(ValueText(*program, file), "C:\\P" + std::to_string(a.size() - 1) + "\\");
+  EXPECT_EQ(ValueText(*chat, file), "C:\\C" + std::to_string(b.size() - 1) + "\\");
   for (int run = 0; run < kEditorRuns; ++run)
     EXPECT_EQ(static_cast<int8_t>(file[523 + run]), mine[run]) << "the editor's change " << run << " was lost";
 }
