@@ -19,3 +19,23 @@ Description describe_terminal();
 std::string restore_sequence();
 
 }  // namespace platform::term
+
+namespace platform::term {
+
+// While the full screen runs: what the screen writes itself to bring the
+// terminal up to date, from its description, padding removed (empty where
+// the terminal has none).
+struct Sequences {
+  std::string plain;            // sgr0: every attribute off
+  std::string bold, reverse;
+  std::string fg[16], bg[16];   // setaf and setab of the curses colours 0-15
+  std::string clear_to_end;     // el
+  bool erase_in_color = false;  // bce: el clears in the background colour
+  bool wraps = false;           // am: writing the last column moves to the next line
+  bool wraps_late = false;      // xenl: ... only when the next character comes
+};
+Sequences screen_sequences(int colors);
+// The cursor moved to a row and column (from 0).
+std::string cursor_to(int row, int col);
+
+}  // namespace platform::term

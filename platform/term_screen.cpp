@@ -1,5 +1,7 @@
-// The screen model on the terminal through ncursesw: set-up, colours and
-// glyphs, drawing only the cells that changed, the notice, resizes.
+// The screen model on the terminal: ncursesw takes the terminal over, clears
+// it and gives it back, draws the notice and sizes; the cells that changed
+// the screen writes itself, with one combined sequence for each change of
+// colour and no reset of the attributes after an update.
 #include "platform/term_screen.h"
 
 #include "platform/console.h"
@@ -14,6 +16,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -42,6 +45,14 @@ struct Display {
   int cursor_col = -1, cursor_row = -1;
   bool notice = false;  // the too-small notice is up
   std::string restore;
+  // What the screen writes itself, and what it knows of the terminal.
+  Sequences seq;
+  bool ansi = false;       // every attribute and colour a "CSI ... m" sequence: one sequence for all
+  std::string out;         // the update being written
+  int at_row = -1, at_col = -1;  // the terminal's cursor; -1: not known
+  Look pen;                // the terminal's attributes and colours
+  bool pen_known = false;
+  bool drawn = false;      // written since ncurses last brought the terminal up to date
 };
 
 Display d;
@@ -119,16 +130,168 @@ void set_up_glyphs(bool unicode) {
   }
 }
 
-void put_cell(int col, int row, const Cell& c) {
+// --- The cells the screen writes itself -------------------------------------
+
+// The parameters of a "CSI ... m" sequence ("\033[1m" gives "1"); empty when
+// the sequence is not of that form.
+std::string csi_m_parameters(const std::string& seq) {
+  if (seq.size() < 3 || seq.compare(0, 2, "\033[") != 0 || seq.back() != 'm') return std::string();
+  const std::string p = seq.substr(2, seq.size() - 3);
+  return p.find_first_not_of("0123456789;") == std::string::npos ? p : std::string();
+}
+
+void take_sequences() {
+  d.seq = screen_sequences(d.depth == ColorDepth::kNone ? 0 : 16);
+  const int colors = d.depth == ColorDepth::kNone ? 0 : d.depth == ColorDepth::kEight ? 8 : 16;
+  bool ansi = (d.seq.plain == "\033[m" || d.seq.plain == "\033[0m" || d.seq.plain == "\033(B\033[m") &&
+              !csi_m_parameters(d.seq.bold).empty() && !csi_m_parameters(d.seq.reverse).empty();
+  for (int c = 0; c < colors; ++c)
+    ansi = ansi && !csi_m_parameters(d.seq.fg[c]).empty() && !csi_m_parameters(d.seq.bg[c]).empty();
+  d.ansi = ansi;
+}
+
+bool same_pen(const Look& a, const Look& b) {
+  return a.bold == b.bold && a.reverse == b.reverse && a.fg == b.fg && a.bg == b.bg;
+}
+
+void add_parameter(std::string& p, const std::string& seq) {
+  if (!p.empty()) p += ';';
+  p += csi_m_parameters(seq);
+}
+
+// The terminal's attributes and colours made `look`'s: one sequence on a
+// terminal of the ANSI kind, otherwise the terminal's own one by one.
+void set_pen(const Look& look) {
+  if (d.pen_known && same_pen(d.pen, look)) return;
+  const bool colored = d.depth != ColorDepth::kNone;
+  const bool from_plain = !d.pen_known || (d.pen.bold && !look.bold) || (d.pen.reverse && !look.reverse);
+  const bool fg = colored && (from_plain || d.pen.fg != look.fg);
+  const bool bg = colored && (from_plain || d.pen.bg != look.bg);
+  if (d.ansi) {
+    std::string p = from_plain ? "0" : "";
+    if (look.bold && (from_plain || !d.pen.bold)) add_parameter(p, d.seq.bold);
+    if (look.reverse && (from_plain || !d.pen.reverse)) add_parameter(p, d.seq.reverse);
+    if (fg) add_parameter(p, d.seq.fg[look.fg]);
+    if (bg) add_parameter(p, d.seq.bg[look.bg]);
+    d.out += "\033[" + p + "m";
+  } else {
+    if (from_plain) d.out += d.seq.plain;
+    if (look.bold && (from_plain || !d.pen.bold)) d.out += d.seq.bold;
+    if (look.reverse && (from_plain || !d.pen.reverse)) d.out += d.seq.reverse;
+    if (fg) d.out += d.seq.fg[look.fg];
+    if (bg) d.out += d.seq.bg[look.bg];
+  }
+  d.pen = look;
+  d.pen_known = true;
+}
+
+void move_to(int row, int col) {
+  if (row == d.at_row && col == d.at_col) return;
+  d.out += cursor_to(row, col);
+  d.at_row = row;
+  d.at_col = col;
+}
+
+Look look_of_cell(const Cell& c) {
   short pair = 0;
-  const Look look = ink_of(c.attr, pair);
-  attr_t attrs = A_NORMAL;
-  if (look.bold) attrs |= A_BOLD;
-  if (look.reverse) attrs |= A_REVERSE;
-  const wchar_t text[2] = {look.blank ? L' ' : d.glyph[c.ch], 0};
-  cchar_t cc;
-  setcchar(&cc, text, attrs, pair, nullptr);
-  mvwadd_wch(stdscr, row, col, &cc);
+  return ink_of(c.attr, pair);
+}
+
+bool shows_blank(const Cell& c, const Look& look) { return look.blank || c.ch == ' '; }
+
+void write_glyph(const Cell& c, const Look& look) {
+  const wchar_t w = look.blank ? L' ' : d.glyph[c.ch];
+  char bytes[MB_LEN_MAX];
+  std::mbstate_t state{};
+  const size_t n = std::wcrtomb(bytes, w, &state);
+  if (n == static_cast<size_t>(-1)) d.out += '?';
+  else d.out.append(bytes, n);
+}
+
+// Where the blanks of one look at the end of a row begin, which the
+// terminal's clear to the end of the line draws (the model as wide as the
+// terminal, the line cleared in its background colour); kScreenCols for none.
+int blank_tail(int row, Look& look) {
+  if (d.seq.clear_to_end.empty() || COLS != kScreenCols) return kScreenCols;
+  if (d.depth != ColorDepth::kNone && !d.seq.erase_in_color) return kScreenCols;
+  look = look_of_cell(screen_cell(kScreenCols - 1, row));
+  if (look.reverse || look.bold) return kScreenCols;
+  int tail = kScreenCols;
+  while (tail > 0) {
+    const Cell& c = screen_cell(tail - 1, row);
+    const Look other = look_of_cell(c);
+    if (!shows_blank(c, other) || !same_pen(other, look)) break;
+    --tail;
+  }
+  return tail;
+}
+
+// Unchanged cells cheaper to write again than to move over.
+constexpr int kRewriteAtMost = 4;
+
+void draw_row(int row, bool all) {
+  const bool last_line = row == LINES - 1;
+  Look tail_look;
+  const int tail = blank_tail(row, tail_look);
+  int col = 0;
+  while (col < kScreenCols) {
+    const Cell& c = screen_cell(col, row);
+    Cell& was = d.shown[row][col];
+    if (!all && c.ch == was.ch && c.attr == was.attr) {
+      ++col;
+      continue;
+    }
+    const Look look = look_of_cell(c);
+    if (col >= tail && kScreenCols - col > 3) {
+      move_to(row, col);
+      set_pen(tail_look);
+      d.out += d.seq.clear_to_end;
+      for (int k = col; k < kScreenCols; ++k) d.shown[row][k] = screen_cell(k, row);
+      return;
+    }
+    // A cell the terminal would scroll for: its last one, without the late wrap.
+    if (last_line && col == COLS - 1 && d.seq.wraps && !d.seq.wraps_late) return;
+    // A short run of unchanged cells of the same look is written again.
+    if (d.at_row == row && d.at_col < col && col - d.at_col <= kRewriteAtMost && d.pen_known) {
+      bool cheap = true;
+      for (int k = d.at_col; k < col && cheap; ++k) cheap = same_pen(look_of_cell(screen_cell(k, row)), d.pen);
+      if (cheap)
+        for (int k = d.at_col; k < col; ++k) {
+          const Cell& same = screen_cell(k, row);
+          write_glyph(same, look_of_cell(same));
+        }
+      if (cheap) d.at_col = col;
+    }
+    move_to(row, col);
+    set_pen(look);
+    write_glyph(c, look);
+    was = c;
+    ++col;
+    d.at_col = col < COLS ? col : -1;  // past the last column the cursor waits to wrap
+    if (d.at_col < 0) d.at_row = -1;
+  }
+}
+
+void flush_out() {
+  write_out(d.out.data(), d.out.size());
+  d.out.clear();
+}
+
+int put_into_out(int c) {
+  d.out += static_cast<char>(c);
+  return c;
+}
+
+// Before ncurses writes again (a full drawing, the notice, giving the
+// terminal back): the attributes as ncurses believes them, its normal ones.
+void hand_to_curses() {
+  if (!d.drawn) return;
+  vid_puts(A_BOLD, 0, nullptr, put_into_out);
+  vid_puts(A_NORMAL, 0, nullptr, put_into_out);
+  flush_out();
+  d.drawn = false;
+  d.pen_known = false;
+  d.at_row = d.at_col = -1;
 }
 
 // Typed characters beyond ASCII arrive whole (UTF-8): no stripping of the
@@ -153,6 +316,8 @@ bool terminal_too_small() { return too_small(COLS, LINES); }
 int rows_shown() { return LINES < kScreenRows ? LINES : kScreenRows; }
 
 void draw_notice() {
+  hand_to_curses();
+  clearok(curscr, TRUE);
   werase(stdscr);
   short pair = 0;
   ink_of(0x07, pair);
@@ -205,6 +370,7 @@ bool open_screen(const ScreenModes& modes) {
   leaveok(stdscr, FALSE);
   curs_set(1);
   set_up_colors(modes.color);
+  take_sequences();
   set_up_glyphs(modes.unicode);
   d.mouse = modes.mouse;
   d.restore = (modes.mouse ? std::string(kMouseOff) : std::string()) + restore_sequence();
@@ -217,6 +383,7 @@ bool open_screen(const ScreenModes& modes) {
 
 void close_screen() {
   if (!d.open) return;
+  hand_to_curses();
   set_mouse_reporting(false);
   endwin();
   d.open = false;
@@ -243,19 +410,28 @@ void draw_screen() {
   const int ccol = focus_col(), crow = focus_row();
   if (!d.stale && !d.notice && version == d.version && ccol == d.cursor_col && crow == d.cursor_row)
     return;
-  const bool all = d.stale || d.notice;
-  if (all) werase(stdscr);
-  const int rows = rows_shown();
-  for (int row = 0; row < rows; ++row)
-    for (int col = 0; col < kScreenCols; ++col) {
-      const Cell& c = screen_cell(col, row);
-      Cell& was = d.shown[row][col];
-      if (!all && c.ch == was.ch && c.attr == was.attr) continue;
-      put_cell(col, row, c);
-      was = c;
+  bool all = d.stale || d.notice;
+  if (all) {
+    // ncurses clears the terminal (and after a pause takes it over again).
+    hand_to_curses();
+    werase(stdscr);
+    clearok(curscr, TRUE);
+    wrefresh(stdscr);
+    d.pen_known = false;
+    d.at_row = d.at_col = -1;
+    // Cleared in ncurses' normal colours, white on black, which the
+    // terminal's clear draws where it clears in the colour it has.
+    if (d.depth == ColorDepth::kNone || d.seq.erase_in_color) {
+      for (int row = 0; row < kScreenRows; ++row)
+        for (int col = 0; col < kScreenCols; ++col) d.shown[row][col] = Cell{' ', 0x07};
+      all = false;
     }
-  wmove(stdscr, crow < rows ? crow : rows - 1, ccol);
-  wrefresh(stdscr);
+  }
+  const int rows = rows_shown();
+  for (int row = 0; row < rows; ++row) draw_row(row, all);
+  move_to(crow < rows ? crow : rows - 1, ccol);
+  flush_out();
+  d.drawn = true;
   d.stale = false;
   d.notice = false;
   d.version = version;
