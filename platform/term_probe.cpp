@@ -46,16 +46,12 @@ std::string restore_sequence() {
 
 namespace platform::term {
 
-namespace {
-
-std::string with_parameter(const char* name, int value) {
+std::string with_number(const char* name, int value) {
   const char* cap = tigetstr(name);
   if (!cap_present(cap)) return std::string();
   const char* done = tiparm(cap, value);
   return done ? without_padding(done) : std::string();
 }
-
-}  // namespace
 
 Sequences screen_sequences(int colors) {
   Sequences s;
@@ -63,10 +59,11 @@ Sequences screen_sequences(int colors) {
   s.bold = string_cap("bold");
   s.reverse = string_cap("rev");
   for (int c = 0; c < 16 && c < colors; ++c) {
-    s.fg[c] = with_parameter("setaf", c);
-    s.bg[c] = with_parameter("setab", c);
+    s.fg[c] = with_number("setaf", c);
+    s.bg[c] = with_number("setab", c);
   }
   s.clear_to_end = string_cap("el");
+  s.left = string_cap("cub1");
   s.erase_in_color = tigetflag("bce") > 0;
   s.wraps = tigetflag("am") > 0;
   s.wraps_late = tigetflag("xenl") > 0;

@@ -30,6 +30,7 @@ struct Sequences {
   std::string bold, reverse;
   std::string fg[16], bg[16];   // setaf and setab of the curses colours 0-15
   std::string clear_to_end;     // el
+  std::string left;             // cub1: the cursor one column left
   bool erase_in_color = false;  // bce: el clears in the background colour
   bool wraps = false;           // am: writing the last column moves to the next line
   bool wraps_late = false;      // xenl: ... only when the next character comes
@@ -37,5 +38,8 @@ struct Sequences {
 Sequences screen_sequences(int colors);
 // The cursor moved to a row and column (from 0).
 std::string cursor_to(int row, int col);
+// A capability of one number (hpa, vpa, cuf, cub, ech), empty where the
+// terminal has none.
+std::string with_number(const char* name, int value);
 
 }  // namespace platform::term

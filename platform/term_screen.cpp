@@ -143,7 +143,10 @@ std::string csi_m_parameters(const std::string& seq) {
 void take_sequences() {
   d.seq = screen_sequences(d.depth == ColorDepth::kNone ? 0 : 16);
   const int colors = d.depth == ColorDepth::kNone ? 0 : d.depth == ColorDepth::kEight ? 8 : 16;
-  bool ansi = (d.seq.plain == "\033[m" || d.seq.plain == "\033[0m" || d.seq.plain == "\033(B\033[m") &&
+  // The character set chosen again beside the reset ("\033(B", "\017")
+  // matters not: the screen never chooses another one.
+  const std::string& plain = d.seq.plain;
+  bool ansi = (plain == "\033[m" || plain == "\033[0m" || plain == "\033(B\033[m" || plain == "\033[m\017") &&
               !csi_m_parameters(d.seq.bold).empty() && !csi_m_parameters(d.seq.reverse).empty();
   for (int c = 0; c < colors; ++c)
     ansi = ansi && !csi_m_parameters(d.seq.fg[c]).empty() && !csi_m_parameters(d.seq.bg[c]).empty();
@@ -185,9 +188,26 @@ void set_pen(const Look& look) {
   d.pen_known = true;
 }
 
+// The shortest way the terminal has from where its cursor is.
 void move_to(int row, int col) {
   if (row == d.at_row && col == d.at_col) return;
-  d.out += cursor_to(row, col);
+  std::string best = cursor_to(row, col);
+  const auto consider = [&best](const std::string& way) {
+    if (!way.empty() && way.size() < best.size()) best = way;
+  };
+  if (d.at_row == row && d.at_col >= 0) {
+    consider(with_number("hpa", col));
+    if (col > d.at_col) consider(with_number("cuf", col - d.at_col));
+    if (col < d.at_col) {
+      consider(with_number("cub", d.at_col - col));
+      std::string lefts;
+      for (int k = col; k < d.at_col && !d.seq.left.empty() && lefts.size() < best.size(); ++k) lefts += d.seq.left;
+      if (!d.seq.left.empty()) consider(lefts);
+    }
+  } else if (d.at_col == col && d.at_row >= 0) {
+    consider(with_number("vpa", row));
+  }
+  d.out += best;
   d.at_row = row;
   d.at_col = col;
 }
@@ -208,28 +228,60 @@ void write_glyph(const Cell& c, const Look& look) {
   else d.out.append(bytes, n);
 }
 
+// Whether the terminal erases blanks of this look: not in reverse video,
+// and in the background colour where there are colours.
+bool erases_in(const Look& look) {
+  return !look.reverse && (d.depth == ColorDepth::kNone || d.seq.erase_in_color);
+}
+
+// Blanks that look the same whatever the foreground.
+bool same_blank(const Look& a, const Look& b) {
+  return !a.reverse && !b.reverse && (d.depth == ColorDepth::kNone || a.bg == b.bg);
+}
+
+// The attributes to erase blanks of this look with: the terminal's own when they do.
+void set_erase_pen(const Look& look) {
+  if (d.pen_known && same_blank(d.pen, look)) return;
+  set_pen(look);
+}
+
 // Where the blanks of one look at the end of a row begin, which the
 // terminal's clear to the end of the line draws (the model as wide as the
 // terminal, the line cleared in its background colour); kScreenCols for none.
 int blank_tail(int row, Look& look) {
   if (d.seq.clear_to_end.empty() || COLS != kScreenCols) return kScreenCols;
-  if (d.depth != ColorDepth::kNone && !d.seq.erase_in_color) return kScreenCols;
-  look = look_of_cell(screen_cell(kScreenCols - 1, row));
-  if (look.reverse || look.bold) return kScreenCols;
+  const Cell& last = screen_cell(kScreenCols - 1, row);
+  look = look_of_cell(last);
+  if (!shows_blank(last, look) || !erases_in(look)) return kScreenCols;
   int tail = kScreenCols;
   while (tail > 0) {
     const Cell& c = screen_cell(tail - 1, row);
     const Look other = look_of_cell(c);
-    if (!shows_blank(c, other) || !same_pen(other, look)) break;
+    if (!shows_blank(c, other) || !same_blank(other, look)) break;
     --tail;
   }
   return tail;
 }
 
+// How many cells from `col` on show a blank of this look.
+int blank_run(int row, int col, const Look& look) {
+  int end = col;
+  while (end < kScreenCols) {
+    const Cell& c = screen_cell(end, row);
+    const Look other = look_of_cell(c);
+    if (!shows_blank(c, other) || !same_blank(other, look)) break;
+    ++end;
+  }
+  return end - col;
+}
+
+// Blanks erased in place rather than written, from this many on.
+constexpr int kEraseAtLeast = 8;
+
 // Unchanged cells cheaper to write again than to move over.
 constexpr int kRewriteAtMost = 4;
 
-void draw_row(int row, bool all) {
+void draw_row(int row) {
   const bool last_line = row == LINES - 1;
   Look tail_look;
   const int tail = blank_tail(row, tail_look);
@@ -237,17 +289,31 @@ void draw_row(int row, bool all) {
   while (col < kScreenCols) {
     const Cell& c = screen_cell(col, row);
     Cell& was = d.shown[row][col];
-    if (!all && c.ch == was.ch && c.attr == was.attr) {
+    if (c.ch == was.ch && c.attr == was.attr) {
       ++col;
       continue;
     }
     const Look look = look_of_cell(c);
     if (col >= tail && kScreenCols - col > 3) {
       move_to(row, col);
-      set_pen(tail_look);
+      set_erase_pen(tail_look);
       d.out += d.seq.clear_to_end;
       for (int k = col; k < kScreenCols; ++k) d.shown[row][k] = screen_cell(k, row);
       return;
+    }
+    // A run of blanks of one look erased in place, where the terminal erases
+    // in its background colour; the cursor stays where the run begins.
+    const int run = shows_blank(c, look) ? blank_run(row, col, look) : 0;
+    if (run >= kEraseAtLeast && erases_in(look)) {
+      const std::string erase = with_number("ech", run);
+      if (!erase.empty()) {
+        move_to(row, col);
+        set_erase_pen(look);
+        d.out += erase;
+        for (int k = col; k < col + run; ++k) d.shown[row][k] = screen_cell(k, row);
+        col += run;
+        continue;
+      }
     }
     // A cell the terminal would scroll for: its last one, without the late wrap.
     if (last_line && col == COLS - 1 && d.seq.wraps && !d.seq.wraps_late) return;
@@ -410,8 +476,7 @@ void draw_screen() {
   const int ccol = focus_col(), crow = focus_row();
   if (!d.stale && !d.notice && version == d.version && ccol == d.cursor_col && crow == d.cursor_row)
     return;
-  bool all = d.stale || d.notice;
-  if (all) {
+  if (d.stale || d.notice) {
     // ncurses clears the terminal (and after a pause takes it over again).
     hand_to_curses();
     werase(stdscr);
@@ -419,16 +484,13 @@ void draw_screen() {
     wrefresh(stdscr);
     d.pen_known = false;
     d.at_row = d.at_col = -1;
-    // Cleared in ncurses' normal colours, white on black, which the
-    // terminal's clear draws where it clears in the colour it has.
-    if (d.depth == ColorDepth::kNone || d.seq.erase_in_color) {
-      for (int row = 0; row < kScreenRows; ++row)
-        for (int col = 0; col < kScreenCols; ++col) d.shown[row][col] = Cell{' ', 0x07};
-      all = false;
-    }
+    // Cleared in ncurses' normal colours, white on black (pair 0): by the
+    // terminal's clear where it clears in the colour it has, else by blanks.
+    for (int row = 0; row < kScreenRows; ++row)
+      for (int col = 0; col < kScreenCols; ++col) d.shown[row][col] = Cell{' ', 0x07};
   }
   const int rows = rows_shown();
-  for (int row = 0; row < rows; ++row) draw_row(row, all);
+  for (int row = 0; row < rows; ++row) draw_row(row);
   move_to(crow < rows ? crow : rows - 1, ccol);
   flush_out();
   d.drawn = true;
