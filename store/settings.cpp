@@ -21,7 +21,7 @@ using namespace lines;
 // What no screen shows but the door reads: the count of nodes, which the
 // editor sets from CONFIG.SL2's highest node when it reads 0.
 constexpr Line kBoardLines[] = {
-    {0, "total_nodes", "The count of nodes the chat is configured for", 0, 2, Kind::kCount, nullptr, false},
+    {0, "total_nodes", "The count of nodes the chat is configured for", 0, 2, Kind::kCount, nullptr, false, 0},
 };
 
 // --- The records ----------------------------------------------------------------
