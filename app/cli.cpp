@@ -137,16 +137,19 @@ struct CfgBytes {
   std::string trouble;          // why it was there and not taken, when it was not
 };
 
-bool LoadBytes(const std::string& name, CfgBytes& cfg) {
+// A mode that shows or checks settings only reads no further than they go.
+enum class Reach { kWhole, kSettings };
+
+bool LoadBytes(const std::string& name, CfgBytes& cfg, Reach reach) {
   cfg.name = name;
-  const CfgFound found = ReadCfg(name);
+  CfgFound found = reach == Reach::kWhole ? ReadCfg(name) : ReadCfgSettings(name);
   cfg.exists = found.exists;
   if (found.exists && !found.readable) {
     Complain("cannot read " + Named(name) + ": " + found.error);
     cfg.trouble = found.error;
     return false;
   }
-  cfg.stored = found.bytes;
+  cfg.stored = std::move(found.bytes);
   if (IsTextForm(cfg.stored)) {
     Complain(Named(name) + " holds the text form, not the binary YAKO.CFG (--import reads the text)");
     cfg.trouble = "it holds the text form";
@@ -156,17 +159,17 @@ bool LoadBytes(const std::string& name, CfgBytes& cfg) {
   return true;
 }
 
-bool LoadCfg(const CommandLine& c, CfgBytes& cfg) {
+bool LoadCfg(const CommandLine& c, CfgBytes& cfg, Reach reach = Reach::kWhole) {
   CfgPlace place;
-  if (!FindCfg(c, place) || !LoadBytes(place.name, cfg)) return false;
+  if (!FindCfg(c, place) || !LoadBytes(place.name, cfg, reach)) return false;
   cfg.highestnode = place.highestnode;
   cfg.host = place.host;
   return true;
 }
 
-// A YAKO.CFG that must be there to be read truthfully.
+// A YAKO.CFG that must be there to be read truthfully: its settings.
 bool LoadExistingCfg(const CommandLine& c, CfgBytes& cfg) {
-  if (!LoadCfg(c, cfg)) return false;
+  if (!LoadCfg(c, cfg, Reach::kSettings)) return false;
   if (!cfg.exists) Complain(Named(cfg.name) + " does not exist");
   return cfg.exists;
 }

@@ -86,7 +86,10 @@ struct Reading {
   ~Reading() { platform::close_opened(file); }
 };
 
-void read_in(const platform::Folder& folder, Reading& rd) {
+// How much of the file a reading takes.
+enum class Reach { kWhole, kSettings };
+
+void read_in(const platform::Folder& folder, Reading& rd, Reach reach = Reach::kWhole) {
   rd.file = platform::open_in_folder(folder, folder.leaf);
   CfgFound& f = rd.found;
   f.exists = rd.file.exists;
@@ -103,13 +106,16 @@ void read_in(const platform::Folder& folder, Reading& rd) {
     platform::close_opened(rd.file);
     return;
   }
-  if (!platform::read_whole(rd.file.fd, kLongestCfgFile, f.bytes)) {
+  const bool read = reach == Reach::kWhole ? platform::read_whole(rd.file.fd, kLongestCfgFile, f.bytes)
+                                            : platform::read_head(rd.file.fd, kCfgFileSize, f.bytes);
+  if (!read) {
     f.error = platform::file_error_text();
     f.bytes.clear();
     platform::close_opened(rd.file);
     return;
   }
   f.readable = true;
+  f.length = reach == Reach::kWhole ? static_cast<long long>(f.bytes.size()) : rd.file.st.st_size;
   f.writable = platform::mode_lets_me_write(rd.file.st);
   f.owner = platform::ownership_of(rd.file.st);
 }
@@ -446,17 +452,24 @@ std::vector<std::string> CfgAndBackupNames(const std::string& name) {
 
 std::string BackupName(int k) { return "YAKO.BK" + std::to_string(k); }
 
-CfgFound ReadCfg(const std::string& name) {
+namespace {
+
+CfgFound ReadCfgAsFar(const std::string& name, Reach reach) {
   platform::Folder folder;
   Reading rd;
   if (!platform::open_folder(name, folder)) {
     rd.found.error = platform::file_error_text();
     return rd.found;
   }
-  read_in(folder, rd);
+  read_in(folder, rd, reach);
   platform::close_folder(folder);
-  return rd.found;
+  return std::move(rd.found);
 }
+
+}  // namespace
+
+CfgFound ReadCfg(const std::string& name) { return ReadCfgAsFar(name, Reach::kWhole); }
+CfgFound ReadCfgSettings(const std::string& name) { return ReadCfgAsFar(name, Reach::kSettings); }
 
 CfgEdit LayOnto(const std::vector<uint8_t>& start, const std::vector<uint8_t>& ours, const CfgFound& found) {
   CfgEdit e;
