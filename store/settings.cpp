@@ -106,13 +106,6 @@ constexpr RecordTable kRecordTables[] = {
     {"club", kClubOffset, kPrefsRecordSize, kPrefsRecords, RecordsOf(kClubRecordLabels)},
 };
 
-// An unused range ends where a setting or a part of the file begins.
-constexpr size_t UnusedRangesAtMost() {
-  size_t starts = ShownSettings() + std::size(kAreas) + 1;
-  for (const RecordTable& table : kRecordTables) starts += static_cast<size_t>(table.records);
-  return starts;
-}
-
 // --- The table itself ---------------------------------------------------------------
 
 // The keys and the unused ranges' record names, one after the other.
@@ -244,7 +237,10 @@ bool StartsARange(long offset) {
   return false;
 }
 
-void AddUnusedRanges(Table& t) {
+// Each range of bytes no setting holds (t.at marks the held ones), as
+// (offset, end): it never crosses into the next part of the file.
+template <typename Fn>
+void ForEachUnusedRange(const Table& t, Fn fn) {
   long offset = 0;
   while (offset < kCfgFileSize) {
     if (t.at[offset]) {
@@ -253,16 +249,20 @@ void AddUnusedRanges(Table& t) {
     }
     long end = offset + 1;
     while (end < kCfgFileSize && !t.at[end] && !StartsARange(end)) ++end;
-    Table::Writer key{t};
-    key.put("unused.");
-    key.put(OffsetDigits(offset));
-    const std::string_view name = key.done();
-    int number = 0;
-    const std::string_view record = WriteRecordOf(t, offset, number);
-    t.settings.push_back({name, static_cast<int>(offset), static_cast<int>(end - offset), Kind::kUnused,
-                          nullptr, 0, record, number, 0, 0, AreaTitle(offset, !record.empty())});
+    fn(offset, end);
     offset = end;
   }
+}
+
+void AddUnusedRange(Table& t, long offset, long end) {
+  Table::Writer key{t};
+  key.put("unused.");
+  key.put(OffsetDigits(offset));
+  const std::string_view name = key.done();
+  int number = 0;
+  const std::string_view record = WriteRecordOf(t, offset, number);
+  t.settings.push_back({name, static_cast<int>(offset), static_cast<int>(end - offset), Kind::kUnused, nullptr, 0,
+                        record, number, 0, 0, AreaTitle(offset, !record.empty())});
 }
 
 void MarkBytes(Table& t, size_t from) {
@@ -281,12 +281,15 @@ void IndexKeys(Table& t) {
 }
 
 Table& BuildTable(Table& t) {
-  t.settings.reserve(ShownSettings() + UnusedRangesAtMost());
+  t.settings.reserve(ShownSettings());
   for (const Group& g : kGroups) AddGroup(t, g);
   MarkBytes(t, 0);
-  const size_t shown = t.settings.size();
-  AddUnusedRanges(t);
-  MarkBytes(t, shown);
+  size_t unused = 0;
+  ForEachUnusedRange(t, [&unused](long, long) { ++unused; });
+  // The one allocation of its exact size; the bytes are marked again after it.
+  t.settings.reserve(t.settings.size() + unused);
+  ForEachUnusedRange(t, [&t](long offset, long end) { AddUnusedRange(t, offset, end); });
+  MarkBytes(t, 0);
   IndexKeys(t);
   return t;
 }

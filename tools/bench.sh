@@ -35,6 +35,8 @@ screens=(
 )
 
 bad_runs=""
+# BENCH_SIDE_ONLY=1: only the side-by-side comparisons.
+if [ -z "${BENCH_SIDE_ONLY:-}" ]; then
 printf '%-22s %12s %12s %16s\n' "screen" "first frame" "Down" "idle processor"
 for entry in "${screens[@]}"; do
   IFS='|' read -r name open leave <<<"$entry"
@@ -93,10 +95,12 @@ if command -v strace >/dev/null 2>&1; then
 else
   echo "changing --set: strace is not installed, so its flushes are not counted"
 fi
+fi  # BENCH_SIDE_ONLY
 
 # --- Side by side ----------------------------------------------------------
 SIDE_ROUNDS=${SIDE_ROUNDS:-200}
 missed=""
+"$BUILD/yakocfg" -U -D. </dev/null >/dev/null 2>&1
 # The settings as an ini git config reads: a section per screen and record,
 # a key per setting (git's names take no "_" and begin with a letter).
 "$BUILD/yakocfg" -D. --export >"$WORK/export.txt"
@@ -107,11 +111,15 @@ awk '/^;/ || NF == 0 { next }
        value = substr($0, index($0, "=") + 2); gsub(/\\/, "&&", value)
        print "\t" key " = \"" value "\"" }' "$WORK/export.txt" >"$WORK/config.ini"
 ini_keys=$(git config -f "$WORK/config.ini" --list | wc -l)
-chat=$("$BUILD/yakocfg" -D. --get paths.chat)
-# A board whose YAKO.CFG is 1 MiB long (the bytes past 4095 are carried as they are).
-mkdir -p "$WORK/big" && cp -r CONFIG.SL2 DATA "$WORK/big/"
-head -c $((1024 * 1024 - 4096)) /dev/zero >>"$WORK/big/DATA/YAKO.CFG"
-(cd "$WORK/big" && "$BUILD/yakocfg" -D. --export >"$WORK/big-export.txt")
+# An unchanged --set names a setting nothing else here changes.
+program=$("$BUILD/yakocfg" -D. --get paths.program)
+# The file as it is now beside its text form: the same settings.
+cp DATA/YAKO.CFG "$WORK/frozen.cfg"
+# A YAKO.CFG of 1 MiB (the bytes past 4095 are carried as they are), named
+# by --cfg, and its text form.
+mkdir -p "$WORK/big" && cp DATA/YAKO.CFG "$WORK/big/YAKO.CFG"
+head -c $((1024 * 1024 - 4096)) /dev/zero >>"$WORK/big/YAKO.CFG"
+"$BUILD/yakocfg" --cfg "$WORK/big/YAKO.CFG" --export >"$WORK/big-export.txt"
 Y=$BUILD/yakocfg
 T=$'\t'
 {
@@ -119,16 +127,16 @@ T=$'\t'
   echo "git-get${T}run${T}git${T}config${T}-f${T}$WORK/config.ini${T}--get${T}paths.chat"
   echo "get${T}run${T}$Y${T}-D.${T}--get${T}paths.chat"
   echo "check${T}run${T}$Y${T}-D.${T}--check"
-  echo "diff${T}run${T}$Y${T}--diff${T}DATA/YAKO.CFG${T}$WORK/export.txt"
-  echo "set-same${T}run${T}$Y${T}-D.${T}--set${T}paths.chat=$chat"
+  echo "diff${T}run${T}$Y${T}--diff${T}$WORK/frozen.cfg${T}$WORK/export.txt"
+  echo "set-same${T}run${T}$Y${T}-D.${T}--set${T}paths.program=$program"
   echo "export${T}run${T}$Y${T}-D.${T}--export"
   echo "git-set-a${T}run${T}git${T}config${T}-f${T}$WORK/config.ini${T}paths.chat${T}C:\\A"
   echo "set-a${T}run${T}$Y${T}-D.${T}--set${T}paths.chat=C:\\A"
   echo "git-set-b${T}run${T}git${T}config${T}-f${T}$WORK/config.ini${T}paths.chat${T}C:\\B"
   echo "set-b${T}run${T}$Y${T}-D.${T}--set${T}paths.chat=C:\\B"
-  echo "get-1mib${T}run${T}$Y${T}-D$WORK/big${T}--get${T}paths.chat"
-  echo "export-1mib${T}run${T}$Y${T}-D$WORK/big${T}--export"
-  echo "import-1mib${T}run${T}$Y${T}-D$WORK/big${T}--import${T}$WORK/big-export.txt"
+  echo "get-1mib${T}run${T}$Y${T}--cfg${T}$WORK/big/YAKO.CFG${T}--get${T}paths.chat"
+  echo "export-1mib${T}run${T}$Y${T}--cfg${T}$WORK/big/YAKO.CFG${T}--export"
+  echo "import-1mib${T}run${T}$Y${T}--cfg${T}$WORK/big/YAKO.CFG${T}--import${T}$WORK/big-export.txt"
 } >"$WORK/text.spec"
 "$BUILD/tools/timeruns" "$SIDE_ROUNDS" "$WORK/text.spec" >"$WORK/text.out"
 us() { awk -v n="$1" '$1 == n { print $2 }' "$WORK/text.out"; }
@@ -144,7 +152,7 @@ echo "side by side, $SIDE_ROUNDS interleaved rounds, medians (the ini: $ini_keys
 echo "cat of YAKO.CFG: $(us cat) us"
 goal "--get KEY" "$(us get)" "git config --get" "$(us git-get)" 0.8 us
 goal "--check" "$(us check)" "git config --get" "$(us git-get)" 0.9 us
-goal "--diff YAKO.CFG TEXT" "$(us diff)" "git config --get" "$(us git-get)" 0.9 us
+goal "--diff YAKO.CFG ITS-TEXT" "$(us diff)" "git config --get" "$(us git-get)" 0.9 us
 goal "unchanged --set" "$(us set-same)" "git config --get" "$(us git-get)" 0.9 us
 goal "changing --set (two fsyncs)" "$(us set-a)" "git config KEY VALUE" "$(us git-set-a)" 1.2 us
 goal "--get on a 1 MiB YAKO.CFG" "$(us get-1mib)" "--get on 4 KiB" "$(us get)" 1.2 us
