@@ -117,7 +117,7 @@ constexpr size_t kKeySlots = 2048;
 // fixed arrays for everything else.
 struct Table {
   std::vector<Setting> settings;
-  const Setting* at[kCfgFileSize] = {};
+  uint16_t at[kCfgFileSize] = {};   // 1 + the index of the setting that holds each byte
   char text[kTextBytes];
   size_t used = 0;
   uint16_t byslot[kKeySlots] = {};  // 1 + the setting's index; 0 an empty place
@@ -268,7 +268,7 @@ void AddUnusedRange(Table& t, long offset, long end) {
 void MarkBytes(Table& t, size_t from) {
   for (size_t k = from; k < t.settings.size(); ++k) {
     const Setting& s = t.settings[k];
-    std::fill_n(t.at + s.offset, s.length, &s);
+    std::fill_n(t.at + s.offset, s.length, static_cast<uint16_t>(k + 1));
   }
 }
 
@@ -313,7 +313,8 @@ const std::vector<Setting>& Settings() { return TheTable().settings; }
 
 const Setting* SettingAt(long offset) {
   if (offset < 0 || offset >= kCfgFileSize) return nullptr;
-  return TheTable().at[static_cast<size_t>(offset)];
+  const Table& t = TheTable();
+  return &t.settings[t.at[static_cast<size_t>(offset)] - 1u];
 }
 
 const Setting* FindSetting(std::string_view key) {
