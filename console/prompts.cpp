@@ -111,16 +111,23 @@ constexpr auto kSecurityRows = [] {
   return t;
 }();
 
-// A record chooser's rows: the record's label, its number and help entry.
+// A record chooser's rows: the record's label, its number and help entry
+// (each record's own, or the chooser's for them all).
 template <size_t N>
-constexpr Table<N + 1> RecordRows(const std::string_view (&labels)[N], const uint8_t* help, uint8_t chooserhelp) {
+constexpr Table<N + 1> RecordRows(const std::string_view (&labels)[N], const uint8_t (&help)[N]) {
   Table<N + 1> t{};
-  for (size_t k = 0; k < N; ++k) t.row[k] = Row(help ? help[k] : chooserhelp, static_cast<uint8_t>(k), labels[k]);
+  for (size_t k = 0; k < N; ++k) t.row[k] = Row(help[k], static_cast<uint8_t>(k), labels[k]);
   return t;
 }
-constexpr auto kPublicRecordRows = RecordRows(kPublicRecordLabels, nullptr, kPublicChooser.help);
-constexpr auto kClubRecordRows = RecordRows(kClubRecordLabels, nullptr, kClubChooser.help);
-constexpr auto kSecurityRecordRows = RecordRows(kSecurityRecordLabels, kSecurityRecordHelp, 0);
+template <size_t N>
+constexpr Table<N + 1> RecordRows(const std::string_view (&labels)[N], uint8_t help) {
+  uint8_t each[N] = {};
+  for (uint8_t& h : each) h = help;
+  return RecordRows(labels, each);
+}
+constexpr auto kPublicRecordRows = RecordRows(kPublicRecordLabels, kPublicChooser.help);
+constexpr auto kClubRecordRows = RecordRows(kClubRecordLabels, kClubChooser.help);
+constexpr auto kSecurityRecordRows = RecordRows(kSecurityRecordLabels, kSecurityRecordHelp);
 
 // Number of rows before the end row, at compile time.
 template <size_t N>

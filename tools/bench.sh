@@ -163,6 +163,15 @@ echo "--export: $(us export) us; --import on 1 MiB: $(kib import-1mib) KiB"
 # The editor's first frame and its memory on the main menu beside a menu of
 # whiptail and of dialog with the same five items, on a terminal of 80x25.
 FRAME_ROUNDS=${FRAME_ROUNDS:-80}
+# The anchors' own packages, installed as the build's are (tools/check-deps.sh).
+if ! command -v whiptail >/dev/null || ! command -v dialog >/dev/null; then
+  if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
+    echo "Installing the menus compared with: whiptail dialog"
+    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq whiptail dialog >/dev/null
+  else
+    echo "The menus compared with are missing; install them with:  sudo apt-get install whiptail dialog"
+  fi
+fi
 items=(A "File Pathnames Setup" B "Global Pref. Switches" C "Public/Private Prefs" D "Club YAKO Preferences"
   E "Security Attributes")
 menu_args() { local a="" i; for i in "${items[@]}"; do a="$a$T$i"; done; printf '%s' "$a"; }
