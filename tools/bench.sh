@@ -192,12 +192,6 @@ else
   missed="$missed menus not compared;"
 fi
 goal "a Down on the main menu" "$(field editor 5)" "90 bytes" 90 1.0 B
-if [ -n "$missed" ]; then
-  echo "goals missed:$missed" >&2
-  bad_runs="$bad_runs goals missed;"
-fi
-
-if [ -n "$bad_runs" ]; then
-  echo "warning: these runs did not end with exit code 1, their figures are doubtful:$bad_runs" >&2
-  exit 1
-fi
+[ -z "$missed" ] || echo "goals missed:$missed" >&2
+[ -z "$bad_runs" ] || echo "warning: these runs did not end with exit code 1, their figures are doubtful:$bad_runs" >&2
+[ -z "$missed" ] && [ -z "$bad_runs" ]
