@@ -85,13 +85,15 @@ uninstall:
 	DESTDIR="$(DESTDIR)" cmake -DCMAKE_INSTALL_PREFIX="$(PREFIX)" -P cmake/uninstall.cmake
 
 # The Debian package, from a tree of its own built with Debian's hardening
-# flags; it lands in $(DEB_BUILD)/deb/. Only the program, its help file and
-# the package's documents are built there, not the tests.
+# flags and, as Debian's policy asks, every library linked shared (no copy of
+# libstdc++ or ncurses inside the program); it lands in $(DEB_BUILD)/deb/.
+# Only the program, its help file and the package's documents are built
+# there, not the tests.
 DEB_BUILD ?= build-deb
 deb: deps
 	@[ -f "$(DEB_BUILD)/CMakeCache.txt" ] || { \
 	  eval "$$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)" && \
-	  CXXFLAGS="$$CPPFLAGS $$CXXFLAGS" cmake -S . -B "$(DEB_BUILD)" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  CXXFLAGS="$$CPPFLAGS $$CXXFLAGS" cmake -S . -B "$(DEB_BUILD)" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYAKO_STATIC_RUNTIME=OFF \
 	    -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null; }
 	@cmake --build "$(DEB_BUILD)" -j $(JOBS) --target package_contents -- --no-print-directory
 	@cd "$(DEB_BUILD)" && cpack

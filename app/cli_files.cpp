@@ -97,16 +97,16 @@ bool FindCfg(const CommandLine& c, CfgPlace& place) {
   return false;
 }
 
-bool LoadBytes(const std::string& name, CfgBytes& cfg) {
+bool LoadBytes(const std::string& name, CfgBytes& cfg, CfgReach reach) {
   cfg.name = name;
-  const CfgFound found = ReadCfg(name);
+  CfgFound found = reach == CfgReach::kWhole ? ReadCfg(name) : ReadCfgSettings(name);
   cfg.exists = found.exists;
   if (found.exists && !found.readable) {
     Complain("cannot read " + Named(name) + ": " + found.error);
     cfg.trouble = found.error;
     return false;
   }
-  cfg.stored = found.bytes;
+  cfg.stored = std::move(found.bytes);
   if (IsTextForm(cfg.stored)) {
     Complain(Named(name) + " holds the text form, not the binary YAKO.CFG (--import reads the text)");
     cfg.trouble = "it holds the text form";
@@ -164,16 +164,16 @@ bool WriteWhole(const std::string& name, const std::string& text) {
          ReportFileTrouble("write", name);
 }
 
-bool LoadCfg(const CommandLine& c, CfgBytes& cfg) {
+bool LoadCfg(const CommandLine& c, CfgBytes& cfg, CfgReach reach) {
   CfgPlace place;
-  if (!FindCfg(c, place) || !LoadBytes(place.name, cfg)) return false;
+  if (!FindCfg(c, place) || !LoadBytes(place.name, cfg, reach)) return false;
   cfg.highestnode = place.highestnode;
   cfg.host = place.host;
   return true;
 }
 
 bool LoadExistingCfg(const CommandLine& c, CfgBytes& cfg) {
-  if (!LoadCfg(c, cfg)) return false;
+  if (!LoadCfg(c, cfg, CfgReach::kSettings)) return false;
   if (!cfg.exists) Complain(Named(cfg.name) + " does not exist");
   return cfg.exists;
 }

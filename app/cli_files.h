@@ -50,9 +50,12 @@ struct CfgBytes {
   std::string trouble;          // why it was there and not taken, when it was not
 };
 
+// How far a mode reads YAKO.CFG: a mode that shows or checks settings reads
+// no further than they go (the file's first 4096 bytes).
+enum class CfgReach { kWhole, kSettings };
 // YAKO.CFG as the command line finds it; false, having said why.
-bool LoadCfg(const CommandLine& c, CfgBytes& cfg);
-// A YAKO.CFG that must be there to be read truthfully.
+bool LoadCfg(const CommandLine& c, CfgBytes& cfg, CfgReach reach = CfgReach::kWhole);
+// A YAKO.CFG that must be there to be read truthfully: its settings.
 bool LoadExistingCfg(const CommandLine& c, CfgBytes& cfg);
 // YAKO.CFG for a mode that writes it: one that is there and cannot be
 // taken gets the save's own "YAKO.CFG not saved: ..." line as well.

@@ -1,6 +1,9 @@
-// Every text of the screens: the prompt tables (50-byte rows: help entry,
-// field number, label; a row with help entry 0 ends a table), the record
-// name tables in the same layout, the titles and the colour names.
+// The screens' prompt tables (50-byte rows: help entry, field number,
+// label; a row with help entry 0 ends a table), each row made from its line
+// in the table of settings (store/lines.h: its letter, label and help
+// entry), the record name tables in the same layout, the screens' titles and
+// the colour names. The other texts of the screens (footers, notices,
+// questions) stand in the screens that show them.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -18,18 +21,17 @@ struct PromptRow {
 };
 static_assert(sizeof(PromptRow) == 50);
 
-// The labels come from the table of settings (store/lines.h); each table
-// has an end row after its rows.
-extern const PromptRow prompt1[std::size(kScreens) + 1];          // main menu items
-extern const PromptRow prompt[kPathLineCount + 1];                // file paths
-extern const PromptRow prompt3[kSwitchLineCount + 1];             // global switches; fields are switch numbers
-extern const PromptRow prompt12[kPublicLineCount + 3];            // public/private room preferences
-extern const PromptRow pubcolor[kColorLineCount + 1];             // room colours; fields are colour places
-extern const PromptRow prompt11[kClubLineCount + 2];              // club room preferences
-extern const PromptRow prompt5[kSecurityLineCount + 2];           // security attributes
-extern const PromptRow prompt8[kPublicRecordsShown + 1];          // public/private record names
-extern const PromptRow prompt9[kClubRecordsShown + 1];            // club record names
-extern const PromptRow prompt6[kSecurityRecordsShown + 1];        // security record names
+// Each table has an end row after its rows.
+extern const PromptRow (&prompt1)[std::size(kScreens) + 1];         // main menu items
+extern const PromptRow (&prompt)[kPathLineCount + 1];               // file paths
+extern const PromptRow (&prompt3)[kSwitchLineCount + 1];            // global switches; fields are switch numbers
+extern const PromptRow (&prompt12)[kPublicLineCount + 3];           // public/private room preferences
+extern const PromptRow (&pubcolor)[kColorLineCount + 1];            // room colours; fields are colour places
+extern const PromptRow (&prompt11)[kClubLineCount + 2];             // club room preferences
+extern const PromptRow (&prompt5)[kSecurityLineCount + 2];          // security attributes
+extern const PromptRow (&prompt8)[kPublicRecordsShown + 1];         // public/private record names
+extern const PromptRow (&prompt9)[kClubRecordsShown + 1];           // club record names
+extern const PromptRow (&prompt6)[kSecurityRecordsShown + 1];       // security record names
 extern const std::array<PromptRow, kRoomTypeCount + 1> roomtypestr;  // club room types, from the settings
 
 extern const char promptheader[7][70];

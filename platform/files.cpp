@@ -17,7 +17,7 @@
 #include <strings.h>
 #include <vector>
 
-#include "platform/term.h"
+#include "platform/messages.h"
 
 namespace platform {
 

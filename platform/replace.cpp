@@ -165,6 +165,20 @@ bool read_whole(int fd, long limit, std::vector<uint8_t>& bytes) {
   return true;
 }
 
+bool read_head(int fd, size_t most, std::vector<uint8_t>& bytes) {
+  bytes.resize(most);
+  size_t done = 0;
+  while (done < most) {
+    const ssize_t n = ::pread(fd, bytes.data() + done, most - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return failed();
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  bytes.resize(done);
+  return true;
+}
+
 bool mode_lets_me_write(const struct stat& st) {
   if (geteuid() == 0) return (st.st_mode & 0222) != 0;
   if (geteuid() == st.st_uid) return (st.st_mode & S_IWUSR) != 0;

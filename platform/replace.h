@@ -40,6 +40,9 @@ void close_opened(Opened& opened);
 // Reads the whole of an open file of at most `limit` bytes; false with the
 // error kept (EFBIG when it is longer).
 bool read_whole(int fd, long limit, std::vector<uint8_t>& bytes);
+// Reads the first `most` bytes of an open file (all of a shorter one),
+// nothing past them; false with the error kept.
+bool read_head(int fd, size_t most, std::vector<uint8_t>& bytes);
 
 // Whether the file's mode lets this process write it (root: any write bit).
 bool mode_lets_me_write(const struct stat& st);

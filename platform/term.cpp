@@ -401,26 +401,24 @@ void end_screen() {
 
 bool screen_running() { return term::screen_open(); }
 
-void console_print(const std::string& text) {
+namespace {
+
+void terminal_print(const std::string& text) {
   leave_for_text();
   std::fputs(text.c_str(), stdout);
   std::fflush(stdout);
 }
 
-void console_error(const std::string& text) {
+void terminal_error(const std::string& text) {
   leave_for_text();
   std::fflush(stdout);
   std::fputs(text.c_str(), stderr);
   std::fflush(stderr);
 }
 
-namespace {
 bool never_wait = false;
-}  // namespace
 
-void console_never_wait() { never_wait = true; }
-
-void console_wait_key() {
+void terminal_wait_key() {
   if (never_wait) return;
   Backend* b = backend();
   if (b && b != tty.backend) {  // a script (the tests): one key, an extended one whole
@@ -431,6 +429,14 @@ void console_wait_key() {
   leave_for_text();
   wait_key_raw(-1);
 }
+
+// The messages of every layer go through the terminal wherever it is linked.
+[[maybe_unused]] const bool terminal_messages =
+    (set_messages({terminal_print, terminal_error, terminal_wait_key}), true);
+
+}  // namespace
+
+void console_never_wait() { never_wait = true; }
 
 void console_pause_key(int ms) {
   if (never_wait || backend() != tty.backend || input_gone() || !isatty(0)) return;

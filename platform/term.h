@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/messages.h"
 
 namespace platform {
 
@@ -32,14 +33,12 @@ Backend* terminal_backend();
 void end_screen();
 bool screen_running();
 
-// Printing on the normal terminal before or after the full screen: leaves the
-// full screen first when it is running, so the text stays readable.
-void console_print(const std::string& text);
-void console_error(const std::string& text);
-
-// Waits for one key on the normal terminal (raw, any key); continues at once
-// when there is no terminal to read from, or after console_never_wait.
-void console_wait_key();
+// The messages (platform/messages.h) of a program with the terminal: printing
+// on the normal terminal before or after the full screen leaves the full
+// screen first when it is running, so the text stays readable; waiting for a
+// key takes one key on the normal terminal (raw, any key), or one from a
+// script, and continues at once when there is no terminal to read from, or
+// after console_never_wait.
 // From now on console_wait_key returns at once: for the modes meant for scripts.
 void console_never_wait();
 // Leaves text on the normal terminal for ms milliseconds, or until a key

@@ -49,6 +49,39 @@ PasteModes paste_modes(const std::string& term_name) {
   return modes;
 }
 
-bool erases_in_colour() { return tigetflag("bce") > 0; }
+}  // namespace platform::term
+
+namespace platform::term {
+
+std::string with_number(const char* name, int value) {
+  const char* cap = tigetstr(name);
+  if (!cap_present(cap)) return std::string();
+  const char* done = tiparm(cap, value);
+  return done ? without_padding(done) : std::string();
+}
+
+Sequences screen_sequences(int colors) {
+  Sequences s;
+  s.plain = string_cap("sgr0");
+  s.bold = string_cap("bold");
+  s.reverse = string_cap("rev");
+  for (int c = 0; c < 16 && c < colors; ++c) {
+    s.fg[c] = with_number("setaf", c);
+    s.bg[c] = with_number("setab", c);
+  }
+  s.clear_to_end = string_cap("el");
+  s.left = string_cap("cub1");
+  s.erase_in_color = tigetflag("bce") > 0;
+  s.wraps = tigetflag("am") > 0;
+  s.wraps_late = tigetflag("xenl") > 0;
+  return s;
+}
+
+std::string cursor_to(int row, int col) {
+  const char* cap = tigetstr("cup");
+  if (!cap_present(cap)) return std::string();
+  const char* done = tiparm(cap, row, col);
+  return done ? without_padding(done) : std::string();
+}
 
 }  // namespace platform::term

@@ -28,8 +28,28 @@ struct PasteModes {
 };
 PasteModes paste_modes(const std::string& term_name);
 
-// While the full screen runs: whether the terminal claims to erase in the
-// current background colour (bce).
-bool erases_in_colour();
+}  // namespace platform::term
+
+namespace platform::term {
+
+// While the full screen runs: what the screen writes itself to bring the
+// terminal up to date, from its description, padding removed (empty where
+// the terminal has none).
+struct Sequences {
+  std::string plain;            // sgr0: every attribute off
+  std::string bold, reverse;
+  std::string fg[16], bg[16];   // setaf and setab of the curses colours 0-15
+  std::string clear_to_end;     // el
+  std::string left;             // cub1: the cursor one column left
+  bool erase_in_color = false;  // bce: el clears in the background colour
+  bool wraps = false;           // am: writing the last column moves to the next line
+  bool wraps_late = false;      // xenl: ... only when the next character comes
+};
+Sequences screen_sequences(int colors);
+// The cursor moved to a row and column (from 0).
+std::string cursor_to(int row, int col);
+// A capability of one number (hpa, vpa, cuf, cub, ech), empty where the
+// terminal has none.
+std::string with_number(const char* name, int value);
 
 }  // namespace platform::term

@@ -1,5 +1,7 @@
-// The screen model on the terminal through ncursesw: set-up, colours and
-// glyphs, drawing only the cells that changed, the notice, resizes.
+// The screen model on the terminal: ncursesw takes the terminal over, clears
+// it and gives it back, draws the notice and sizes; the cells that changed
+// the screen writes itself, with one combined sequence for each change of
+// colour and no reset of the attributes after an update.
 #include "platform/term_screen.h"
 
 #include "platform/console.h"
@@ -14,6 +16,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -32,7 +35,6 @@ struct Display {
   bool open = false;
   bool mouse = false;
   PasteModes paste;
-  attr_t cell_mark = A_NORMAL;  // kWrittenCell where the terminal would erase blanks in colour
   ColorDepth depth = ColorDepth::kNone;
   bool booking = false;  // pairs given out as cells first need them
   PairBook book;
@@ -44,6 +46,14 @@ struct Display {
   int cursor_col = -1, cursor_row = -1;
   bool notice = false;  // the too-small notice is up
   std::string restore;
+  // What the screen writes itself, and what it knows of the terminal.
+  Sequences seq;
+  bool ansi = false;       // every attribute and colour a "CSI ... m" sequence: one sequence for all
+  std::string out;         // the update being written
+  int at_row = -1, at_col = -1;  // the terminal's cursor; -1: not known
+  Look pen;                // the terminal's attributes and colours
+  bool pen_known = false;
+  bool drawn = false;      // written since ncurses last brought the terminal up to date
 };
 
 Display d;
@@ -122,28 +132,234 @@ void set_up_glyphs(bool unicode) {
   }
 }
 
-// Every cell of the model is written, a blank one too, never erased: ncurses
-// erases a run of blanks in colour (EL, ECH) where the terminal claims to
-// erase in the current background colour (bce), and some terminals that
-// claim so (tmux under TERM=xterm-256color) keep an erased cell apart from a
-// written one, so that a screen drawn again whole after a resize would not
-// come back as it was. ncurses erases only blanks of no attribute but bold,
-// dim, blink and italic: on such a terminal every cell carries the
-// protected attribute, which ncurses sends only to a terminal with a
-// sequence for it (none of the common ones has). Where the terminal makes
-// no such claim, ncurses writes blanks in colour anyway.
-constexpr attr_t kWrittenCell = A_PROTECT;
+// --- The cells the screen writes itself -------------------------------------
 
-void put_cell(int col, int row, const Cell& c) {
+// The parameters of a "CSI ... m" sequence ("\033[1m" gives "1"); empty when
+// the sequence is not of that form.
+std::string csi_m_parameters(const std::string& seq) {
+  if (seq.size() < 3 || seq.compare(0, 2, "\033[") != 0 || seq.back() != 'm') return std::string();
+  const std::string p = seq.substr(2, seq.size() - 3);
+  return p.find_first_not_of("0123456789;") == std::string::npos ? p : std::string();
+}
+
+void take_sequences() {
+  d.seq = screen_sequences(d.depth == ColorDepth::kNone ? 0 : 16);
+  const int colors = d.depth == ColorDepth::kNone ? 0 : d.depth == ColorDepth::kEight ? 8 : 16;
+  // The character set chosen again beside the reset ("\033(B", "\017")
+  // matters not: the screen never chooses another one.
+  const std::string& plain = d.seq.plain;
+  bool ansi = (plain == "\033[m" || plain == "\033[0m" || plain == "\033(B\033[m" || plain == "\033[m\017") &&
+              !csi_m_parameters(d.seq.bold).empty() && !csi_m_parameters(d.seq.reverse).empty();
+  for (int c = 0; c < colors; ++c)
+    ansi = ansi && !csi_m_parameters(d.seq.fg[c]).empty() && !csi_m_parameters(d.seq.bg[c]).empty();
+  d.ansi = ansi;
+}
+
+bool same_pen(const Look& a, const Look& b) {
+  return a.bold == b.bold && a.reverse == b.reverse && a.fg == b.fg && a.bg == b.bg;
+}
+
+void add_parameter(std::string& p, const std::string& seq) {
+  if (!p.empty()) p += ';';
+  p += csi_m_parameters(seq);
+}
+
+// The terminal's attributes and colours made `look`'s: one sequence on a
+// terminal of the ANSI kind, otherwise the terminal's own one by one.
+void set_pen(const Look& look) {
+  if (d.pen_known && same_pen(d.pen, look)) return;
+  const bool colored = d.depth != ColorDepth::kNone;
+  const bool from_plain = !d.pen_known || (d.pen.bold && !look.bold) || (d.pen.reverse && !look.reverse);
+  const bool fg = colored && (from_plain || d.pen.fg != look.fg);
+  const bool bg = colored && (from_plain || d.pen.bg != look.bg);
+  if (d.ansi) {
+    std::string p = from_plain ? "0" : "";
+    if (look.bold && (from_plain || !d.pen.bold)) add_parameter(p, d.seq.bold);
+    if (look.reverse && (from_plain || !d.pen.reverse)) add_parameter(p, d.seq.reverse);
+    if (fg) add_parameter(p, d.seq.fg[look.fg]);
+    if (bg) add_parameter(p, d.seq.bg[look.bg]);
+    d.out += "\033[" + p + "m";
+  } else {
+    if (from_plain) d.out += d.seq.plain;
+    if (look.bold && (from_plain || !d.pen.bold)) d.out += d.seq.bold;
+    if (look.reverse && (from_plain || !d.pen.reverse)) d.out += d.seq.reverse;
+    if (fg) d.out += d.seq.fg[look.fg];
+    if (bg) d.out += d.seq.bg[look.bg];
+  }
+  d.pen = look;
+  d.pen_known = true;
+}
+
+// The shortest way the terminal has from where its cursor is.
+void move_to(int row, int col) {
+  if (row == d.at_row && col == d.at_col) return;
+  std::string best = cursor_to(row, col);
+  const auto consider = [&best](const std::string& way) {
+    if (!way.empty() && way.size() < best.size()) best = way;
+  };
+  if (d.at_row == row && d.at_col >= 0) {
+    consider(with_number("hpa", col));
+    if (col > d.at_col) consider(with_number("cuf", col - d.at_col));
+    if (col < d.at_col) {
+      consider(with_number("cub", d.at_col - col));
+      std::string lefts;
+      for (int k = col; k < d.at_col && !d.seq.left.empty() && lefts.size() < best.size(); ++k) lefts += d.seq.left;
+      if (!d.seq.left.empty()) consider(lefts);
+    }
+  } else if (d.at_col == col && d.at_row >= 0) {
+    consider(with_number("vpa", row));
+  }
+  d.out += best;
+  d.at_row = row;
+  d.at_col = col;
+}
+
+Look look_of_cell(const Cell& c) {
   short pair = 0;
-  const Look look = ink_of(c.attr, pair);
-  attr_t attrs = d.cell_mark;
-  if (look.bold) attrs |= A_BOLD;
-  if (look.reverse) attrs |= A_REVERSE;
-  const wchar_t text[2] = {look.blank ? L' ' : d.glyph[c.ch], 0};
-  cchar_t cc;
-  setcchar(&cc, text, attrs, pair, nullptr);
-  mvwadd_wch(stdscr, row, col, &cc);
+  return ink_of(c.attr, pair);
+}
+
+bool shows_blank(const Cell& c, const Look& look) { return look.blank || c.ch == ' '; }
+
+void write_glyph(const Cell& c, const Look& look) {
+  const wchar_t w = look.blank ? L' ' : d.glyph[c.ch];
+  char bytes[MB_LEN_MAX];
+  std::mbstate_t state{};
+  const size_t n = std::wcrtomb(bytes, w, &state);
+  if (n == static_cast<size_t>(-1)) d.out += '?';
+  else d.out.append(bytes, n);
+}
+
+// Whether the terminal erases blanks of this look: not in reverse video,
+// and in the background colour where there are colours.
+bool erases_in(const Look& look) {
+  return !look.reverse && (d.depth == ColorDepth::kNone || d.seq.erase_in_color);
+}
+
+// Blanks that look the same whatever the foreground.
+bool same_blank(const Look& a, const Look& b) {
+  return !a.reverse && !b.reverse && (d.depth == ColorDepth::kNone || a.bg == b.bg);
+}
+
+// The attributes to erase blanks of this look with: the terminal's own when they do.
+void set_erase_pen(const Look& look) {
+  if (d.pen_known && same_blank(d.pen, look)) return;
+  set_pen(look);
+}
+
+// Where the blanks of one look at the end of a row begin, which the
+// terminal's clear to the end of the line draws (the model as wide as the
+// terminal, the line cleared in its background colour); kScreenCols for none.
+int blank_tail(int row, Look& look) {
+  if (d.seq.clear_to_end.empty() || COLS != kScreenCols) return kScreenCols;
+  const Cell& last = screen_cell(kScreenCols - 1, row);
+  look = look_of_cell(last);
+  if (!shows_blank(last, look) || !erases_in(look)) return kScreenCols;
+  int tail = kScreenCols;
+  while (tail > 0) {
+    const Cell& c = screen_cell(tail - 1, row);
+    const Look other = look_of_cell(c);
+    if (!shows_blank(c, other) || !same_blank(other, look)) break;
+    --tail;
+  }
+  return tail;
+}
+
+// How many cells from `col` on show a blank of this look.
+int blank_run(int row, int col, const Look& look) {
+  int end = col;
+  while (end < kScreenCols) {
+    const Cell& c = screen_cell(end, row);
+    const Look other = look_of_cell(c);
+    if (!shows_blank(c, other) || !same_blank(other, look)) break;
+    ++end;
+  }
+  return end - col;
+}
+
+// Blanks erased in place rather than written, from this many on.
+constexpr int kEraseAtLeast = 8;
+
+// Unchanged cells cheaper to write again than to move over.
+constexpr int kRewriteAtMost = 4;
+
+void draw_row(int row) {
+  const bool last_line = row == LINES - 1;
+  Look tail_look;
+  const int tail = blank_tail(row, tail_look);
+  int col = 0;
+  while (col < kScreenCols) {
+    const Cell& c = screen_cell(col, row);
+    Cell& was = d.shown[row][col];
+    if (c.ch == was.ch && c.attr == was.attr) {
+      ++col;
+      continue;
+    }
+    const Look look = look_of_cell(c);
+    if (col >= tail && kScreenCols - col > 3) {
+      move_to(row, col);
+      set_erase_pen(tail_look);
+      d.out += d.seq.clear_to_end;
+      for (int k = col; k < kScreenCols; ++k) d.shown[row][k] = screen_cell(k, row);
+      return;
+    }
+    // A run of blanks of one look erased in place, where the terminal erases
+    // in its background colour; the cursor stays where the run begins.
+    const int run = shows_blank(c, look) ? blank_run(row, col, look) : 0;
+    if (run >= kEraseAtLeast && erases_in(look)) {
+      const std::string erase = with_number("ech", run);
+      if (!erase.empty()) {
+        move_to(row, col);
+        set_erase_pen(look);
+        d.out += erase;
+        for (int k = col; k < col + run; ++k) d.shown[row][k] = screen_cell(k, row);
+        col += run;
+        continue;
+      }
+    }
+    // A cell the terminal would scroll for: its last one, without the late wrap.
+    if (last_line && col == COLS - 1 && d.seq.wraps && !d.seq.wraps_late) return;
+    // A short run of unchanged cells of the same look is written again.
+    if (d.at_row == row && d.at_col < col && col - d.at_col <= kRewriteAtMost && d.pen_known) {
+      bool cheap = true;
+      for (int k = d.at_col; k < col && cheap; ++k) cheap = same_pen(look_of_cell(screen_cell(k, row)), d.pen);
+      if (cheap)
+        for (int k = d.at_col; k < col; ++k) {
+          const Cell& same = screen_cell(k, row);
+          write_glyph(same, look_of_cell(same));
+        }
+      if (cheap) d.at_col = col;
+    }
+    move_to(row, col);
+    set_pen(look);
+    write_glyph(c, look);
+    was = c;
+    ++col;
+    d.at_col = col < COLS ? col : -1;  // past the last column the cursor waits to wrap
+    if (d.at_col < 0) d.at_row = -1;
+  }
+}
+
+void flush_out() {
+  write_out(d.out.data(), d.out.size());
+  d.out.clear();
+}
+
+int put_into_out(int c) {
+  d.out += static_cast<char>(c);
+  return c;
+}
+
+// Before ncurses writes again (a full drawing, the notice, giving the
+// terminal back): the attributes as ncurses believes them, its normal ones.
+void hand_to_curses() {
+  if (!d.drawn) return;
+  vid_puts(A_BOLD, 0, nullptr, put_into_out);
+  vid_puts(A_NORMAL, 0, nullptr, put_into_out);
+  flush_out();
+  d.drawn = false;
+  d.pen_known = false;
+  d.at_row = d.at_col = -1;
 }
 
 // Typed characters beyond ASCII arrive whole (UTF-8): no stripping of the
@@ -168,6 +384,8 @@ bool terminal_too_small() { return too_small(COLS, LINES); }
 int rows_shown() { return LINES < kScreenRows ? LINES : kScreenRows; }
 
 void draw_notice() {
+  hand_to_curses();
+  clearok(curscr, TRUE);
   werase(stdscr);
   short pair = 0;
   ink_of(0x07, pair);
@@ -207,7 +425,6 @@ bool open_screen(const ScreenModes& modes) {
   d.screen = newterm(nullptr, stdout, stdin);
   if (!d.screen) return false;
   set_term(d.screen);
-  d.cell_mark = erases_in_colour() ? kWrittenCell : A_NORMAL;
   // The program reads the terminal's bytes itself (platform/keyboard.cpp
   // decodes them): no ncurses input, no key translation, no typeahead checks.
   raw();
@@ -221,6 +438,7 @@ bool open_screen(const ScreenModes& modes) {
   leaveok(stdscr, FALSE);
   curs_set(1);
   set_up_colors(modes.color);
+  take_sequences();
   set_up_glyphs(modes.unicode);
   d.mouse = modes.mouse;
   d.paste = paste_modes(termname());
@@ -234,6 +452,7 @@ bool open_screen(const ScreenModes& modes) {
 
 void close_screen() {
   if (!d.open) return;
+  hand_to_curses();
   set_reports(false);
   endwin();
   d.open = false;
@@ -261,19 +480,24 @@ void draw_screen() {
   const int ccol = focus_col(), crow = focus_row();
   if (!d.stale && !d.notice && version == d.version && ccol == d.cursor_col && crow == d.cursor_row)
     return;
-  const bool all = d.stale || d.notice;
-  if (all) werase(stdscr);
+  if (d.stale || d.notice) {
+    // ncurses clears the terminal (and after a pause takes it over again).
+    hand_to_curses();
+    werase(stdscr);
+    clearok(curscr, TRUE);
+    wrefresh(stdscr);
+    d.pen_known = false;
+    d.at_row = d.at_col = -1;
+    // Cleared in ncurses' normal colours, white on black (pair 0): by the
+    // terminal's clear where it clears in the colour it has, else by blanks.
+    for (int row = 0; row < kScreenRows; ++row)
+      for (int col = 0; col < kScreenCols; ++col) d.shown[row][col] = Cell{' ', 0x07};
+  }
   const int rows = rows_shown();
-  for (int row = 0; row < rows; ++row)
-    for (int col = 0; col < kScreenCols; ++col) {
-      const Cell& c = screen_cell(col, row);
-      Cell& was = d.shown[row][col];
-      if (!all && c.ch == was.ch && c.attr == was.attr) continue;
-      put_cell(col, row, c);
-      was = c;
-    }
-  wmove(stdscr, crow < rows ? crow : rows - 1, ccol);
-  wrefresh(stdscr);
+  for (int row = 0; row < rows; ++row) draw_row(row);
+  move_to(crow < rows ? crow : rows - 1, ccol);
+  flush_out();
+  d.drawn = true;
   d.stale = false;
   d.notice = false;
   d.version = version;

@@ -7,7 +7,7 @@
 
 #include "platform/bytes.h"
 #include "platform/files.h"
-#include "platform/term.h"
+#include "platform/messages.h"
 
 namespace yako {
 

@@ -13,7 +13,7 @@
 
 #include "platform/files.h"
 #include "platform/replace.h"
-#include "platform/term.h"
+#include "platform/messages.h"
 #include "store/image.h"
 
 namespace yako {
@@ -149,7 +149,10 @@ struct Reading {
   ~Reading() { platform::close_opened(file); }
 };
 
-void read_in(const platform::Folder& folder, Reading& rd) {
+// How much of the file a reading takes.
+enum class Reach { kWhole, kSettings };
+
+void read_in(const platform::Folder& folder, Reading& rd, Reach reach = Reach::kWhole) {
   rd.file = platform::open_in_folder(folder, folder.leaf);
   CfgFound& f = rd.found;
   f.exists = rd.file.exists;
@@ -166,13 +169,16 @@ void read_in(const platform::Folder& folder, Reading& rd) {
     platform::close_opened(rd.file);
     return;
   }
-  if (!platform::read_whole(rd.file.fd, kLongestCfgFile, f.bytes)) {
+  const bool read = reach == Reach::kWhole ? platform::read_whole(rd.file.fd, kLongestCfgFile, f.bytes)
+                                            : platform::read_head(rd.file.fd, kCfgFileSize, f.bytes);
+  if (!read) {
     f.error = platform::file_error_text();
     f.bytes.clear();
     platform::close_opened(rd.file);
     return;
   }
   f.readable = true;
+  f.length = reach == Reach::kWhole ? static_cast<long long>(f.bytes.size()) : rd.file.st.st_size;
   f.writable = platform::mode_lets_me_write(rd.file.st);
   f.owner = platform::ownership_of(rd.file.st);
 }
@@ -473,17 +479,24 @@ std::string BackupName(const std::string& name, int k) {
   return backup_of(cut == std::string::npos ? name : name.substr(cut + 1), k);
 }
 
-CfgFound ReadCfg(const std::string& name) {
+namespace {
+
+CfgFound ReadCfgAsFar(const std::string& name, Reach reach) {
   platform::Folder folder;
   Reading rd;
   if (!platform::open_folder(name, folder)) {
     rd.found.error = platform::file_error_text();
     return rd.found;
   }
-  read_in(folder, rd);
+  read_in(folder, rd, reach);
   platform::close_folder(folder);
-  return rd.found;
+  return std::move(rd.found);
 }
+
+}  // namespace
+
+CfgFound ReadCfg(const std::string& name) { return ReadCfgAsFar(name, Reach::kWhole); }
+CfgFound ReadCfgSettings(const std::string& name) { return ReadCfgAsFar(name, Reach::kSettings); }
 
 platform::Waiting WaitAtMost(int ms, platform::EditorEntry* holder) {
   platform::Waiting w;

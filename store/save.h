@@ -33,8 +33,9 @@ namespace yako {
 // and checked, at most kLongestCfgFile bytes.
 struct CfgFound {
   bool exists = false;    // something has the name
-  bool readable = false;  // opened and read whole
+  bool readable = false;  // opened and read whole (or its settings, as asked)
   std::vector<uint8_t> bytes;
+  long long length = 0;   // the file's length, when readable
   std::string error;      // why it is there and not read: the system's text, or a refusal
   bool refused = false;   // the error is this program's refusal (a link, its size), not the system's
   bool too_long = false;  // longer than kLongestCfgFile
@@ -42,6 +43,9 @@ struct CfgFound {
   platform::Ownership owner{};  // when readable
 };
 CfgFound ReadCfg(const std::string& name);
+// The same, reading only bytes 0-4095 (the settings), for what needs no
+// more: a longer file's `bytes` stop there and `length` tells its length.
+CfgFound ReadCfgSettings(const std::string& name);
 
 // What a writer makes of the file as it finds it under the save lock.
 struct CfgEdit {

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/term.h"
+#include "platform/messages.h"
 #include "store/diff.h"
 #include "store/hostcfg.h"
 #include "store/image.h"

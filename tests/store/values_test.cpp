@@ -180,6 +180,33 @@ TEST_F(SettingValues, StoredBytesNoScreenWouldLeaveAreFaults) {
   }
 }
 
+// What the lengthening of a missing or short file writes is a value the
+// table of settings knows for every setting a screen shows: one of its
+// words, within its range, a path or name the screens would leave.
+TEST_F(SettingValues, TheLengtheningsDefaultsAreValuesOfTheTable) {
+  for (const long length : {0L, 100L, 639L, 640L, 2047L, 2048L, 4095L}) {
+    const Bytes lengthened = LengthenedFile(Bytes(static_cast<size_t>(length), 0));
+    ASSERT_EQ(lengthened.size(), static_cast<size_t>(kCfgFileSize));
+    int checked = 0;
+    for (const Setting& s : Settings()) {
+      if (s.kind == Kind::kUnused || s.menu == 0 || s.offset < length) continue;
+      SCOPED_TRACE(std::string(s.key) + " after a file of " + std::to_string(length) + " bytes");
+      EXPECT_EQ(StoredFault(s, lengthened), "");
+      const std::string value = ExactValueText(s, lengthened);
+      EXPECT_FALSE(GivenExactly(value)) << value;
+      if (s.words) {
+        bool known = false;
+        for (int k = 0; k < s.words->count; ++k) known = known || value == s.words->word[k];
+        EXPECT_TRUE(known) << value;
+      }
+      ++checked;
+    }
+    if (length == 0) {
+      EXPECT_GT(checked, 500) << "every setting of a new file";
+    }
+  }
+}
+
 TEST_F(SettingValues, QuotingKeepsEveryByteOfAValue) {
   const std::pair<std::string, std::string> cases[] = {
       {"plain", "plain"},
