@@ -69,9 +69,7 @@ Sequences screen_sequences(int colors) {
     s.fg[c] = with_number("setaf", c);
     s.bg[c] = with_number("setab", c);
   }
-  s.clear_to_end = string_cap("el");
   s.left = string_cap("cub1");
-  s.erase_in_color = tigetflag("bce") > 0;
   s.wraps = tigetflag("am") > 0;
   s.wraps_late = tigetflag("xenl") > 0;
   return s;

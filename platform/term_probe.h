@@ -39,9 +39,7 @@ struct Sequences {
   std::string plain;            // sgr0: every attribute off
   std::string bold, reverse;
   std::string fg[16], bg[16];   // setaf and setab of the curses colours 0-15
-  std::string clear_to_end;     // el
   std::string left;             // cub1: the cursor one column left
-  bool erase_in_color = false;  // bce: el clears in the background colour
   bool wraps = false;           // am: writing the last column moves to the next line
   bool wraps_late = false;      // xenl: ... only when the next character comes
 };

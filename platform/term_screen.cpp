@@ -41,6 +41,7 @@ struct Display {
   wchar_t glyph[256] = {};
   // What the terminal shows of the model, to send only cells that changed.
   Cell shown[kScreenRows][kScreenCols];
+  bool shown_known = false;  // `shown` holds what the terminal shows (false after a clear)
   bool stale = true;  // the terminal shows something else: draw every cell
   uint64_t version = 0;
   int cursor_col = -1, cursor_row = -1;
@@ -219,7 +220,6 @@ Look look_of_cell(const Cell& c) {
   return ink_of(c.attr, pair);
 }
 
-bool shows_blank(const Cell& c, const Look& look) { return look.blank || c.ch == ' '; }
 
 void write_glyph(const Cell& c, const Look& look) {
   const wchar_t w = look.blank ? L' ' : d.glyph[c.ch];
@@ -230,93 +230,26 @@ void write_glyph(const Cell& c, const Look& look) {
   else d.out.append(bytes, n);
 }
 
-// Whether the terminal erases blanks of this look: not in reverse video,
-// and in the background colour where there are colours.
-bool erases_in(const Look& look) {
-  return !look.reverse && (d.depth == ColorDepth::kNone || d.seq.erase_in_color);
-}
-
-// Blanks that look the same whatever the foreground.
-bool same_blank(const Look& a, const Look& b) {
-  return !a.reverse && !b.reverse && (d.depth == ColorDepth::kNone || a.bg == b.bg);
-}
-
-// The attributes to erase blanks of this look with: the terminal's own when they do.
-void set_erase_pen(const Look& look) {
-  if (d.pen_known && same_blank(d.pen, look)) return;
-  set_pen(look);
-}
-
-// Where the blanks of one look at the end of a row begin, which the
-// terminal's clear to the end of the line draws (the model as wide as the
-// terminal, the line cleared in its background colour); kScreenCols for none.
-int blank_tail(int row, Look& look) {
-  if (d.seq.clear_to_end.empty() || COLS != kScreenCols) return kScreenCols;
-  const Cell& last = screen_cell(kScreenCols - 1, row);
-  look = look_of_cell(last);
-  if (!shows_blank(last, look) || !erases_in(look)) return kScreenCols;
-  int tail = kScreenCols;
-  while (tail > 0) {
-    const Cell& c = screen_cell(tail - 1, row);
-    const Look other = look_of_cell(c);
-    if (!shows_blank(c, other) || !same_blank(other, look)) break;
-    --tail;
-  }
-  return tail;
-}
-
-// How many cells from `col` on show a blank of this look.
-int blank_run(int row, int col, const Look& look) {
-  int end = col;
-  while (end < kScreenCols) {
-    const Cell& c = screen_cell(end, row);
-    const Look other = look_of_cell(c);
-    if (!shows_blank(c, other) || !same_blank(other, look)) break;
-    ++end;
-  }
-  return end - col;
-}
-
-// Blanks erased in place rather than written, from this many on.
-constexpr int kEraseAtLeast = 8;
+// Every cell is written, a blank one too, never erased (no clear to the end
+// of the line, no erase of characters): some terminals keep an erased cell
+// apart from a written one (tmux under TERM=xterm-256color does, whatever it
+// claims of erasing in colour), so that a screen drawn again whole, after a
+// resize, would not come back exactly as the updates had left it.
 
 // Unchanged cells cheaper to write again than to move over.
 constexpr int kRewriteAtMost = 4;
 
 void draw_row(int row) {
   const bool last_line = row == LINES - 1;
-  Look tail_look;
-  const int tail = blank_tail(row, tail_look);
   int col = 0;
   while (col < kScreenCols) {
     const Cell& c = screen_cell(col, row);
     Cell& was = d.shown[row][col];
-    if (c.ch == was.ch && c.attr == was.attr) {
+    if (d.shown_known && c.ch == was.ch && c.attr == was.attr) {
       ++col;
       continue;
     }
     const Look look = look_of_cell(c);
-    if (col >= tail && kScreenCols - col > 3) {
-      move_to(row, col);
-      set_erase_pen(tail_look);
-      d.out += d.seq.clear_to_end;
-      for (int k = col; k < kScreenCols; ++k) d.shown[row][k] = screen_cell(k, row);
-      return;
-    }
-    // A run of blanks of one look erased in place, where the terminal erases
-    // in its background colour; the cursor stays where the run begins.
-    const int run = shows_blank(c, look) ? blank_run(row, col, look) : 0;
-    if (run >= kEraseAtLeast && erases_in(look)) {
-      const std::string erase = with_number("ech", run);
-      if (!erase.empty()) {
-        move_to(row, col);
-        set_erase_pen(look);
-        d.out += erase;
-        for (int k = col; k < col + run; ++k) d.shown[row][k] = screen_cell(k, row);
-        col += run;
-        continue;
-      }
-    }
     // A cell the terminal would scroll for: its last one, without the late wrap.
     if (last_line && col == COLS - 1 && d.seq.wraps && !d.seq.wraps_late) return;
     // A short run of unchanged cells of the same look is written again.
@@ -488,15 +421,17 @@ void draw_screen() {
     wrefresh(stdscr);
     d.pen_known = false;
     d.at_row = d.at_col = -1;
-    // Cleared in ncurses' normal colours, white on black (pair 0): by the
-    // terminal's clear where it clears in the colour it has, else by blanks.
-    for (int row = 0; row < kScreenRows; ++row)
-      for (int col = 0; col < kScreenCols; ++col) d.shown[row][col] = Cell{' ', 0x07};
+    // Cleared in the terminal's own colours, which need not be white on
+    // black, and some terminals keep a cleared cell apart from a written
+    // one: every cell is written, so that the terminal holds each cell as
+    // the model has it, whatever it showed before.
+    d.shown_known = false;
   }
   const int rows = rows_shown();
   for (int row = 0; row < rows; ++row) draw_row(row);
   move_to(crow < rows ? crow : rows - 1, ccol);
   flush_out();
+  d.shown_known = true;
   d.drawn = true;
   d.stale = false;
   d.notice = false;

@@ -2,8 +2,11 @@
 // sends to the terminal and the processor time it takes, step by step.
 //   ptyrec [-s COLSxROWS] [-o FILE] STEP... -- COMMAND [ARG...]
 // Steps, in order:
-//   quiet=MS   take the output until none has come for MS ms; report its bytes
-//              and when its first and last byte came (ms since the start)
+//   quiet=MS   take the output until none has come for MS ms once it began
+//              (its beginning waited for as long as only a hang takes, so a
+//              slow start is not taken for silence; the program's end ends it);
+//              report its bytes and when its first and last byte came (ms
+//              since the start)
 //   send=TEXT  write TEXT to the program's input (\e \r \n \t \\ \xHH escapes)
 //   idle=MS    take the output for MS ms; report the processor time used
 //   end        wait (up to 10 s) for the program to end; report its status
@@ -53,13 +56,16 @@ struct Taken {
   long first = -1, last = -1;
 };
 
-// Reads output for up to `wait_ms` after each burst (quiet) or in all
-// (`total`), recording it.
-Taken take_output(int wait_ms, bool total) {
+// How long the first byte of a burst is waited for: only a hang takes longer.
+constexpr long kHangMs = 60000;
+
+// Reads output for up to `wait_ms` after each burst, the first waited for up
+// to `first_ms` (quiet), or in all (`total`), recording it.
+Taken take_output(int wait_ms, bool total, long first_ms = -1) {
   Taken t;
   const long until = now_ms() + wait_ms;
   for (;;) {
-    const long left = total ? until - now_ms() : wait_ms;
+    const long left = total ? until - now_ms() : t.first < 0 && first_ms >= 0 ? first_ms : wait_ms;
     if (left <= 0) break;
     pollfd p{master, POLLIN, 0};
     if (poll(&p, 1, static_cast<int>(left)) <= 0) break;
@@ -134,7 +140,7 @@ int main(int argc, char** argv) {
   int status = 0;
   for (const char* step : steps) {
     if (!std::strncmp(step, "quiet=", 6)) {
-      const Taken t = take_output(std::atoi(step + 6), false);
+      const Taken t = take_output(std::atoi(step + 6), false, kHangMs);
       std::printf("quiet: %ld bytes, first at %ld ms, last at %ld ms\n", t.bytes, t.first, t.last);
     } else if (!std::strncmp(step, "send=", 5)) {
       const std::string text = unescape(step + 5);
