@@ -61,7 +61,7 @@ offs() { grep -ao $'\e\[?2004l' "$WORK/output" | wc -l; }
 offs_before=$(offs)
 off_and_on() { [ "$(offs)" -gt "$offs_before" ] && [ "$(mode_last)" = h ]; }
 kill -TSTP "$(pane_child)"
-wait_until 10 "bracketed paste not off and on again over a stop" off_and_on
+wait_until "$HANG" "bracketed paste not off and on again over a stop" off_and_on
 
 keys Escape
 wait_for "exit=1"

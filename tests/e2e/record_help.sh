@@ -16,7 +16,7 @@ wait_for "Press any key to continue..."
 shows "Key in yakocfg's text form: club.room_3.use_default" || fail "the help does not name room 3's key"
 shows "<record>" && fail "the help still says <record>"
 keys x
-wait_until 10 "the help stayed" sh -c "! tmux -L '$SOCK' capture-pane -p -t t | grep -qF 'Press any key'"
+wait_until "$HANG" "the help stayed" sh -c "! tmux -L '$SOCK' capture-pane -p -t t | grep -qF 'Press any key'"
 keys Escape
 wait_for "Press ESC or Right Button to Exit"
 keys Escape

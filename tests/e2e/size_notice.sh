@@ -20,7 +20,7 @@ hidden_and_back() {
   input_read
   wait_for "This terminal has 80 x 20."
   tm resize-window -t t -x 80 -y 25
-  wait_until 10 "$1 not back as it was" as_before
+  wait_until "$HANG" "$1 not back as it was" as_before
 }
 
 # The whole round on a terminal that claims to erase in colour (xterm's
@@ -60,13 +60,13 @@ round_on() {
   wait_for "Leave without saving your changes? (Y/N)"
   hidden_and_back "the F10 box"
   keys N
-  wait_until 10 "the F10 box stayed" sh -c "! tmux -L '$SOCK' capture-pane -p -t t | grep -qF 'Leave without'"
+  wait_until "$HANG" "the F10 box stayed" sh -c "! tmux -L '$SOCK' capture-pane -p -t t | grep -qF 'Leave without'"
 
   keys F1
   wait_for "Press any key to continue..."
   hidden_and_back "the help"
   keys x
-  wait_until 10 "the help stayed" sh -c "! tmux -L '$SOCK' capture-pane -p -t t | grep -qF 'Press any key'"
+  wait_until "$HANG" "the help stayed" sh -c "! tmux -L '$SOCK' capture-pane -p -t t | grep -qF 'Press any key'"
 
   keys /
   typed whisp
