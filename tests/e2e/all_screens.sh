@@ -18,7 +18,7 @@ menu
 # left half of line 24 leaves.
 keys a
 wait_line 1 "Y.A.K.O. File Pathnames Setup"
-tm send-keys -t t -l 'c:\yako'
+tm send-keys -t =t: -l 'c:\yako'
 wait_line 3 'C:\YAKO'
 keys Enter
 wait_line 3 'C:\YAKO\'

@@ -34,7 +34,7 @@ batch=()
 # The storm goes out in batches a little apart, as typing comes: a pace of
 # the input, not a wait for anything (what is checked holds at any pace).
 flush() {
-  [ ${#batch[@]} -gt 0 ] && tm send-keys -t t "${batch[@]}"
+  [ ${#batch[@]} -gt 0 ] && tm send-keys -t =t: "${batch[@]}"
   batch=()
   sleep 0.01
 }
@@ -43,7 +43,7 @@ for ((i = 0; i < COUNT; i++)); do
   if [ $r -eq 99 ] && [ $((RANDOM % 3)) = 0 ]; then
     # Now and then the terminal changes size (smaller than the screen too).
     flush
-    tm resize-window -t t -x $((60 + RANDOM % 41)) -y $((18 + RANDOM % 13))
+    tm resize-window -t =t: -x $((60 + RANDOM % 41)) -y $((18 + RANDOM % 13))
   elif [ $r -lt 40 ]; then
     batch+=("${letters[RANDOM % ${#letters[@]}]}")
   elif [ $r -lt 85 ]; then
@@ -56,11 +56,11 @@ for ((i = 0; i < COUNT; i++)); do
     if [ $((RANDOM % 2)) = 0 ]; then
       for final in M m; do
         # shellcheck disable=SC2046
-        tm send-keys -t t -H $(printf '\033[<%d;%d;%d%s' $btn $((col + 1)) $((row + 1)) $final | od -An -tx1)
+        tm send-keys -t =t: -H $(printf '\033[<%d;%d;%d%s' $btn $((col + 1)) $((row + 1)) $final | od -An -tx1)
       done
     else
       for b in $btn 3; do
-        tm send-keys -t t -H 1b 5b 4d $(printf '%x %x %x' $((b + 32)) $((col + 33)) $((row + 33)))
+        tm send-keys -t =t: -H 1b 5b 4d $(printf '%x %x %x' $((b + 32)) $((col + 33)) $((row + 33)))
       done
     fi
   fi
@@ -70,12 +70,12 @@ flush
 
 # The storm over, leave every screen and stop the loop: Esc after Esc until
 # the loop says it has ended.
-tm resize-window -t t -x 80 -y 25
+tm resize-window -t =t: -x 80 -y 25
 rm -f "$WORK/go"
 end=$((SECONDS + HANG))
 until shows storm-over; do
   [ "$SECONDS" -lt "$end" ] || fail "the editor did not leave after the storm"
-  tm send-keys -t t Escape
+  tm send-keys -t =t: Escape
   sleep 0.1
 done
 

@@ -16,6 +16,9 @@ set -g history-limit 0
 set -g exit-empty off
 EOF
 
+# The pane of a run is session t's (two_editors.sh adds u), always named as
+# "=t:": the session of exactly that name. A bare "t" is looked up as a
+# window of the current session first, and so may find another session's.
 tm() { tmux -L "$SOCK" -f "$WORK/tmux.conf" "$@"; }
 # The server leaves its socket file behind when killed.
 cleanup() {
@@ -29,9 +32,9 @@ trap cleanup EXIT
 # while a pane is open, the report of a run without one ($WORK/report).
 fail() {
   echo "FAIL: $*"
-  if tm has-session -t t 2>/dev/null; then
+  if tm has-session -t =t: 2>/dev/null; then
     echo "--- screen:"
-    tm capture-pane -p -t t 2>/dev/null
+    tm capture-pane -p -t =t: 2>/dev/null
   fi
   if [ -s "$WORK/report" ]; then
     echo "--- report:"
@@ -46,7 +49,7 @@ fail() {
 start() {
   local cols=$1 rows=$2
   shift 2
-  tm kill-session -t t >/dev/null 2>&1
+  tm kill-session -t =t: >/dev/null 2>&1
   tm new-session -d -s t -x "$cols" -y "$rows" -c "$WORK" "$@" || fail "tmux did not start"
 }
 
@@ -58,10 +61,10 @@ run_in() {
   start "$cols" "$rows" sh -c 'cd "$0" && "$@"; echo "exit=$?"; sleep 60' "$dir" "$@"
 }
 
-screen() { tm capture-pane -p -t t; }
+screen() { tm capture-pane -p -t =t:; }
 # The screen with its colours as escape sequences.
-screen_colours() { tm capture-pane -p -e -t t; }
-pane() { tm display -p -t t "$1"; }
+screen_colours() { tm capture-pane -p -e -t =t:; }
+pane() { tm display -p -t =t: "$1"; }
 # The process the pane's shell runs.
 pane_child() { pgrep -P "$(pane '#{pane_pid}')"; }
 # The pane's program: the shell's child, or the pane's own process when it
@@ -116,7 +119,7 @@ gone() { ! kill -0 "$1" 2>/dev/null; }
 close_pane() {
   local pid
   pid=$(pane '#{pane_pid}')
-  tm kill-pane -t t
+  tm kill-pane -t =t:
   wait_until "$HANG" "$1" gone "$pid"
 }
 
@@ -207,7 +210,7 @@ modes_back() {
 keys() {
   local k
   for k in "$@"; do
-    tm send-keys -t t "$k"
+    tm send-keys -t =t: "$k"
     sleep 0.03
   done
 }
@@ -215,7 +218,7 @@ keys() {
 typed() {
   local i
   for ((i = 0; i < ${#1}; i++)); do
-    tm send-keys -t t -l "${1:i:1}"
+    tm send-keys -t =t: -l "${1:i:1}"
     sleep 0.03
   done
 }
@@ -226,7 +229,7 @@ bytes() {
   local hex
   hex=$(printf "$1" | od -An -tx1 | tr -s ' \n' '  ')
   # shellcheck disable=SC2086
-  tm send-keys -t t -H $hex
+  tm send-keys -t =t: -H $hex
   sleep 0.03
 }
 

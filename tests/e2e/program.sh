@@ -108,9 +108,9 @@ written "terminal closed"
 # the notice still leaves and saves.
 fresh_editor 70 20
 wait_for "This terminal has 70 x 20."
-tm resize-window -t t -x 80 -y 25
+tm resize-window -t =t: -x 80 -y 25
 menu_shown
-tm resize-window -t t -x 70 -y 20
+tm resize-window -t =t: -x 70 -y 20
 wait_for "This terminal has 70 x 20."
 mark_old
 keys Escape

@@ -24,7 +24,7 @@ marked_line() {
   local x y text
   x=$(pane '#{cursor_x}')
   y=$(pane '#{cursor_y}')
-  text=$(tm capture-pane -p -N -t t | sed -n "$((y + 1))p")
+  text=$(tm capture-pane -p -N -t =t: | sed -n "$((y + 1))p")
   printf '%s|%s' "${text:0:x}" "${text:x}"
 }
 
@@ -37,9 +37,9 @@ reversed_lines() {
 # the left button (1-based cell).
 press() {
   case $1 in
-    text:*) tm send-keys -t t -l "${1#text:}" ;;
+    text:*) tm send-keys -t =t: -l "${1#text:}" ;;
     click:*) local at=${1#click:}; click "${at%,*}" "${at#*,}" ;;
-    *) tm send-keys -t t "$1" ;;
+    *) tm send-keys -t =t: "$1" ;;
   esac
 }
 

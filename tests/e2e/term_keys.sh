@@ -44,10 +44,10 @@ expect_codes 35 "$want 27 137 75"
 start 80 25 env ESCDELAY=10000 "$BUILD/tools/keyecho" 3
 wait_for "codes: 0  "
 wait_for_key
-tm send-keys -t t -H 1b 5b
+tm send-keys -t =t: -H 1b 5b
 waits_after_esc() { [ "$(unread_input)" = 0 ] && [ "$(poll_wait)" = timed ]; }
 wait_until "$HANG" "keyecho did not take the first bytes" waits_after_esc
-tm send-keys -t t -H 41
+tm send-keys -t =t: -H 41
 expect_codes 1 "172"
 # A lone Esc comes only after the wait: never sooner, however fast the machine.
 start 80 25 env ESCDELAY=400 "$BUILD/tools/keyecho" 3

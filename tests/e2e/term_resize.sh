@@ -14,7 +14,7 @@ click 5 5
 input_read
 wait_for "This terminal has 70 x 20."
 
-tm resize-window -t t -x 80 -y 25
+tm resize-window -t =t: -x 80 -y 25
 wait_for "codes: 0"
 keys a b
 wait_for "codes: 2  last: 66"
@@ -23,17 +23,17 @@ screen | grep -qF "The screen needs" && fail "the notice stayed"
 expect_codes 2 "65 66"
 
 # Narrower only, then lower only: the notice again, with the new size.
-tm resize-window -t t -x 79 -y 25
+tm resize-window -t =t: -x 79 -y 25
 wait_for "This terminal has 79 x 25."
-tm resize-window -t t -x 80 -y 23
+tm resize-window -t =t: -x 80 -y 23
 wait_for "This terminal has 80 x 23."
 # 80 x 24 is enough: the screen without its line 25, which nothing draws on.
-tm resize-window -t t -x 80 -y 24
+tm resize-window -t =t: -x 80 -y 24
 wait_for "codes: 2  last: 66"
 screen | grep -qF "The screen needs" && fail "the notice stayed at 80 x 24"
 
 # Larger than needed: the screen at the top left, the rest blank.
-tm resize-window -t t -x 100 -y 30
+tm resize-window -t =t: -x 100 -y 30
 wait_for "codes: 2  last: 66"
 [ "$(screen | sed -n 2p)" = "┌$(printf '─%.0s' $(seq 78))┐" ] || fail "frame not at the top left"
 [ -z "$(screen | sed -n '26,30p' | tr -d ' ')" ] || fail "lines below the screen not blank"
@@ -41,10 +41,10 @@ keys c
 expect_codes 3 "65 66 67"
 
 # Tiny: the notice is cut to fit.
-tm resize-window -t t -x 20 -y 2
+tm resize-window -t =t: -x 20 -y 2
 wait_for "The screen needs 80"
 [ "$(screen | sed -n 1p)" = "The screen needs 80 " ] || [ "$(screen | sed -n 1p)" = "The screen needs 80" ] ||
   fail "notice not cut to the width: '$(screen | sed -n 1p)'"
-tm resize-window -t t -x 80 -y 25
+tm resize-window -t =t: -x 80 -y 25
 expect_codes 3 "65 66 67"
 echo "ok: resize"

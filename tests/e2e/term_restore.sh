@@ -53,7 +53,7 @@ done
 # come through. The same after a stop the program cannot see (SIGSTOP).
 start 80 25 env PS1='$ ' bash --norc --noprofile -i
 wait_for '$'
-tm send-keys -t t "$BUILD/tools/keyecho" Enter
+tm send-keys -t =t: "$BUILD/tools/keyecho" Enter
 wait_for "codes: 0  "
 ECHO_PID=$(pane_child)
 keys y
@@ -61,14 +61,14 @@ wait_for "codes: 1  "
 kill -TSTP "$ECHO_PID"
 wait_for "Stopped"
 given_back "stopped"
-tm send-keys -t t fg Enter
+tm send-keys -t =t: fg Enter
 wait_for "codes: 1  last: 89"
 [ "$(pane '#{alternate_on} #{mouse_any_flag}')" = "1 1" ] || fail "full screen not back after fg"
 keys z
 expect_codes 2 "89 90"
 kill -STOP "$ECHO_PID"
 wait_for "Stopped"
-tm send-keys -t t fg Enter
+tm send-keys -t =t: fg Enter
 wait_for "codes: 2  last: 90"
 screen | grep -q "Stopped\|fg" && fail "screen not drawn again whole after SIGSTOP and fg"
 keys_raw || fail "keys not raw again after SIGSTOP and fg"

@@ -12,7 +12,7 @@ rm -f "$WORK"/board/DATA/YAKO.BK*
 
 EDITOR='cd "$0" && "$1" -D.; echo "exit=$?"; sleep 60'
 # The second editor's pane, beside the first one's ("t").
-second() { tm capture-pane -p -t u; }
+second() { tm capture-pane -p -t =u:; }
 second_shows() { second | grep -qF -- "$1"; }
 wait_second() {
   local end=$((SECONDS + HANG))
@@ -34,7 +34,7 @@ tm new-session -d -s u -x 80 -y 25 -c "$WORK" sh -c "$EDITOR" "$WORK/board" "$BU
 # the normal terminal: its words are read there after the end.
 notice_or_menu() { second_shows "(The editor starts in 5 seconds, or at a key.)" || second_shows "Parlorama Configuration Menu"; }
 wait_until "$HANG" "the second editor showed neither the notice nor the menu" notice_or_menu
-tm send-keys -t u x
+tm send-keys -t =u: x
 wait_second "Y.A.K.O. Parlorama Configuration Menu"
 
 # The first editor flips switch 4 (row D), the second steps switch 9 (row J).
@@ -42,20 +42,20 @@ keys b
 wait_for "Y.A.K.O. Global Preferences Setup"
 keys d Escape
 wait_for "Press ESC or Right Button to Exit"
-tm send-keys -t u b
+tm send-keys -t =u: b
 wait_second "Y.A.K.O. Global Preferences Setup"
 row_j=$(second | grep "^ *J\.")
 [ -n "$row_j" ] || fail "no row J on the second editor's screen"
-tm send-keys -t u j
+tm send-keys -t =u: j
 wait_until "$HANG" "J did not step the second editor's switch" eval '[ "$(second | grep "^ *J\.")" != "$row_j" ]'
-tm send-keys -t u Escape
+tm send-keys -t =u: Escape
 wait_second "Press ESC or Right Button to Exit"
 
 keys Escape
 wait_for "exit=1"
 screen | grep -qF "YAKO.CFG saved: 1 setting changed, previous version kept as YAKO.BK1" ||
   fail "the first editor's report: $(screen | grep YAKO)"
-tm send-keys -t u Escape
+tm send-keys -t =u: Escape
 wait_second "exit=1"
 second | grep -qF "YAKO.CFG saved: 1 setting changed, previous version kept as YAKO.BK1" ||
   fail "the second editor's report: $(second | grep YAKO)"
