@@ -144,6 +144,23 @@ void close_opened(Opened& opened) {
   opened.fd = -1;
 }
 
+namespace {
+
+// Reads the file at `done` on into the rest of `bytes`, until they are full
+// or the file ends; `done` says how far it came. False on an error.
+bool read_into(int fd, std::vector<uint8_t>& bytes, size_t& done) {
+  while (done < bytes.size()) {
+    const ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
 bool read_whole(int fd, long limit, std::vector<uint8_t>& bytes) {
   struct stat st;
   if (fstat(fd, &st) != 0) return failed();
@@ -155,11 +172,9 @@ bool read_whole(int fd, long limit, std::vector<uint8_t>& bytes) {
       if (bytes.size() > static_cast<size_t>(limit)) return failed_with(EFBIG);
       bytes.resize(done + 1);  // a file that grew meanwhile: read on, within the limit
     }
-    const ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return failed();
-    if (n == 0) break;
-    done += static_cast<size_t>(n);
+    const size_t was = done;
+    if (!read_into(fd, bytes, done)) return failed();
+    if (done < bytes.size() || done == was) break;
   }
   bytes.resize(done);
   return true;
@@ -168,13 +183,7 @@ bool read_whole(int fd, long limit, std::vector<uint8_t>& bytes) {
 bool read_head(int fd, size_t most, std::vector<uint8_t>& bytes) {
   bytes.resize(most);
   size_t done = 0;
-  while (done < most) {
-    const ssize_t n = ::pread(fd, bytes.data() + done, most - done, static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return failed();
-    if (n == 0) break;
-    done += static_cast<size_t>(n);
-  }
+  if (!read_into(fd, bytes, done)) return failed();
   bytes.resize(done);
   return true;
 }

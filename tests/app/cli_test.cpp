@@ -637,7 +637,7 @@ TEST_F(CliTest, AFailedOutputIsAnError) {
                                             {"--check"}, {"--set", "switches.debug=Yes"}, {"--version"}};
   for (const std::vector<std::string>& args : modes) {
     std::string line;
-    for (const std::string& a : args) line += " " + ShellQuoted(a);
+    for (const std::string& a : args) line.append(" ").append(ShellQuoted(a));
     SCOPED_TRACE(line);
     const ProgramRun full = Bash(board, "$Y" + line + " >/dev/full");
     EXPECT_EQ(full.code, 2);
@@ -1195,11 +1195,7 @@ std::vector<std::string> LinesOf(const std::string& text) {
   return lines;
 }
 
-class KeptVersions : public StoreTest {
- protected:
-  ProgramRun Run(const std::string& script) { return Bash(dir.path, script); }
-  TempDir dir;
-};
+class KeptVersions : public CliScripts {};
 
 // Each file given with --cfg has backups of its own name: one file's are
 // never listed or restored into another; where two files' would meet, the
