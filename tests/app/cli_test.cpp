@@ -1,6 +1,8 @@
 // The long options as scripts, cron and git run them: output, exit status
 // and the file's bytes and time afterwards, with no terminal and no key.
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -628,6 +630,29 @@ TEST_F(CliTest, ARelativeDataPathFromAnotherDirectoryIsNamed) {
   EXPECT_EQ(at_home.out, "No\n");
 }
 
+// A script run by bash with its standard output a pipe whose reading end is
+// closed before the script starts: no process may read it, whatever the
+// speed or the order in which processes run. The output says nothing: the
+// exit code and standard error.
+ProgramRun IntoClosedPipe(const fs::path& cwd, const std::string& script) {
+  int pipe_ends[2];
+  if (pipe(pipe_ends) != 0) return {-1, "", "no pipe"};
+  close(pipe_ends[0]);
+  const fs::path err = cwd / "bash.err";
+  const pid_t child = fork();
+  if (child == 0) {
+    const int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (err_fd < 0 || dup2(pipe_ends[1], 1) < 0 || dup2(err_fd, 2) < 0 || chdir(cwd.c_str()) != 0) _exit(127);
+    setenv("Y", YAKO_BUILD_DIR "/yakocfg", 1);
+    execlp("bash", "bash", "-c", script.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(pipe_ends[1]);
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child) return {-1, "", "no child"};
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, "", ReadText(err)};
+}
+
 // Every text mode's output is checked: a full device or a closed pipe is
 // trouble, named, and an export into a file leaves the old file whole.
 TEST_F(CliTest, AFailedOutputIsAnError) {
@@ -642,11 +667,8 @@ TEST_F(CliTest, AFailedOutputIsAnError) {
     const ProgramRun full = Bash(board, "$Y" + line + " >/dev/full");
     EXPECT_EQ(full.code, 2);
     EXPECT_EQ(full.err, "yakocfg: cannot write standard output: No space left on device\n");
-    // A reader that is gone before yakocfg starts (it says so through a
-    // FIFO): the pipe is closed for sure, whatever the speed.
-    const ProgramRun closed = Bash(board, "rm -f sync; mkfifo sync; exec 3>&1; { read -r _ <sync; $Y" + line +
-                                              "; echo $? >&3; } | { exec 0<&-; echo >sync; }");
-    EXPECT_EQ(closed.out, "2\n");
+    const ProgramRun closed = IntoClosedPipe(board, "$Y" + line);
+    EXPECT_EQ(closed.code, 2);
     EXPECT_EQ(closed.err, "yakocfg: cannot write standard output: Broken pipe\n");
   }
   EXPECT_EQ(Bash(board, "$Y --export /dev/full").err, "yakocfg: cannot write /dev/full: No space left on device\n");
