@@ -11,6 +11,7 @@
 #include "platform/term.h"
 #include "screens/screens.h"
 #include "app/cli.h"
+#include "app/cli_files.h"
 #include "app/cmdline.h"
 #include "app/report.h"
 #include "platform/boardlock.h"
@@ -51,9 +52,13 @@ platform::Waiting EditorWait() {
   return w;
 }
 
-// What the saves did, after the screen is given back.
+// What the saves did, after the screen is given back; a save that failed
+// also names the file it did not write, as the text modes name it: the host
+// form and the file on this machine.
 void print_report(const StartUp& start, const SaveResult& leave, bool updateonly) {
   for (const std::string& line : RunReport(start, leave, updateonly)) platform::console_print(line + "\n");
+  if (SaveSucceeded(leave) || leave.outcome == SaveOutcome::kLeftUnsaved) return;
+  platform::console_error(std::string("yakocfg: nothing was written to ").append(Named(CfgFileName())).append("\n"));
 }
 
 void restore_screen() {

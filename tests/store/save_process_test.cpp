@@ -231,6 +231,8 @@ TEST_F(SaveProcessTest, UpdateOfAFileThatMayNotBeWrittenMovesNothing) {
         EXPECT_EQ(r.err.rfind("Error:: Permission denied\n", 0), 0u) << r.err;
         EXPECT_NE(r.out.find("Filespec = DATA\\YAKO.CFG\n\r"), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("YAKO.CFG not saved: it is read-only; the file is left as it was"), std::string::npos) << r.out;
+        const std::string named = std::string("DATA\\YAKO.CFG (") + fs::absolute(Cfg()).lexically_normal().string() + ")";
+        EXPECT_NE(r.err.find("yakocfg: nothing was written to " + named + "\n"), std::string::npos) << r.err;
       } else {
         EXPECT_EQ(r.err, "");
       }
