@@ -3,6 +3,7 @@
 // file, and "YAKO.CFG" as it must look after it was brought up to 4096 bytes.
 #pragma once
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -20,11 +21,23 @@ namespace yako::test {
 
 using Bytes = std::vector<uint8_t>;
 
+// Where scratch directories are made: TMPDIR where every user may pass
+// through it, as tests that drop to another user need to reach their files
+// (a TMPDIR of mode 0700, a CI runner's say, would deny that user); else /tmp.
+inline std::filesystem::path ScratchBase() {
+  const std::filesystem::path base = std::filesystem::temp_directory_path();
+  for (std::filesystem::path p = base;; p = p.parent_path()) {
+    struct stat st;
+    if (stat(p.c_str(), &st) != 0 || !(st.st_mode & S_IXOTH)) return "/tmp";
+    if (p == p.parent_path()) return base;
+  }
+}
+
 // A scratch directory, removed with everything in it at the end.
 struct TempDir {
   std::filesystem::path path;
   TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "yakotest.XXXXXX").string();
+    std::string tmpl = (ScratchBase() / "yakotest.XXXXXX").string();
     path = mkdtemp(tmpl.data());
   }
   ~TempDir() {
