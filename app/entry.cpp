@@ -43,7 +43,7 @@ void announce_other_editors() {
 platform::Waiting EditorWait() {
   platform::Waiting w;
   w.input_fd = 0;
-  w.between = [](int ms) { return platform::console_key_within(ms) != 27 && !platform::input_gone(); };
+  w.between = [](int ready, int ms) { return platform::console_key_or_ready(ready, ms) != 27 && !platform::input_gone(); };
   w.told = [](const platform::EditorEntry& holder) {
     const std::string who = holder.pid > 0 ? EditorLine(holder) : "another process";
     platform::console_error("yakocfg: YAKO.CFG is being saved by " + who +

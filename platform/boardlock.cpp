@@ -326,7 +326,7 @@ Waited wait_for_waiter(const SaveLock& lock, int done, const Waiting& w) {
       return read(done, &got, 1) == 1 && got == 1 ? Waited::kGot : Waited::kNoWaiter;
     }
     if (hung_up(w.input_fd)) return Waited::kStopped;
-    if (w.between && !w.between(kKeyLookMs)) return Waited::kStopped;
+    if (w.between && !w.between(done, left < 0 || left > kHolderLookMs ? kHolderLookMs : left)) return Waited::kStopped;
     if (Clock::now() - looked >= std::chrono::milliseconds(kHolderLookMs)) {
       tell_holder(lock, w, said, false);
       looked = Clock::now();

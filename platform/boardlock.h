@@ -63,17 +63,15 @@ struct SaveLock {
 struct Waiting {
   int limit_ms = -1;  // gives up after this long; -1: no limit
   // The operator's part, for a wait that Esc may stop: waits up to `ms` for
-  // a key and says whether to go on (called again and again while the lock
-  // is held). Empty: none.
-  std::function<bool(int ms)> between;
+  // a key or for `ready` to become readable (the lock handed on), blocked,
+  // and says whether to go on (called again while the lock is held). Empty:
+  // none.
+  std::function<bool(int ready, int ms)> between;
   int input_fd = -1;  // its hang-up stops the wait; -1: none watched
   // Told who holds the lock when the wait begins and whenever that changes
   // (pid 0: nobody can be named).
   std::function<void(const EditorEntry& holder)> told;
 };
-// How long `between` waits for a key at a time: the longest a lock handed
-// on to this process waits unused.
-constexpr int kKeyLookMs = 20;
 
 // The process holding the save lock `lock` waits for: from its line in the
 // lock file, or where it wrote none, the process the system names for the

@@ -49,6 +49,7 @@ struct Terminal {
   volatile sig_atomic_t raw_wait = 0;
   termios raw_before{};
   termios raw_modes{};
+  int watch = -1;               // a descriptor a key wait also ends on, when readable
   bool end_registered = false;  // end_screen runs at exit
   Backend* backend = nullptr;   // the terminal backend, once made
   TerminalSwitches switches;    // from the command line
@@ -207,6 +208,9 @@ long now_ms() {
 // together with the signal pipe, without using the processor. Returns the
 // bytes read, 0 when the time ran out or the screen was drawn again after a
 // resize, -1 when the terminal or the operator has gone.
+// What read_terminal returns when the watched descriptor became readable.
+constexpr int kWatchedReady = -2;
+
 int read_terminal(uint8_t* buf, size_t size, int timeout_ms) {
   const long deadline = timeout_ms >= 0 ? now_ms() + timeout_ms : 0;
   for (;;) {
@@ -215,12 +219,13 @@ int read_terminal(uint8_t* buf, size_t size, int timeout_ms) {
       const long left = deadline - now_ms();
       wait = left > 0 ? static_cast<int>(left) : 0;
     }
-    pollfd fds[2] = {{0, POLLIN, 0}, {tty.wake[0], POLLIN, 0}};
-    const int r = poll(fds, tty.wake[0] >= 0 ? 2 : 1, wait);
+    pollfd fds[3] = {{0, POLLIN, 0}, {tty.wake[0], POLLIN, 0}, {tty.watch, POLLIN, 0}};
+    const int r = poll(fds, 3, wait);  // a negative descriptor is left out
     if (r < 0) {
       if (errno == EINTR) continue;
       return -1;
     }
+    if (r > 0 && tty.watch >= 0 && fds[2].revents) return kWatchedReady;
     if (r > 0 && tty.wake[0] >= 0 && (fds[1].revents & POLLIN)) {
       const News news = take_signals();
       if (news == News::kLeave) {
@@ -360,6 +365,11 @@ int wait_key_raw(int timeout_ms) {
   int n;
   while ((n = read_terminal(buf, sizeof buf, timeout_ms)) == 0 && timeout_ms < 0) {
   }
+  if (n == kWatchedReady) {
+    tcsetattr(0, TCSANOW, &before);
+    tty.raw_wait = 0;
+    return kReadyNotKey;
+  }
   const int key = n > 0 ? buf[0] : -1;
   uint8_t rest[64];
   if (key == 27 && read_terminal(rest, sizeof rest, esc_delay_ms()) > 0) {
@@ -448,6 +458,20 @@ int console_key_within(int ms) {
   if (never_wait || backend() != tty.backend || input_gone() || !isatty(0)) return -1;
   leave_for_text();
   return wait_key_raw(ms);
+}
+
+int console_key_or_ready(int fd, int ms) {
+  if (never_wait || backend() != tty.backend || input_gone() || !isatty(0)) {
+    pollfd p{fd, POLLIN, 0};
+    while (poll(&p, 1, ms) < 0 && errno == EINTR) {
+    }
+    return p.revents ? kReadyNotKey : -1;
+  }
+  leave_for_text();
+  tty.watch = fd;
+  const int key = wait_key_raw(ms);
+  tty.watch = -1;
+  return key;
 }
 
 }  // namespace platform

@@ -48,5 +48,9 @@ void console_pause_key(int ms);
 // its first byte (27: Esc alone; 0: another key that begins with Esc); -1
 // when none came, at once without a terminal or under a script.
 int console_key_within(int ms);
+// The same, also ended when `fd` becomes readable: then kReadyNotKey, the
+// key left unread. Without a terminal it waits for `fd` alone.
+constexpr int kReadyNotKey = -2;
+int console_key_or_ready(int fd, int ms);
 
 }  // namespace platform

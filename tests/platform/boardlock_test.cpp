@@ -3,6 +3,7 @@
 // however they ended, and makes saves wait for each other. The other editor
 // is a child process.
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <sys/stat.h>
@@ -122,6 +123,42 @@ TEST_F(EditorsTest, ASaveWaitsForAnotherSaveToEnd) {
   int status = 0;
   waitpid(saving.pid, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// The operator's part of a wait blocks until the lock is handed on: what it
+// is given to watch becomes readable when the other save lets go, so a wait
+// that looks for nothing else (a poll without a time limit, as a terminal
+// with no key typed) ends in the lock, not in a look now and then.
+TEST_F(EditorsTest, TheOperatorsWaitIsWokenByTheLockItself) {
+  OtherProcess saving(HoldASave);
+  bool told = false;
+  int woken = 0, looks = 0;
+  platform::Waiting w;
+  w.told = [&](const platform::EditorEntry&) {
+    if (!told) {
+      char c = 1;
+      told = write(saving.finish[1], &c, 1) == 1;
+    }
+  };
+  w.between = [&](int ready, int) {
+    ++looks;
+    pollfd p{ready, POLLIN, 0};
+    // Without a time limit: only the lock handed on ends it (a hang meets
+    // the alarm below).
+    if (poll(&p, 1, -1) == 1 && (p.revents & POLLIN)) ++woken;
+    return true;
+  };
+  alarm(60);
+  platform::Folder folder = Board();
+  platform::SaveLock lock;
+  EXPECT_EQ(platform::take_save_lock(folder, nullptr, lock, w), platform::Locking::kLocked);
+  alarm(0);
+  EXPECT_TRUE(told);
+  EXPECT_EQ(looks, woken) << "a look that the lock did not end";
+  platform::release_save_lock(lock);
+  platform::close_folder(folder);
+  int status = 0;
+  waitpid(saving.pid, &status, 0);
 }
 
 // A wait that gives up takes nothing and names the holder from its line.
@@ -332,7 +369,7 @@ TEST_F(EditorsTest, AHangUpOrEscStopsAnEndlessWait) {
     platform::Waiting w;  // no limit
     w.input_fd = terminal[0];
     int looks = 0;
-    w.between = [&](int) { return c.hang_up || ++looks < 3; };
+    w.between = [&](int, int) { return c.hang_up || ++looks < 3; };
     EXPECT_EQ(platform::take_save_lock(folder, nullptr, lock, w), platform::Locking::kGaveUp);
     EXPECT_EQ(lock.lockfile, -1);
     ::close(terminal[0]);
