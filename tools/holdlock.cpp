@@ -2,7 +2,7 @@
 //
 //   holdlock DIR            as yakocfg takes it: slot 0 of DIR/YAKOCFG.LCK,
 //                           with this process's line in it
-//   holdlock --no-line DIR  a record lock of slot 0 of DIR/YAKOCFG.LCK
+//   holdlock -n DIR         a record lock of slot 0 of DIR/YAKOCFG.LCK
 //                           (opened for writing) that writes no line, as
 //                           another program could take it
 //
@@ -41,9 +41,9 @@ bool hold_as_a_save(const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool no_line = argc == 3 && std::strcmp(argv[1], "--no-line") == 0;
+  const bool no_line = argc == 3 && std::strcmp(argv[1], "-n") == 0;
   if (argc != 2 && !no_line) {
-    std::fprintf(stderr, "usage: holdlock [--no-line] DIR\n");
+    std::fprintf(stderr, "usage: holdlock [-n] DIR\n");
     return 2;
   }
   const std::string dir = argv[argc - 1];

@@ -151,26 +151,23 @@ TEST_F(CliTest, EveryModeSaysWhereCONFIGSL2WasLookedFor) {
   const std::vector<std::string> modes[] = {
       {"--export"}, {"--import", "t.txt"}, {"--check", "--quiet"}, {"--get", "switches.debug"},
       {"--set", "switches.debug=Yes"}};
-  for (std::vector<std::string> args : modes) {
-    SCOPED_TRACE(args[0]);
-    args.push_back("-DC:\\NOWHERE");
-    const ProgramRun r = Yako(args, "", dir / "empty");
-    EXPECT_EQ(r.code, 2);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "yakocfg: CONFIG.SL2 was not found; looked for C:\\NOWHERE\\CONFIG.SL2 (" +
-                         (dir / "NOWHERE" / "CONFIG.SL2").string() + ") and CONFIG.SL2 (" +
-                         (dir / "empty" / "CONFIG.SL2").string() + ")\n");
-  }
+  // Each mode given -DC:\NOWHERE ends with 2 and says only `err`.
+  const auto each_mode_says = [&](const std::string& err) {
+    for (std::vector<std::string> args : modes) {
+      SCOPED_TRACE(args[0]);
+      args.push_back("-DC:\\NOWHERE");
+      const ProgramRun r = Yako(args, "", dir / "empty");
+      EXPECT_EQ(r.code, 2);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err, err);
+    }
+  };
+  each_mode_says("yakocfg: CONFIG.SL2 was not found; looked for C:\\NOWHERE\\CONFIG.SL2 (" +
+                 (dir / "NOWHERE" / "CONFIG.SL2").string() + ") and CONFIG.SL2 (" +
+                 (dir / "empty" / "CONFIG.SL2").string() + ")\n");
   // A -D directory that is not there is named, never passed over for another board.
   fs::remove(dir / "NOWHERE");
-  for (std::vector<std::string> args : modes) {
-    SCOPED_TRACE(args[0]);
-    args.push_back("-DC:\\NOWHERE");
-    const ProgramRun r = Yako(args, "", dir / "empty");
-    EXPECT_EQ(r.code, 2);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "yakocfg: the -D directory C:\\NOWHERE (" + (dir / "NOWHERE").string() + ") does not exist\n");
-  }
+  each_mode_says("yakocfg: the -D directory C:\\NOWHERE (" + (dir / "NOWHERE").string() + ") does not exist\n");
   EnvSetting host("SLBBS", "Q:\\SL");
   EXPECT_EQ(Yako({"--check"}, "", dir / "empty").err,
             "yakocfg: CONFIG.SL2 was not found; looked for CONFIG.SL2 (" + (dir / "empty" / "CONFIG.SL2").string() +

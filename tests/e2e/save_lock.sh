@@ -16,7 +16,7 @@ sw4=$(byte "$WORK/before.cfg" $((523 + 4)))
 holds() { grep -q held "$WORK/held"; }
 hold() {
   : >"$WORK/held"
-  "$BUILD/tools/holdlock" --no-line "$DATA" >"$WORK/held" & holder=$!
+  "$BUILD/tools/holdlock" -n "$DATA" >"$WORK/held" & holder=$!
   wait_until "$HANG" "the lock is not held" holds
 }
 let_go() {
