@@ -10,7 +10,7 @@
 
 namespace yako {
 
-inline uint8_t UpperAtoZ(int c) {
+constexpr uint8_t UpperAtoZ(int c) {
   if (c >= 'a' && c <= 'z') c -= 'a' - 'A';
   return static_cast<uint8_t>(c);
 }
@@ -20,7 +20,7 @@ inline void UpperCaseAtoZ(char* text, size_t length) {
   for (size_t i = 0; i < length; ++i) text[i] = static_cast<char>(UpperAtoZ(static_cast<uint8_t>(text[i])));
 }
 
-inline char LowerAtoZ(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
+constexpr char LowerAtoZ(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
 
 inline std::string LowerCase(std::string_view text) {
   std::string out(text);

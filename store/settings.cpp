@@ -1,9 +1,10 @@
-// The table of settings: made once, in place and without a string of its
-// own, from one row table per screen and the record lists, the unused ranges
-// filled in between; never torn down.
+// The table of settings, made by the compiler from one row table per screen
+// and the record lists, the unused ranges filled in between: nothing of it
+// is built or torn down while the program runs.
 #include "store/settings.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
@@ -64,16 +65,6 @@ constexpr Group kGroups[] = {
     {"board", 0, kTotalNodesOffset, 0, RecordsOf(kOneRecord), kBoardLines, std::size(kBoardLines), 0},
 };
 
-// The settings the screens' lines make over their records.
-constexpr size_t ShownSettings() {
-  size_t count = 0;
-  for (const Group& g : kGroups)
-    for (size_t r = 0; r < g.records.count; ++r)
-      for (size_t k = 0; k < g.linecount; ++k)
-        if (!(r == 0 && g.lines[k].absentfromdefault && g.recordsize != 0)) ++count;
-  return count;
-}
-
 // --- What the unused ranges are called -------------------------------------------
 
 // The parts of the file outside the record tables; an unused range never
@@ -108,42 +99,74 @@ constexpr RecordTable kRecordTables[] = {
 
 // --- The table itself ---------------------------------------------------------------
 
-// The keys and the unused ranges' record names, one after the other.
-constexpr size_t kTextBytes = 32 * 1024;
 // Places of the key index: a power of two, well above the settings' count.
 constexpr size_t kKeySlots = 2048;
 
-// Made once, in place, and never torn down: the settings' one vector and
-// fixed arrays for everything else.
-struct Table {
-  std::vector<Setting> settings;
-  uint16_t at[kCfgFileSize] = {};   // 1 + the index of the setting that holds each byte
-  char text[kTextBytes];
+// A setting as it is built: its key, and an unused range's record name, as
+// places in the text the table writes.
+struct Row {
+  size_t keystart = 0, keylength = 0;
+  int offset = 0;
+  int length = 0;
+  Kind kind = Kind::kUnused;
+  const WordList* words = nullptr;
+  char menu = 0;
+  std::string_view record;  // a record chooser's text; empty when the name is in the text
+  size_t recordstart = 0, recordlength = 0;
+  int recordnumber = 0;
+  char row = 0;
+  char subrow = 0;
+  std::string_view title;
+};
+
+// The table as the compiler builds it, in arrays of `Rows` settings and
+// `Text` characters: each of the keys and the unused ranges' record names one
+// after the other.
+template <size_t Rows, size_t Text>
+struct Built {
+  Row rows[Rows] = {};
+  size_t rowcount = 0;
+  char text[Text] = {};
   size_t used = 0;
+  uint16_t at[kCfgFileSize] = {};   // 1 + the index of the setting that holds each byte
   uint16_t byslot[kKeySlots] = {};  // 1 + the setting's index; 0 an empty place
 
   // Text added at the end of `text`.
   struct Writer {
-    Table& t;
+    Built& t;
     size_t start = t.used;
-    void put(char c) {
-      if (t.used == kTextBytes) std::abort();  // kTextBytes is too small for the table
+    constexpr void put(char c) {
+      if (t.used == Text) throw "the table's text is too small";  // stops the compilation
       t.text[t.used++] = c;
     }
-    void put(std::string_view s) {
+    constexpr void put(std::string_view s) {
       for (char c : s) put(c);
     }
-    std::string_view done() const { return {t.text + start, t.used - start}; }
+    constexpr void put_number(long n, int digits) {
+      char reversed[24] = {};
+      int count = 0;
+      do {
+        reversed[count++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+      } while (n > 0 || count < digits);
+      while (count > 0) put(reversed[--count]);
+    }
+    constexpr size_t length() const { return t.used - start; }
   };
+
+  constexpr Row& add() {
+    if (rowcount == Rows) throw "the table has too few rows";  // stops the compilation
+    return rows[rowcount++];
+  }
 };
 
-uint32_t KeyHash(std::string_view key) {
+constexpr uint32_t KeyHash(std::string_view key) {
   uint32_t h = 2166136261u;
   for (char c : key) h = (h ^ static_cast<uint8_t>(LowerAtoZ(c))) * 16777619u;
   return h;
 }
 
-bool SameKey(std::string_view stored, std::string_view asked) {
+constexpr bool SameKey(std::string_view stored, std::string_view asked) {
   if (stored.size() != asked.size()) return false;
   for (size_t k = 0; k < stored.size(); ++k)
     if (stored[k] != LowerAtoZ(asked[k])) return false;
@@ -152,7 +175,7 @@ bool SameKey(std::string_view stored, std::string_view asked) {
 
 // The key naming rule, written out through `out` (a record's part, see RecordKey).
 template <typename Out>
-void WriteRecordKey(std::string_view chooser, Out& out) {
+constexpr void WriteRecordKey(std::string_view chooser, Out& out) {
   const size_t quote = chooser.find('"');
   if (quote != std::string_view::npos) {
     const size_t end = chooser.find('"', quote + 1);
@@ -175,16 +198,14 @@ void WriteRecordKey(std::string_view chooser, Out& out) {
   }
 }
 
-void AddGroup(Table& t, const Group& g) {
+template <typename T>
+constexpr void AddGroup(T& t, const Group& g) {
   for (size_t r = 0; r < g.records.count; ++r)
     for (size_t k = 0; k < g.linecount; ++k) {
       const Line& line = g.lines[k];
       if (r == 0 && line.absentfromdefault && g.recordsize != 0) continue;
       const std::string_view record = LabelText(g.records.labels[r]);
-      const long offset = g.base + static_cast<long>(r) * g.recordsize + static_cast<long>(line.offset);
-      const char row = g.parentrow ? g.parentrow : line.row;
-      const char subrow = g.parentrow ? line.row : 0;
-      Table::Writer key{t};
+      typename T::Writer key{t};
       key.put(g.screen);
       key.put('.');
       if (!record.empty()) {
@@ -192,36 +213,46 @@ void AddGroup(Table& t, const Group& g) {
         key.put('.');
       }
       key.put(line.name);
-      t.settings.push_back({key.done(), static_cast<int>(offset), line.length, line.kind, line.words, g.menu, record,
-                            static_cast<int>(r), row, subrow, LabelText(line.label)});
+      Row& row = t.add();
+      row.keystart = key.start;
+      row.keylength = key.length();
+      row.offset = static_cast<int>(g.base + static_cast<long>(r) * g.recordsize + static_cast<long>(line.offset));
+      row.length = line.length;
+      row.kind = line.kind;
+      row.words = line.words;
+      row.menu = g.menu;
+      row.record = record;
+      row.recordnumber = static_cast<int>(r);
+      row.row = g.parentrow ? g.parentrow : line.row;
+      row.subrow = g.parentrow ? line.row : 0;
+      row.title = LabelText(line.label);
     }
 }
 
-// The name of the record an unused byte lies in, and its number; an empty
-// name outside the record tables.
-std::string_view WriteRecordOf(Table& t, long offset, int& number) {
+// The name of the record an unused byte lies in, and its number, written
+// into the text; nothing outside the record tables.
+template <typename T>
+constexpr void WriteRecordOf(T& t, long offset, Row& row) {
   for (const RecordTable& table : kRecordTables) {
     if (offset < table.base || offset >= table.base + table.records * table.recordsize) continue;
     const long k = (offset - table.base) / table.recordsize;
-    char digits[24];
-    std::snprintf(digits, sizeof digits, "%ld", k);
-    Table::Writer record{t};
+    typename T::Writer record{t};
     record.put(table.name);
     record.put(" record ");
-    record.put(digits);
+    record.put_number(k, 1);
     if (k < static_cast<long>(table.shown.count)) {
       record.put(" (");
       record.put(LabelText(table.shown.labels[k]));
       record.put(')');
     }
-    number = static_cast<int>(k);
-    return record.done();
+    row.recordstart = record.start;
+    row.recordlength = record.length();
+    row.recordnumber = static_cast<int>(k);
+    return;
   }
-  number = 0;
-  return {};
 }
 
-std::string_view AreaTitle(long offset, bool in_record) {
+constexpr std::string_view AreaTitle(long offset, bool in_record) {
   std::string_view title;
   if (!in_record)
     for (const Area& area : kAreas)
@@ -229,7 +260,7 @@ std::string_view AreaTitle(long offset, bool in_record) {
   return title;
 }
 
-bool StartsARange(long offset) {
+constexpr bool StartsARange(long offset) {
   for (const Area& area : kAreas)
     if (area.offset == offset) return true;
   for (const RecordTable& table : kRecordTables)
@@ -237,10 +268,16 @@ bool StartsARange(long offset) {
   return false;
 }
 
-// Each range of bytes no setting holds (t.at marks the held ones), as
-// (offset, end): it never crosses into the next part of the file.
-template <typename Fn>
-void ForEachUnusedRange(const Table& t, Fn fn) {
+template <typename T>
+constexpr void MarkBytes(T& t) {
+  for (size_t k = 0; k < t.rowcount; ++k)
+    for (int b = 0; b < t.rows[k].length; ++b) t.at[t.rows[k].offset + b] = static_cast<uint16_t>(k + 1);
+}
+
+// Each range of bytes no setting holds (t.at marks the held ones): it never
+// crosses into the next part of the file.
+template <typename T>
+constexpr void AddUnusedRanges(T& t) {
   long offset = 0;
   while (offset < kCfgFileSize) {
     if (t.at[offset]) {
@@ -249,55 +286,76 @@ void ForEachUnusedRange(const Table& t, Fn fn) {
     }
     long end = offset + 1;
     while (end < kCfgFileSize && !t.at[end] && !StartsARange(end)) ++end;
-    fn(offset, end);
+    typename T::Writer key{t};
+    key.put("unused.");
+    key.put_number(offset, 4);
+    Row& row = t.add();
+    row.keystart = key.start;
+    row.keylength = key.length();
+    row.offset = static_cast<int>(offset);
+    row.length = static_cast<int>(end - offset);
+    WriteRecordOf(t, offset, row);
+    row.title = AreaTitle(offset, row.recordlength != 0);
     offset = end;
   }
 }
 
-void AddUnusedRange(Table& t, long offset, long end) {
-  Table::Writer key{t};
-  key.put("unused.");
-  key.put(OffsetDigits(offset));
-  const std::string_view name = key.done();
-  int number = 0;
-  const std::string_view record = WriteRecordOf(t, offset, number);
-  t.settings.push_back({name, static_cast<int>(offset), static_cast<int>(end - offset), Kind::kUnused, nullptr, 0,
-                        record, number, 0, 0, AreaTitle(offset, !record.empty())});
-}
-
-void MarkBytes(Table& t, size_t from) {
-  for (size_t k = from; k < t.settings.size(); ++k) {
-    const Setting& s = t.settings[k];
-    std::fill_n(t.at + s.offset, s.length, static_cast<uint16_t>(k + 1));
-  }
-}
-
-void IndexKeys(Table& t) {
-  for (size_t k = 0; k < t.settings.size(); ++k) {
-    size_t slot = KeyHash(t.settings[k].key) & (kKeySlots - 1);
+template <typename T>
+constexpr void IndexKeys(T& t) {
+  for (size_t k = 0; k < t.rowcount; ++k) {
+    const std::string_view key(t.text + t.rows[k].keystart, t.rows[k].keylength);
+    size_t slot = KeyHash(key) & (kKeySlots - 1);
     while (t.byslot[slot] != 0) slot = (slot + 1) & (kKeySlots - 1);
     t.byslot[slot] = static_cast<uint16_t>(k + 1);
   }
 }
 
-Table& BuildTable(Table& t) {
-  t.settings.reserve(ShownSettings());
+template <size_t Rows, size_t Text>
+constexpr Built<Rows, Text> Build() {
+  Built<Rows, Text> t;
   for (const Group& g : kGroups) AddGroup(t, g);
-  MarkBytes(t, 0);
-  size_t unused = 0;
-  ForEachUnusedRange(t, [&unused](long, long) { ++unused; });
-  // The one allocation of its exact size; the bytes are marked again after it.
-  t.settings.reserve(t.settings.size() + unused);
-  ForEachUnusedRange(t, [&t](long offset, long end) { AddUnusedRange(t, offset, end); });
-  MarkBytes(t, 0);
+  MarkBytes(t);
+  AddUnusedRanges(t);
+  MarkBytes(t);
   IndexKeys(t);
   return t;
 }
 
-const Table& TheTable() {
-  static Table& table = BuildTable(*new Table);  // never torn down: the program ends with it
-  return table;
+// Built once at a size it cannot outgrow, for the sizes; then at those.
+struct Sizes {
+  size_t rows, text;
+};
+constexpr Sizes kSizes = [] {
+  const auto t = Build<4096, 64 * 1024>();
+  return Sizes{t.rowcount, t.used};
+}();
+static_assert(kSizes.rows < kKeySlots / 2 && kSizes.rows <= UINT16_MAX, "the key index is too small");
+
+constexpr auto kBuilt = Build<kSizes.rows, kSizes.text>();
+
+template <typename T, size_t N>
+constexpr std::array<T, N> ArrayOf(const T (&from)[N]) {
+  std::array<T, N> to{};
+  for (size_t k = 0; k < N; ++k) to[k] = from[k];
+  return to;
 }
+// What the program keeps of it: the text, the bytes' and keys' indexes, and the settings.
+constexpr auto kText = ArrayOf(kBuilt.text);
+constexpr auto kAt = ArrayOf(kBuilt.at);
+constexpr auto kBySlot = ArrayOf(kBuilt.byslot);
+
+constexpr std::array<Setting, kSizes.rows> MakeSettings() {
+  std::array<Setting, kSizes.rows> settings{};
+  for (size_t k = 0; k < kSizes.rows; ++k) {
+    const Row& r = kBuilt.rows[k];
+    const std::string_view record =
+        r.recordlength ? std::string_view(kText.data() + r.recordstart, r.recordlength) : r.record;
+    settings[k] = {std::string_view(kText.data() + r.keystart, r.keylength), r.offset, r.length, r.kind, r.words,
+                   r.menu, record, r.recordnumber, r.row, r.subrow, r.title};
+  }
+  return settings;
+}
+constexpr std::array<Setting, kSizes.rows> kSettings = MakeSettings();
 
 }  // namespace
 
@@ -309,18 +367,16 @@ int LongestWord(const WordList& words) {
   return static_cast<int>(longest);
 }
 
-const std::vector<Setting>& Settings() { return TheTable().settings; }
+std::span<const Setting> Settings() { return kSettings; }
 
 const Setting* SettingAt(long offset) {
   if (offset < 0 || offset >= kCfgFileSize) return nullptr;
-  const Table& t = TheTable();
-  return &t.settings[t.at[static_cast<size_t>(offset)] - 1u];
+  return &kSettings[kAt[static_cast<size_t>(offset)] - 1u];
 }
 
 const Setting* FindSetting(std::string_view key) {
-  const Table& t = TheTable();
-  for (size_t slot = KeyHash(key) & (kKeySlots - 1); t.byslot[slot] != 0; slot = (slot + 1) & (kKeySlots - 1)) {
-    const Setting& s = t.settings[t.byslot[slot] - 1u];
+  for (size_t slot = KeyHash(key) & (kKeySlots - 1); kBySlot[slot] != 0; slot = (slot + 1) & (kKeySlots - 1)) {
+    const Setting& s = kSettings[kBySlot[slot] - 1u];
     if (SameKey(s.key, key)) return &s;
   }
   return nullptr;

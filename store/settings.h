@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -104,7 +105,7 @@ struct Setting {
 
 // Every setting in the screens' order (menu, record, line), then the ones no
 // screen shows (the node count), then every unused range in file order. Together they hold each byte 0-4095 once.
-const std::vector<Setting>& Settings();
+std::span<const Setting> Settings();
 // The setting, or the unused range, that holds byte `offset` (0-4095) of "YAKO.CFG"; nullptr past 4095.
 const Setting* SettingAt(long offset);
 // The setting or unused range of a key, in any case; nullptr when there is none.
