@@ -16,10 +16,10 @@
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <sstream>
+#include <string_view>
 
 #include "platform/files.h"
 
@@ -225,16 +225,22 @@ long system_holder(int fd, struct flock range) {
   char inode[64];
   std::snprintf(inode, sizeof inode, "%02x:%02x:%lu", major(st.st_dev), minor(st.st_dev),
                 static_cast<unsigned long>(st.st_ino));
-  std::ifstream locks("/proc/locks");
-  std::string line;
-  while (std::getline(locks, line)) {
-    std::istringstream in(line);
-    std::string number, kind, advisory, type, where, start;
+  FILE* locks = std::fopen("/proc/locks", "re");
+  if (!locks) return 0;
+  const std::string at = std::to_string(range.l_start);
+  char* line = nullptr;
+  size_t size = 0;
+  long found = 0;
+  while (found == 0 && ::getline(&line, &size, locks) > 0) {
+    // "1: POSIX  ADVISORY  WRITE 1234 08:01:5678 0 EOF"; a waiter's line ("1: -> POSIX ...") names no pid there.
+    char kind[16], where[64], start[32];
     long pid = 0;
-    if (!(in >> number >> kind >> advisory >> type >> pid >> where >> start)) continue;
-    if (where == inode && pid > 0 && (start == std::to_string(range.l_start) || kind == "FLOCK")) return pid;
+    if (std::sscanf(line, "%*s %15s %*s %*s %ld %63s %31s", kind, &pid, where, start) != 4) continue;
+    if (where == std::string_view(inode) && pid > 0 && (start == at || std::string_view(kind) == "FLOCK")) found = pid;
   }
-  return 0;
+  std::free(line);
+  std::fclose(locks);
+  return found;
 }
 
 bool runs(long pid) { return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
