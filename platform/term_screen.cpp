@@ -1,7 +1,9 @@
-// The screen model on the terminal: ncursesw takes the terminal over, clears
-// it and gives it back, draws the notice and sizes; the cells that changed
-// the screen writes itself, with one combined sequence for each change of
-// colour and no reset of the attributes after an update.
+// The screen model on the terminal, through ncursesw's terminfo: the screen
+// takes the terminal over and gives it back itself (its line modes and the
+// capabilities for the full screen), clears it, draws the notice, and writes
+// the cells that changed, with one combined sequence for each change of
+// colour and no reset of the attributes after an update. No curses window is
+// made: the screen model is the only copy of the screen.
 #include "platform/term_screen.h"
 
 #include "platform/console.h"
@@ -11,12 +13,14 @@
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
+#include <term.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -31,8 +35,12 @@ constexpr char kMouseOn[] = "\033[?1000h\033[?1006h";
 constexpr char kMouseOff[] = "\033[?1006l\033[?1000l";
 
 struct Display {
-  SCREEN* screen = nullptr;
+  bool made = false;       // the terminal's description is read
   bool open = false;
+  int term_lines = 24, term_cols = 80;  // the terminal's size
+  termios shell_modes{};   // the line modes before the screen took the terminal over
+  termios screen_modes{};  // raw keys, no echo, no line end translation
+  bool have_modes = false;
   bool mouse = false;
   PasteModes paste;
   ColorDepth depth = ColorDepth::kNone;
@@ -54,7 +62,6 @@ struct Display {
   int at_row = -1, at_col = -1;  // the terminal's cursor; -1: not known
   Look pen;                // the terminal's attributes and colours
   bool pen_known = false;
-  bool drawn = false;      // written since ncurses last brought the terminal up to date
 };
 
 Display d;
@@ -80,34 +87,27 @@ void set_reports(bool on) {
   write_out(s.data(), s.size());
 }
 
-// Every pair this depth needs, defined at once.
-void define_pairs() {
-  const int fgs = d.depth == ColorDepth::kEight ? 8 : 16;
-  const int bgs = d.depth == ColorDepth::kSixteen ? 16 : 8;
-  for (short bg = 0; bg < bgs; ++bg)
-    for (short fg = 0; fg < fgs; ++fg) {
-      if (d.depth == ColorDepth::kEight && fg == 7 && bg == 7) continue;
-      Look look;
-      look.fg = fg;
-      look.bg = bg;
-      init_pair(pair_of(look, d.depth), fg, bg);
-    }
+bool has_cap(const char* name) {
+  const char* cap = tigetstr(name);
+  return cap && cap != reinterpret_cast<const char*>(-1) && *cap;
 }
 
-// Without colours (asked for, or the terminal has none) start_color is never
-// called, so no colour sequence reaches the terminal.
+// Without colours (asked for, or the terminal has none) no colour sequence
+// reaches the terminal. A terminal has colours as curses counts them: a
+// number of colours and of pairs, and a way to set them.
 void set_up_colors(bool color) {
   d.depth = ColorDepth::kNone;
   d.booking = false;
-  if (!color || !has_colors() || start_color() != OK) return;
-  d.booking = books_pairs(COLORS, COLOR_PAIRS);
+  const int colors = tigetnum("colors"), pairs = tigetnum("pairs");
+  const bool settable = (has_cap("setaf") && has_cap("setab")) || (has_cap("setf") && has_cap("setb"));
+  if (!color || colors <= 0 || pairs <= 0 || !settable) return;
+  d.booking = books_pairs(colors, pairs);
   if (d.booking) {
     d.depth = ColorDepth::kSixteen;
-    d.book = pair_book(COLOR_PAIRS);
+    d.book = pair_book(pairs);
     return;
   }
-  d.depth = color_depth(COLORS, COLOR_PAIRS);
-  define_pairs();
+  d.depth = color_depth(colors, pairs);
 }
 
 // The look and pair a DOS attribute is drawn with. A combination beyond the
@@ -119,7 +119,6 @@ Look ink_of(uint8_t attr, short& pair) {
     return look;
   }
   const BookedPair booked = book_pair(d.book, look);
-  if (booked.fresh) init_pair(booked.number, booked.fg, booked.bg);
   if (booked.number == 0) look = look_of(attr, ColorDepth::kNone);
   pair = booked.number;
   return look;
@@ -240,7 +239,7 @@ void write_glyph(const Cell& c, const Look& look) {
 constexpr int kRewriteAtMost = 4;
 
 void draw_row(int row) {
-  const bool last_line = row == LINES - 1;
+  const bool last_line = row == d.term_lines - 1;
   int col = 0;
   while (col < kScreenCols) {
     const Cell& c = screen_cell(col, row);
@@ -251,7 +250,7 @@ void draw_row(int row) {
     }
     const Look look = look_of_cell(c);
     // A cell the terminal would scroll for: its last one, without the late wrap.
-    if (last_line && col == COLS - 1 && d.seq.wraps && !d.seq.wraps_late) return;
+    if (last_line && col == d.term_cols - 1 && d.seq.wraps && !d.seq.wraps_late) return;
     // A short run of unchanged cells of the same look is written again.
     if (d.at_row == row && d.at_col < col && col - d.at_col <= kRewriteAtMost && d.pen_known) {
       bool cheap = true;
@@ -268,7 +267,7 @@ void draw_row(int row) {
     write_glyph(c, look);
     was = c;
     ++col;
-    d.at_col = col < COLS ? col : -1;  // past the last column the cursor waits to wrap
+    d.at_col = col < d.term_cols ? col : -1;  // past the last column the cursor waits to wrap
     if (d.at_col < 0) d.at_row = -1;
   }
 }
@@ -278,70 +277,94 @@ void flush_out() {
   d.out.clear();
 }
 
-int put_into_out(int c) {
-  d.out += static_cast<char>(c);
-  return c;
+// The terminal's own sequence for `name` (a terminfo capability), if it has one.
+void put_cap(const char* name) {
+  const char* cap = tigetstr(name);
+  if (cap && cap != reinterpret_cast<const char*>(-1)) d.out += without_padding(cap);
 }
 
-// Before ncurses writes again (a full drawing, the notice, giving the
-// terminal back): the attributes as ncurses believes them, its normal ones.
-void hand_to_curses() {
-  if (!d.drawn) return;
-  vid_puts(A_BOLD, 0, nullptr, put_into_out);
-  vid_puts(A_NORMAL, 0, nullptr, put_into_out);
-  flush_out();
-  d.drawn = false;
+// The terminal's attributes and colours its normal ones.
+void plain_pen() {
+  if (d.pen_known && !d.pen.bold && !d.pen.reverse && d.pen.fg < 0) return;
+  d.out += d.seq.plain;
+  d.pen = Look{};
+  d.pen.fg = d.pen.bg = -1;  // the terminal's own colours, which no look has
+  d.pen_known = true;
+}
+
+// The terminal cleared, in its own colours, and its cursor at the top left.
+void clear_terminal() {
+  plain_pen();
+  put_cap("clear");
+  d.at_row = d.at_col = 0;
+}
+
+// The line modes the screen runs in: every key raw for the program to read
+// itself (platform/keyboard.cpp decodes them), nothing echoed, no line end
+// translated either way, characters beyond ASCII whole (no stripping of the
+// eighth bit).
+termios screen_modes_of(termios modes) {
+  modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ISIG | IEXTEN | ECHO | ECHONL);
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON | BRKINT | PARMRK | ICRNL | INLCR | IGNCR | ISTRIP);
+  modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+  modes.c_cflag = (modes.c_cflag & ~static_cast<tcflag_t>(CSIZE)) | CS8;
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  return modes;
+}
+
+void set_modes(const termios& modes) {
+  if (d.have_modes) tcsetattr(0, TCSANOW, &modes);
+}
+
+// The terminal's screen for full-screen programs, with the cursor shown.
+void take_terminal() {
+  set_modes(d.screen_modes);
+  put_cap("smcup");
+  put_cap("cnorm");
   d.pen_known = false;
   d.at_row = d.at_col = -1;
-}
-
-// Typed characters beyond ASCII arrive whole (UTF-8): no stripping of the
-// eighth bit. Done on the line modes directly: ncurses' meta() would also
-// switch xterm to sending Alt with a letter as one 8-bit byte, where the
-// keyboard decoder reads Esc and the letter.
-void set_up_eight_bit_input() {
-  termios modes{};
-  if (tcgetattr(0, &modes) != 0) return;
-  modes.c_iflag &= ~static_cast<tcflag_t>(ISTRIP);
-  modes.c_cflag = (modes.c_cflag & ~static_cast<tcflag_t>(CSIZE)) | CS8;
-  tcsetattr(0, TCSANOW, &modes);
-  def_prog_mode();
+  flush_out();
 }
 
 static_assert(kColumnsNeeded == kScreenCols && kLinesNeeded == kScreenRows - 1);
 
-bool terminal_too_small() { return too_small(COLS, LINES); }
+bool terminal_too_small() { return too_small(d.term_cols, d.term_lines); }
 
 // The lines of the screen model the terminal shows: all 25, or the 24 the
 // screens draw on.
-int rows_shown() { return LINES < kScreenRows ? LINES : kScreenRows; }
+int rows_shown() { return d.term_lines < kScreenRows ? d.term_lines : kScreenRows; }
 
 void draw_notice() {
-  hand_to_curses();
-  clearok(curscr, TRUE);
-  werase(stdscr);
-  short pair = 0;
-  ink_of(0x07, pair);
-  wattr_set(stdscr, A_NORMAL, pair, nullptr);
-  const std::vector<std::string> lines = small_notice(COLS, LINES);
-  for (size_t i = 0; i < lines.size(); ++i)
-    mvwaddnstr(stdscr, static_cast<int>(i), 0, lines[i].c_str(), static_cast<int>(lines[i].size()));
-  wattr_set(stdscr, A_NORMAL, 0, nullptr);
-  wmove(stdscr, lines.empty() ? 0 : static_cast<int>(lines.size()) - 1, 0);
-  wrefresh(stdscr);
+  clear_terminal();
+  const Look look = look_of_cell(Cell{' ', 0x07});
+  set_pen(look);
+  const std::vector<std::string> text = small_notice(d.term_cols, d.term_lines);
+  for (size_t i = 0; i < text.size(); ++i) {
+    move_to(static_cast<int>(i), 0);
+    d.out += text[i];
+    d.at_row = d.at_col = -1;
+  }
+  plain_pen();
+  move_to(text.empty() ? 0 : static_cast<int>(text.size()) - 1, 0);
+  flush_out();
   d.notice = true;
   d.stale = true;
 }
 
-// The size the terminal has now, taken into ncurses when it changed.
+// The size the terminal has now: its own word, else its description's.
 void take_size() {
   winsize ws{};
-  if (ioctl(1, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return;
-  if (ws.ws_row != LINES || ws.ws_col != COLS) resizeterm(ws.ws_row, ws.ws_col);
+  if (ioctl(1, TIOCGWINSZ, &ws) == 0 && ws.ws_row != 0 && ws.ws_col != 0) {
+    d.term_lines = ws.ws_row;
+    d.term_cols = ws.ws_col;
+    return;
+  }
+  if (tigetnum("lines") > 0) d.term_lines = tigetnum("lines");
+  if (tigetnum("cols") > 0) d.term_cols = tigetnum("cols");
 }
 
 void draw_all_again() {
-  clearok(curscr, TRUE);
   d.stale = true;
   d.notice = false;
   draw_screen();
@@ -350,57 +373,58 @@ void draw_all_again() {
 }  // namespace
 
 bool open_screen(const ScreenModes& modes) {
-  if (d.screen) {
+  if (d.made) {
     resume_screen();
     return true;
   }
-  use_tioctl(TRUE);
-  d.screen = newterm(nullptr, stdout, stdin);
-  if (!d.screen) return false;
-  set_term(d.screen);
-  // The program reads the terminal's bytes itself (platform/keyboard.cpp
-  // decodes them): no ncurses input, no key translation, no typeahead checks.
-  raw();
-  noecho();
-  nonl();
-  set_up_eight_bit_input();
-  keypad(stdscr, FALSE);
-  intrflush(stdscr, FALSE);
-  typeahead(-1);
-  scrollok(stdscr, FALSE);
-  leaveok(stdscr, FALSE);
-  curs_set(1);
+  int err = 0;
+  if (setupterm(nullptr, 1, &err) != OK) return false;
+  d.made = true;
+  d.have_modes = tcgetattr(0, &d.shell_modes) == 0;
+  d.screen_modes = screen_modes_of(d.shell_modes);
+  take_size();
   set_up_colors(modes.color);
   take_sequences();
   set_up_glyphs(modes.unicode);
   d.mouse = modes.mouse;
-  d.paste = paste_modes(termname());
+  const char* name = std::getenv("TERM");
+  d.paste = paste_modes(name ? name : "");
   d.restore = (modes.mouse ? std::string(kMouseOff) : std::string()) + d.paste.off + restore_sequence();
   d.open = true;
   d.stale = true;
+  take_terminal();
   set_reports(true);
   draw_screen();
   return true;
 }
 
+// The terminal given back as curses leaves it: normal attributes, the cursor
+// on the bottom line, the normal screen and cursor, the line modes it had.
 void close_screen() {
   if (!d.open) return;
-  hand_to_curses();
   set_reports(false);
-  endwin();
+  plain_pen();
+  move_to(d.term_lines - 1, 0);
+  put_cap("rmcup");
+  put_cap("cnorm");
+  flush_out();
+  d.pen_known = false;
+  d.at_row = d.at_col = -1;
+  set_modes(d.shell_modes);
   d.open = false;
 }
 
 void resume_screen() {
-  if (d.open || !d.screen) return;
+  if (d.open || !d.made) return;
   d.open = true;
   take_size();
+  take_terminal();
   set_reports(true);
-  draw_all_again();  // the first refresh after endwin puts the raw modes back
+  draw_all_again();
 }
 
 bool screen_open() { return d.open; }
-bool screen_made() { return d.screen != nullptr; }
+bool screen_made() { return d.made; }
 bool notice_shown() { return d.open && d.notice; }
 
 void draw_screen() {
@@ -414,13 +438,7 @@ void draw_screen() {
   if (!d.stale && !d.notice && version == d.version && ccol == d.cursor_col && crow == d.cursor_row)
     return;
   if (d.stale || d.notice) {
-    // ncurses clears the terminal (and after a pause takes it over again).
-    hand_to_curses();
-    werase(stdscr);
-    clearok(curscr, TRUE);
-    wrefresh(stdscr);
-    d.pen_known = false;
-    d.at_row = d.at_col = -1;
+    clear_terminal();
     // Cleared in the terminal's own colours, which need not be white on
     // black, and some terminals keep a cleared cell apart from a written
     // one: every cell is written, so that the terminal holds each cell as
@@ -432,7 +450,6 @@ void draw_screen() {
   move_to(crow < rows ? crow : rows - 1, ccol);
   flush_out();
   d.shown_known = true;
-  d.drawn = true;
   d.stale = false;
   d.notice = false;
   d.version = version;
@@ -448,7 +465,7 @@ void resize_screen() {
 
 void refresh_screen() {
   if (!d.open) return;
-  reset_prog_mode();
+  set_modes(d.screen_modes);
   set_reports(true);
   draw_all_again();
 }

@@ -16,7 +16,7 @@ echo "layer_check_store needs: $(echo $libs)"
 echo "$libs" | grep -q '^libc\.so' || { echo "FAIL: the NEEDED entries of $store were not read"; fail=1; }
 if echo "$libs" | grep -Eq 'ncurses|tinfo'; then echo "FAIL: the store links a terminal library"; fail=1; fi
 if nm "$store" | grep -Eqw 'newterm|setupterm|wrefresh'; then echo "FAIL: the store holds ncurses code"; fail=1; fi
-nm "$build/yakocfg" | grep -qw newterm || { echo "FAIL: the program's symbols were not read"; fail=1; }
+nm "$build/yakocfg" | grep -qw setupterm || { echo "FAIL: the program's symbols were not read"; fail=1; }
 
 libs=$(needed "$build/yakocfg")
 echo "yakocfg needs: $(echo $libs)"
