@@ -70,6 +70,10 @@ Sequences screen_sequences(int colors) {
     s.bg[c] = with_number("setab", c);
   }
   s.left = string_cap("cub1");
+  s.clear = string_cap("clear");
+  s.clear_to_end = string_cap("el");
+  s.erases_chars = !with_number("ech", 1).empty();
+  s.erase_in_color = tigetflag("bce") > 0;
   s.wraps = tigetflag("am") > 0;
   s.wraps_late = tigetflag("xenl") > 0;
   return s;

@@ -40,6 +40,10 @@ struct Sequences {
   std::string bold, reverse;
   std::string fg[16], bg[16];   // setaf and setab of the curses colours 0-15
   std::string left;             // cub1: the cursor one column left
+  std::string clear;            // clear: the whole screen erased, the cursor home
+  std::string clear_to_end;     // el: erased from the cursor to the end of its line
+  bool erases_chars = false;    // ech: a count of characters erased in place
+  bool erase_in_color = false;  // bce: erased in the background colour set
   bool wraps = false;           // am: writing the last column moves to the next line
   bool wraps_late = false;      // xenl: ... only when the next character comes
 };

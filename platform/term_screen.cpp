@@ -8,6 +8,7 @@
 #include "platform/cp437.h"
 #include "platform/term_look.h"
 #include "platform/term_probe.h"
+#include "platform/term_rows.h"
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
@@ -39,9 +40,9 @@ struct Display {
   bool booking = false;  // pairs given out as cells first need them
   PairBook book;
   wchar_t glyph[256] = {};
-  // What the terminal shows of the model, to send only cells that changed.
-  Cell shown[kScreenRows][kScreenCols];
-  bool shown_known = false;  // `shown` holds what the terminal shows (false after a clear)
+  // What the terminal holds of the model, to send only cells that changed.
+  Held shown[kScreenRows][kScreenCols];
+  int written[kScreenRows] = {};  // how far each row was written since it was last erased whole
   bool stale = true;  // the terminal shows something else: draw every cell
   uint64_t version = 0;
   int cursor_col = -1, cursor_row = -1;
@@ -52,6 +53,8 @@ struct Display {
   bool ansi = false;       // every attribute and colour a "CSI ... m" sequence: one sequence for all
   std::string out;         // the update being written
   int at_row = -1, at_col = -1;  // the terminal's cursor; -1: not known
+  int wrap_row = -1;       // the cursor waits past the last column of this row for the next character
+  bool curses_clear = false;  // ncurses is to clear the terminal before the next full drawing
   Look pen;                // the terminal's attributes and colours
   bool pen_known = false;
   bool drawn = false;      // written since ncurses last brought the terminal up to date
@@ -213,6 +216,7 @@ void move_to(int row, int col) {
   d.out += best;
   d.at_row = row;
   d.at_col = col;
+  d.wrap_row = -1;
 }
 
 Look look_of_cell(const Cell& c) {
@@ -230,46 +234,98 @@ void write_glyph(const Cell& c, const Look& look) {
   else d.out.append(bytes, n);
 }
 
-// Every cell is written, a blank one too, never erased (no clear to the end
-// of the line, no erase of characters): some terminals keep an erased cell
-// apart from a written one (tmux under TERM=xterm-256color does, whatever it
-// claims of erasing in colour), so that a screen drawn again whole, after a
-// resize, would not come back exactly as the updates had left it.
+// Whether the terminal shows a cell erased with this look set as the look's
+// blank: not in reverse video, and in the background colour where there are
+// colours.
+bool erases_as(const Look& look) {
+  return !look.reverse && (d.depth == ColorDepth::kNone || d.seq.erase_in_color);
+}
+
+short erase_background(const Look& look) { return d.depth == ColorDepth::kNone ? kOwnBackground : look.bg; }
+
+Erasing erasing() {
+  Erasing e;
+  e.to_end = !d.seq.clear_to_end.empty() && COLS == kScreenCols;  // nothing beyond the model erased
+  e.chars = d.seq.erases_chars;
+  return e;
+}
+
+// What the terminal is to hold in each cell of a row: a function of the
+// model alone (platform/term_rows.h).
+void target_row(int row, Held* target) {
+  Wanted cells[kScreenCols];
+  for (int col = 0; col < kScreenCols; ++col) {
+    const Cell& c = screen_cell(col, row);
+    const Look look = look_of_cell(c);
+    const bool blank = look.blank || c.ch == ' ';
+    cells[col] = Wanted{c.ch, c.attr, blank, blank && erases_as(look), erase_background(look)};
+  }
+  held_row(cells, kScreenCols, erasing(), target);
+}
+
+// The attributes to erase blanks of this look with: the terminal's own when they do.
+void set_erase_pen(const Look& look) {
+  if (d.pen_known && !d.pen.reverse && (d.depth == ColorDepth::kNone || d.pen.bg == look.bg)) return;
+  set_pen(look);
+}
+
+void erase_cells(int row, const Step& step) {
+  move_to(row, step.col);
+  set_erase_pen(look_of_cell(screen_cell(step.col, row)));
+  d.out += step.kind == Step::kEraseToEnd ? d.seq.clear_to_end : with_number("ech", step.count);
+  Held erased;
+  erased.kind = Held::kErased;
+  erased.bg = step.bg;
+  for (int k = step.col; k < step.col + step.count && k < kScreenCols; ++k) d.shown[row][k] = erased;
+  if (step.kind == Step::kEraseToEnd && step.col == 0) d.written[row] = 0;
+}
 
 // Unchanged cells cheaper to write again than to move over.
 constexpr int kRewriteAtMost = 4;
 
-void draw_row(int row) {
-  const bool last_line = row == LINES - 1;
-  int col = 0;
-  while (col < kScreenCols) {
-    const Cell& c = screen_cell(col, row);
-    Cell& was = d.shown[row][col];
-    if (d.shown_known && c.ch == was.ch && c.attr == was.attr) {
-      ++col;
-      continue;
-    }
-    const Look look = look_of_cell(c);
-    // A cell the terminal would scroll for: its last one, without the late wrap.
-    if (last_line && col == COLS - 1 && d.seq.wraps && !d.seq.wraps_late) return;
-    // A short run of unchanged cells of the same look is written again.
-    if (d.at_row == row && d.at_col < col && col - d.at_col <= kRewriteAtMost && d.pen_known) {
-      bool cheap = true;
-      for (int k = d.at_col; k < col && cheap; ++k) cheap = same_pen(look_of_cell(screen_cell(k, row)), d.pen);
-      if (cheap)
-        for (int k = d.at_col; k < col; ++k) {
-          const Cell& same = screen_cell(k, row);
-          write_glyph(same, look_of_cell(same));
-        }
-      if (cheap) d.at_col = col;
-    }
-    move_to(row, col);
-    set_pen(look);
-    write_glyph(c, look);
-    was = c;
-    ++col;
-    d.at_col = col < COLS ? col : -1;  // past the last column the cursor waits to wrap
-    if (d.at_col < 0) d.at_row = -1;
+void write_cell(int row, int col, const Held* target) {
+  const Cell& c = screen_cell(col, row);
+  const Look look = look_of_cell(c);
+  // A cell the terminal would scroll for: its last one, without the late wrap.
+  if (row == LINES - 1 && col == COLS - 1 && d.seq.wraps && !d.seq.wraps_late) return;
+  // Past the last column of the row above, the cursor writes the next
+  // character at the start of this row.
+  if (col == 0 && row > 0 && d.wrap_row == row - 1) {
+    d.at_row = row;
+    d.at_col = 0;
+  }
+  // A short run of unchanged written cells of the same look is written again.
+  if (d.at_row == row && d.at_col >= 0 && d.at_col < col && col - d.at_col <= kRewriteAtMost && d.pen_known) {
+    bool cheap = true;
+    for (int k = d.at_col; k < col && cheap; ++k)
+      cheap = target[k].kind == Held::kWritten && same_pen(look_of_cell(screen_cell(k, row)), d.pen);
+    if (cheap)
+      for (int k = d.at_col; k < col; ++k) {
+        const Cell& same = screen_cell(k, row);
+        write_glyph(same, look_of_cell(same));
+      }
+    if (cheap) d.at_col = col;
+  }
+  move_to(row, col);
+  set_pen(look);
+  write_glyph(c, look);
+  d.shown[row][col] = target[col];
+  if (d.written[row] < col + 1) d.written[row] = col + 1;
+  d.wrap_row = -1;
+  if (col + 1 < COLS) {
+    d.at_col = col + 1;
+    return;
+  }
+  d.at_row = d.at_col = -1;  // past the last column the cursor waits to wrap
+  if (d.seq.wraps && d.seq.wraps_late && row < LINES - 1) d.wrap_row = row;
+}
+
+void draw_row(int row, const Held* target) {
+  for (const Step& step : row_steps(d.shown[row], d.written[row], target, kScreenCols, erasing())) {
+    if (step.kind == Step::kWrite)
+      write_cell(row, step.col, target);
+    else
+      erase_cells(row, step);
   }
 }
 
@@ -293,6 +349,7 @@ void hand_to_curses() {
   d.drawn = false;
   d.pen_known = false;
   d.at_row = d.at_col = -1;
+  d.wrap_row = -1;
 }
 
 // Typed characters beyond ASCII arrive whole (UTF-8): no stripping of the
@@ -338,6 +395,51 @@ void take_size() {
   winsize ws{};
   if (ioctl(1, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return;
   if (ws.ws_row != LINES || ws.ws_col != COLS) resizeterm(ws.ws_row, ws.ws_col);
+}
+
+// The terminal cleared before a full drawing. Where the model fills it the
+// screen clears it itself and knows every cell erased: in the background
+// most cells are to be held erased in where the terminal erases in colour,
+// else with no colour set (in the terminal's own colours, whatever it
+// claims). A larger terminal ncurses clears in its normal colours, white on
+// black, which the cells beyond the model keep, and what it leaves is not
+// known; so after a pause, where its clear takes the terminal over again.
+void clear_terminal(const Held (*target)[kScreenCols], int rows) {
+  const bool own = COLS == kScreenCols && LINES <= kScreenRows && !d.seq.clear.empty();
+  if (!own || d.curses_clear) {
+    hand_to_curses();
+    werase(stdscr);
+    clearok(curscr, TRUE);
+    wrefresh(stdscr);
+    d.pen_known = false;
+    d.at_row = d.at_col = -1;
+    d.curses_clear = false;
+  }
+  for (auto& row : d.shown)
+    for (Held& cell : row) cell = Held{};
+  for (int& width : d.written) width = 0;
+  if (!own) return;
+  short bg = kOwnBackground;
+  if (d.depth != ColorDepth::kNone && d.seq.erase_in_color)
+    bg = most_erased_background(&target[0][0], rows * kScreenCols, kOwnBackground);
+  if (bg == kOwnBackground) {
+    d.out += d.seq.plain;
+    d.pen = look_of(0x07, ColorDepth::kNone);
+    d.pen_known = d.depth == ColorDepth::kNone;  // in colour the terminal's own colours are no look
+  } else {
+    Look look;
+    look.bg = bg;
+    set_pen(look);
+  }
+  d.out += d.seq.clear;
+  d.drawn = true;
+  d.at_row = d.at_col = 0;
+  d.wrap_row = -1;
+  Held erased;
+  erased.kind = Held::kErased;
+  erased.bg = bg;
+  for (int row = 0; row < rows; ++row)
+    for (Held& cell : d.shown[row]) cell = erased;
 }
 
 void draw_all_again() {
@@ -396,6 +498,7 @@ void resume_screen() {
   d.open = true;
   take_size();
   set_reports(true);
+  d.curses_clear = true;
   draw_all_again();  // the first refresh after endwin puts the raw modes back
 }
 
@@ -413,25 +516,13 @@ void draw_screen() {
   const int ccol = focus_col(), crow = focus_row();
   if (!d.stale && !d.notice && version == d.version && ccol == d.cursor_col && crow == d.cursor_row)
     return;
-  if (d.stale || d.notice) {
-    // ncurses clears the terminal (and after a pause takes it over again).
-    hand_to_curses();
-    werase(stdscr);
-    clearok(curscr, TRUE);
-    wrefresh(stdscr);
-    d.pen_known = false;
-    d.at_row = d.at_col = -1;
-    // Cleared in the terminal's own colours, which need not be white on
-    // black, and some terminals keep a cleared cell apart from a written
-    // one: every cell is written, so that the terminal holds each cell as
-    // the model has it, whatever it showed before.
-    d.shown_known = false;
-  }
   const int rows = rows_shown();
-  for (int row = 0; row < rows; ++row) draw_row(row);
+  Held target[kScreenRows][kScreenCols];
+  for (int row = 0; row < rows; ++row) target_row(row, target[row]);
+  if (d.stale || d.notice) clear_terminal(target, rows);
+  for (int row = 0; row < rows; ++row) draw_row(row, target[row]);
   move_to(crow < rows ? crow : rows - 1, ccol);
   flush_out();
-  d.shown_known = true;
   d.drawn = true;
   d.stale = false;
   d.notice = false;
