@@ -12,6 +12,13 @@ bool same_held(const Held& a, const Held& b) {
   return a.ch == b.ch && a.attr == b.attr;
 }
 
+Held erased_in(short bg) {
+  Held held;
+  held.kind = Held::kErased;
+  held.bg = bg;
+  return held;
+}
+
 namespace {
 
 // Where the run of erasable blanks of one background that begins at `col` ends.
@@ -75,15 +82,15 @@ int written_width(const Held* cells, int n) {
 std::vector<Step> row_steps(const Held* held, int written, const Held* target, int n, const Erasing& erasing) {
   std::vector<Step> steps;
   std::vector<Held> shown(held, held + n);
-  // A row written wider than it is to be is erased whole first (its last
-  // cell is one to be erased), as a clear of the whole terminal leaves it.
-  if (erasing.to_end && written > written_width(target, n)) {
+  // A row written wider than it is to be is erased whole first, as a clear
+  // of the whole terminal leaves it (its last cell is one to be erased).
+  if (erasing.whole && written > written_width(target, n)) {
     Step whole;
     whole.kind = Step::kEraseToEnd;
     whole.count = n;
-    whole.bg = target[n - 1].bg;
+    whole.bg = erasing.to_end ? target[n - 1].bg : erasing.beyond;
     steps.push_back(whole);
-    for (Held& cell : shown) cell = Held{Held::kErased, 0, 0, whole.bg};
+    for (Held& cell : shown) cell = erased_in(whole.bg);
   }
   int col = 0;
   while (col < n) {
@@ -117,6 +124,16 @@ std::vector<Step> row_steps(const Held* held, int written, const Held* target, i
     col = last + 1;
   }
   return steps;
+}
+
+void held_after(const Step& step, const Held* target, int n, Held* shown, int& written) {
+  if (step.kind == Step::kWrite) {
+    shown[step.col] = target[step.col];
+    if (written < step.col + 1) written = step.col + 1;
+    return;
+  }
+  for (int k = step.col; k < step.col + step.count && k < n; ++k) shown[k] = erased_in(step.bg);
+  if (step.kind == Step::kEraseToEnd && step.col == 0) written = 0;
 }
 
 short most_erased_background(const Held* cells, int n, short otherwise) {

@@ -26,6 +26,7 @@ struct Held {
   short bg = 0;              // erased: the background colour
 };
 bool same_held(const Held& a, const Held& b);
+Held erased_in(short bg);
 
 // One cell of the model as a row's plan sees it.
 struct Wanted {
@@ -35,12 +36,16 @@ struct Wanted {
   short bg = kOwnBackground;
 };
 
-// How the terminal erases: to the end of the row where the row's end is the
-// terminal's (clear to the end of the line), and a count of characters in
-// place (erase characters).
+// How the terminal erases: a row whole (from its first column to the end of
+// the terminal's line), to the end of the row where the row's end is the
+// terminal's line's end, a count of characters in place.
 struct Erasing {
+  bool whole = false;
   bool to_end = false;
-  bool chars = false;
+  bool chars = false;  // only with `whole`
+  // Where the terminal's lines are wider than the model: the background the
+  // cells beyond it are erased in, which a row erased whole keeps.
+  short beyond = kOwnBackground;
 };
 
 // The cells after a row's last text that erase as they are, are erased:
@@ -73,8 +78,12 @@ int written_width(const Held* cells, int n);
 // `written` is how far the row was written since it was last erased whole
 // (from its first column to its end, or with the terminal): tmux shows a
 // row's erased cells up to there apart from those beyond, so a row written
-// wider than it is to be is erased whole first.
+// wider than it is to be is erased whole first (in the background of its
+// last cell, or of the cells beyond the model).
 std::vector<Step> row_steps(const Held* shown, int written, const Held* target, int n, const Erasing& erasing);
+
+// What a row holds, and how far it is written, once a step is sent.
+void held_after(const Step& step, const Held* target, int n, Held* shown, int& written);
 
 // The background most cells of `n` are to be held erased in, the one of
 // `otherwise` when none is: what a clear of the whole terminal best leaves.

@@ -243,10 +243,14 @@ bool erases_as(const Look& look) {
 
 short erase_background(const Look& look) { return d.depth == ColorDepth::kNone ? kOwnBackground : look.bg; }
 
+// Beyond the model the cells keep the colours ncurses clears in, white on
+// black.
 Erasing erasing() {
   Erasing e;
-  e.to_end = !d.seq.clear_to_end.empty() && COLS == kScreenCols;  // nothing beyond the model erased
-  e.chars = d.seq.erases_chars;
+  e.whole = !d.seq.clear_to_end.empty();
+  e.to_end = e.whole && COLS == kScreenCols;
+  e.chars = e.whole && d.seq.erases_chars;
+  e.beyond = d.depth == ColorDepth::kNone ? kOwnBackground : look_of_cell(Cell{' ', 0x07}).bg;
   return e;
 }
 
@@ -263,31 +267,31 @@ void target_row(int row, Held* target) {
   held_row(cells, kScreenCols, erasing(), target);
 }
 
-// The attributes to erase blanks of this look with: the terminal's own when they do.
-void set_erase_pen(const Look& look) {
-  if (d.pen_known && !d.pen.reverse && (d.depth == ColorDepth::kNone || d.pen.bg == look.bg)) return;
+// The attributes to erase in a background with: the terminal's own when they
+// do, else only the background changed.
+void set_erase_pen(short bg) {
+  if (d.pen_known && !d.pen.reverse && (d.depth == ColorDepth::kNone || d.pen.bg == bg)) return;
+  Look look = d.pen_known ? d.pen : look_of(0x07, d.depth);
+  look.reverse = false;
+  if (d.depth != ColorDepth::kNone) look.bg = bg;
   set_pen(look);
 }
 
 void erase_cells(int row, const Step& step) {
   move_to(row, step.col);
-  set_erase_pen(look_of_cell(screen_cell(step.col, row)));
+  set_erase_pen(step.bg);
   d.out += step.kind == Step::kEraseToEnd ? d.seq.clear_to_end : with_number("ech", step.count);
-  Held erased;
-  erased.kind = Held::kErased;
-  erased.bg = step.bg;
-  for (int k = step.col; k < step.col + step.count && k < kScreenCols; ++k) d.shown[row][k] = erased;
-  if (step.kind == Step::kEraseToEnd && step.col == 0) d.written[row] = 0;
 }
 
 // Unchanged cells cheaper to write again than to move over.
 constexpr int kRewriteAtMost = 4;
 
-void write_cell(int row, int col, const Held* target) {
+// Sends a step; false for the cell the terminal would scroll for, which is not written.
+bool write_cell(int row, int col, const Held* target) {
   const Cell& c = screen_cell(col, row);
   const Look look = look_of_cell(c);
   // A cell the terminal would scroll for: its last one, without the late wrap.
-  if (row == LINES - 1 && col == COLS - 1 && d.seq.wraps && !d.seq.wraps_late) return;
+  if (row == LINES - 1 && col == COLS - 1 && d.seq.wraps && !d.seq.wraps_late) return false;
   // Past the last column of the row above, the cursor writes the next
   // character at the start of this row.
   if (col == 0 && row > 0 && d.wrap_row == row - 1) {
@@ -309,23 +313,24 @@ void write_cell(int row, int col, const Held* target) {
   move_to(row, col);
   set_pen(look);
   write_glyph(c, look);
-  d.shown[row][col] = target[col];
-  if (d.written[row] < col + 1) d.written[row] = col + 1;
   d.wrap_row = -1;
   if (col + 1 < COLS) {
     d.at_col = col + 1;
-    return;
+    return true;
   }
   d.at_row = d.at_col = -1;  // past the last column the cursor waits to wrap
   if (d.seq.wraps && d.seq.wraps_late && row < LINES - 1) d.wrap_row = row;
+  return true;
 }
 
 void draw_row(int row, const Held* target) {
   for (const Step& step : row_steps(d.shown[row], d.written[row], target, kScreenCols, erasing())) {
-    if (step.kind == Step::kWrite)
-      write_cell(row, step.col, target);
-    else
+    if (step.kind == Step::kWrite) {
+      if (!write_cell(row, step.col, target)) continue;
+    } else {
       erase_cells(row, step);
+    }
+    held_after(step, target, kScreenCols, d.shown[row], d.written[row]);
   }
 }
 
@@ -427,19 +432,14 @@ void clear_terminal(const Held (*target)[kScreenCols], int rows) {
     d.pen = look_of(0x07, ColorDepth::kNone);
     d.pen_known = d.depth == ColorDepth::kNone;  // in colour the terminal's own colours are no look
   } else {
-    Look look;
-    look.bg = bg;
-    set_pen(look);
+    set_erase_pen(bg);
   }
   d.out += d.seq.clear;
   d.drawn = true;
   d.at_row = d.at_col = 0;
   d.wrap_row = -1;
-  Held erased;
-  erased.kind = Held::kErased;
-  erased.bg = bg;
   for (int row = 0; row < rows; ++row)
-    for (Held& cell : d.shown[row]) cell = erased;
+    for (Held& cell : d.shown[row]) cell = erased_in(bg);
 }
 
 void draw_all_again() {
