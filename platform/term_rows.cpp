@@ -70,6 +70,15 @@ void held_row(const Wanted* cells, int n, const Erasing& erasing, Held* out) {
     }
     col = end;
   }
+  // A written blank just before text is written in the text's look where
+  // that shows the same background: no change of colours for it alone.
+  for (int k = 0; k + 1 < n; ++k) {
+    const Wanted &blank = cells[k], &next = cells[k + 1];
+    if (out[k].kind != Held::kWritten || !blank.blank || next.blank) continue;
+    if (blank.reverse || next.reverse || blank.bg != next.bg) continue;
+    out[k].ch = ' ';
+    out[k].attr = out[k + 1].attr;
+  }
 }
 
 int written_width(const Held* cells, int n) {

@@ -33,7 +33,8 @@ struct Wanted {
   uint8_t ch = ' ', attr = 0x07;
   bool blank = true;      // shows no character
   bool erasable = false;  // a blank that an erase shows as it is, in `bg`
-  short bg = kOwnBackground;
+  short bg = kOwnBackground;  // the background colour it shows
+  bool reverse = false;       // in reverse video: its foreground shows as its background
 };
 
 // How the terminal erases: a row whole (from its first column to the end of
@@ -57,7 +58,9 @@ struct Erasing {
 // cell is written.
 constexpr int kEraseRunAtLeast = 8;
 
-// What the terminal is to hold in each of a row's `n` cells.
+// What the terminal is to hold in each of a row's `n` cells. A written
+// blank just before text is held as a space in the text's attribute where
+// that shows the same background.
 void held_row(const Wanted* cells, int n, const Erasing& erasing, Held* out);
 
 // One thing sent for a row: a cell written, the row erased from a column to

@@ -262,7 +262,7 @@ void target_row(int row, Held* target) {
     const Cell& c = screen_cell(col, row);
     const Look look = look_of_cell(c);
     const bool blank = look.blank || c.ch == ' ';
-    cells[col] = Wanted{c.ch, c.attr, blank, blank && erases_as(look), erase_background(look)};
+    cells[col] = Wanted{c.ch, c.attr, blank, blank && erases_as(look), erase_background(look), look.reverse};
   }
   held_row(cells, kScreenCols, erasing(), target);
 }
@@ -288,7 +288,7 @@ constexpr int kRewriteAtMost = 4;
 
 // Sends a step; false for the cell the terminal would scroll for, which is not written.
 bool write_cell(int row, int col, const Held* target) {
-  const Cell& c = screen_cell(col, row);
+  const Cell c{target[col].ch, target[col].attr};
   const Look look = look_of_cell(c);
   // A cell the terminal would scroll for: its last one, without the late wrap.
   if (row == LINES - 1 && col == COLS - 1 && d.seq.wraps && !d.seq.wraps_late) return false;
@@ -302,10 +302,10 @@ bool write_cell(int row, int col, const Held* target) {
   if (d.at_row == row && d.at_col >= 0 && d.at_col < col && col - d.at_col <= kRewriteAtMost && d.pen_known) {
     bool cheap = true;
     for (int k = d.at_col; k < col && cheap; ++k)
-      cheap = target[k].kind == Held::kWritten && same_pen(look_of_cell(screen_cell(k, row)), d.pen);
+      cheap = target[k].kind == Held::kWritten && same_pen(look_of_cell(Cell{target[k].ch, target[k].attr}), d.pen);
     if (cheap)
       for (int k = d.at_col; k < col; ++k) {
-        const Cell& same = screen_cell(k, row);
+        const Cell same{target[k].ch, target[k].attr};
         write_glyph(same, look_of_cell(same));
       }
     if (cheap) d.at_col = col;

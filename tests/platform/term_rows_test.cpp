@@ -14,12 +14,12 @@ namespace {
 constexpr int kWidth = 24;
 
 // A row of the model: its characters, and a letter for each cell's look:
-// k white on black, b white on blue, r a look no erase shows (reverse).
+// k white on black, c cyan on black, b white on blue, r reverse video.
 struct Row {
   std::string text, looks;
 };
 
-uint8_t attr_of(char look) { return look == 'b' ? 0x1F : look == 'r' ? 0x70 : 0x07; }
+uint8_t attr_of(char look) { return look == 'b' ? 0x1F : look == 'r' ? 0x70 : look == 'c' ? 0x0B : 0x07; }
 
 std::vector<Wanted> wanted(const Row& row) {
   EXPECT_EQ(row.text.size(), static_cast<size_t>(kWidth)) << row.text;
@@ -32,6 +32,7 @@ std::vector<Wanted> wanted(const Row& row) {
     c.blank = c.ch == ' ';
     c.erasable = c.blank && row.looks[k] != 'r';
     c.bg = row.looks[k] == 'b' ? 4 : 0;
+    c.reverse = row.looks[k] == 'r';
   }
   return cells;
 }
@@ -44,7 +45,7 @@ std::vector<Held> target_of(const Row& row, const Erasing& erasing) {
 }
 
 // A row as tmux keeps it, moved only by what is sent: a write holds the
-// model's cell and widens the row's written part; an erase holds the cells
+// character and attribute the writer sends and widens the row's written part; an erase holds the cells
 // erased in its background; an erase from the first column to the end makes
 // the row unwritten again. Its capture shows the written part only.
 struct Terminal {
@@ -54,14 +55,14 @@ struct Terminal {
 
 Terminal cleared(short bg) { return Terminal{std::vector<Held>(kWidth, erased_in(bg)), 0}; }
 
-void send(Terminal& t, const std::vector<Step>& steps, const Row& row) {
+void send(Terminal& t, const std::vector<Step>& steps, const std::vector<Held>& sent) {
   for (const Step& step : steps) {
     switch (step.kind) {
       case Step::kWrite: {
         Held& cell = t.cells[step.col];
         cell.kind = Held::kWritten;
-        cell.ch = static_cast<uint8_t>(row.text[step.col]);
-        cell.attr = attr_of(row.looks[step.col]);
+        cell.ch = sent[step.col].ch;
+        cell.attr = sent[step.col].attr;
         t.written = std::max(t.written, step.col + 1);
         break;
       }
@@ -97,10 +98,12 @@ struct Writer {
   int written = 0;
 };
 
-std::vector<Step> update(Writer& w, const Row& row, const Erasing& erasing) {
+// Brings the terminal's row to the model's row as the screen does: the steps.
+std::vector<Step> update(Terminal& t, Writer& w, const Row& row, const Erasing& erasing) {
   const std::vector<Held> target = target_of(row, erasing);
   const std::vector<Step> steps = row_steps(w.shown.data(), w.written, target.data(), kWidth, erasing);
   for (const Step& step : steps) held_after(step, target.data(), kWidth, w.shown.data(), w.written);
+  send(t, steps, target);
   return steps;
 }
 
@@ -109,7 +112,7 @@ std::vector<Step> update(Writer& w, const Row& row, const Erasing& erasing) {
 Terminal drawn_whole(const Row& row, short bg, const Erasing& erasing, bool known = true) {
   Terminal t = cleared(bg);
   Writer w{known ? t.cells : std::vector<Held>(kWidth), 0};
-  send(t, update(w, row, erasing), row);
+  update(t, w, row, erasing);
   return t;
 }
 
@@ -144,7 +147,7 @@ TEST(TermRows, UpdatesLeaveWhatADrawingAfterAClearLeaves) {
         Terminal t = drawn_whole(rows[0], first_clear, erasing);
         Writer w{t.cells, t.written};
         for (size_t i = 1; i < rows.size(); ++i) {
-          send(t, update(w, rows[i], erasing), rows[i]);
+          update(t, w, rows[i], erasing);
           const std::string where = "sequence " + std::to_string(s) + " row " + std::to_string(i) + ", erasing " +
                                     std::to_string(erasing.whole) + std::to_string(erasing.to_end) +
                                     std::to_string(erasing.chars) + ", cleared in " + std::to_string(first_clear);
@@ -191,7 +194,7 @@ TEST(TermRows, AHighlightMovedOnAndOffKeepsTheRowsWrittenWidth) {
                                  std::pair{kFieldLit, kField}, std::pair{kField, kFieldLit}}) {
     Terminal t = drawn_whole(from, 0, both);
     Writer w{t.cells, t.written};
-    const std::vector<Step> steps = update(w, to, both);
+    const std::vector<Step> steps = update(t, w, to, both);
     ASSERT_FALSE(steps.empty());
     EXPECT_FALSE(steps[0].kind == Step::kEraseToEnd && steps[0].col == 0) << to.looks << ": erased whole";
     // Only the cells whose look changed, and the blanks after the text.
@@ -205,11 +208,23 @@ TEST(TermRows, ARowWrittenWiderThanItIsToBeIsErasedWhole) {
   const Erasing both{true, true, true};
   Terminal t = drawn_whole(kField, 0, both);
   Writer w{t.cells, t.written};
-  const std::vector<Step> steps = update(w, kShort, both);
+  const std::vector<Step> steps = update(t, w, kShort, both);
   ASSERT_FALSE(steps.empty());
   EXPECT_EQ(steps[0].kind, Step::kEraseToEnd);
   EXPECT_EQ(steps[0].col, 0);
   EXPECT_EQ(w.written, 3);
+}
+
+TEST(TermRows, ABlankBeforeTextIsWrittenInTheTextsColours) {
+  const Row row{"Title     Name  X  Y    ", "kkkkkkkkkkcccckkbkkrkkkk"};
+  const std::vector<Held> held = target_of(row, Erasing{});
+  std::string attrs;
+  for (const Held& h : held) attrs += h.attr == 0x0B ? 'c' : h.attr == 0x1F ? 'b' : h.attr == 0x70 ? 'r' : 'k';
+  // Before "Name" the blank takes cyan; not before X (blue: another background)
+  // nor Y (in reverse video); the blanks of the run before it keep their own.
+  EXPECT_EQ(attrs, "kkkkkkkkkccccckkbkkrkkkk");
+  EXPECT_EQ(held[9].ch, ' ');
+  EXPECT_EQ(held[14].attr, 0x07);
 }
 
 TEST(TermRows, TheClearTakesTheBackgroundMostCellsAreErasedIn) {
