@@ -1,6 +1,8 @@
-// The screen model on the terminal: ncursesw takes the terminal over, clears
-// it and gives it back, draws the notice and sizes; the cells that changed
-// the screen writes itself, with one combined sequence for each change of
+// The screen model on the terminal: ncursesw takes the terminal over and
+// gives it back, draws the notice and sizes, and clears a terminal larger
+// than the model; the screen clears the others itself, and writes or erases
+// the cells that changed, each as the model alone decides
+// (platform/term_rows.h), with one combined sequence for each change of
 // colour and no reset of the attributes after an update.
 #include "platform/term_screen.h"
 
