@@ -543,6 +543,7 @@ void refresh_screen() {
   if (!d.open) return;
   reset_prog_mode();
   set_reports(true);
+  d.curses_clear = true;  // as much as ncurses sends for a terminal reset
   draw_all_again();
 }
 
