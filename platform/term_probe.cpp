@@ -70,9 +70,31 @@ Sequences screen_sequences(int colors) {
     s.bg[c] = with_number("setab", c);
   }
   s.left = string_cap("cub1");
+  s.full_screen = string_cap("smcup");
+  s.normal_screen = string_cap("rmcup");
+  s.cursor_shown = string_cap("cnorm");
+  s.clear = string_cap("clear");
+  s.clear_to_end = string_cap("el");
+  s.erases_chars = !with_number("ech", 1).empty();
+  s.erase_in_color = tigetflag("bce") > 0;
   s.wraps = tigetflag("am") > 0;
   s.wraps_late = tigetflag("xenl") > 0;
   return s;
+}
+
+bool load_description() {
+  int err = 0;
+  return setupterm(nullptr, 1, &err) == OK;
+}
+
+int number_of(const char* name) {
+  const int n = tigetnum(name);
+  return n >= 0 ? n : -1;
+}
+
+bool sets_colors() {
+  return (cap_present(tigetstr("setaf")) && cap_present(tigetstr("setab"))) ||
+         (cap_present(tigetstr("setf")) && cap_present(tigetstr("setb")));
 }
 
 std::string cursor_to(int row, int col) {

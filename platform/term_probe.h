@@ -40,10 +40,24 @@ struct Sequences {
   std::string bold, reverse;
   std::string fg[16], bg[16];   // setaf and setab of the curses colours 0-15
   std::string left;             // cub1: the cursor one column left
+  std::string full_screen;      // smcup: the terminal's screen for full-screen programs
+  std::string normal_screen;    // rmcup: its normal screen back
+  std::string cursor_shown;    // cnorm: the cursor shown as usual
+  std::string clear;            // clear: the whole screen erased, the cursor home
+  std::string clear_to_end;     // el: erased from the cursor to the end of its line
+  bool erases_chars = false;    // ech: a count of characters erased in place
+  bool erase_in_color = false;  // bce: erased in the background colour set
   bool wraps = false;           // am: writing the last column moves to the next line
   bool wraps_late = false;      // xenl: ... only when the next character comes
 };
 Sequences screen_sequences(int colors);
+// The terminal's description read for the full screen (TERM's terminfo
+// entry): false when there is none.
+bool load_description();
+// A number the description gives (colors, pairs, lines, cols); -1 where it gives none.
+int number_of(const char* name);
+// Whether the terminal can set colours: setaf and setab, or setf and setb.
+bool sets_colors();
 // The cursor moved to a row and column (from 0).
 std::string cursor_to(int row, int col);
 // A capability of one number (hpa, vpa, cuf, cub, ech), empty where the

@@ -1,7 +1,8 @@
 // The screen model on the terminal, through ncursesw's terminfo: the screen
 // takes the terminal over and gives it back itself (its line modes and the
 // capabilities for the full screen), clears it, draws the notice, and writes
-// the cells that changed, with one combined sequence for each change of
+// or erases the cells that changed, each as the model alone decides
+// (platform/term_rows.h), with one combined sequence for each change of
 // colour and no reset of the attributes after an update. No curses window is
 // made: the screen model is the only copy of the screen.
 #include "platform/term_screen.h"
@@ -10,10 +11,8 @@
 #include "platform/cp437.h"
 #include "platform/term_look.h"
 #include "platform/term_probe.h"
+#include "platform/term_rows.h"
 
-#define NCURSES_WIDECHAR 1
-#include <curses.h>
-#include <term.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -47,9 +46,9 @@ struct Display {
   bool booking = false;  // pairs given out as cells first need them
   PairBook book;
   wchar_t glyph[256] = {};
-  // What the terminal shows of the model, to send only cells that changed.
-  Cell shown[kScreenRows][kScreenCols];
-  bool shown_known = false;  // `shown` holds what the terminal shows (false after a clear)
+  // What the terminal holds of the model, to send only cells that changed.
+  Held shown[kScreenRows][kScreenCols];
+  int written[kScreenRows] = {};  // how far each row was written since it was last erased whole
   bool stale = true;  // the terminal shows something else: draw every cell
   uint64_t version = 0;
   int cursor_col = -1, cursor_row = -1;
@@ -60,6 +59,7 @@ struct Display {
   bool ansi = false;       // every attribute and colour a "CSI ... m" sequence: one sequence for all
   std::string out;         // the update being written
   int at_row = -1, at_col = -1;  // the terminal's cursor; -1: not known
+  int wrap_row = -1;       // the cursor waits past the last column of this row for the next character
   Look pen;                // the terminal's attributes and colours
   bool pen_known = false;
 };
@@ -87,20 +87,14 @@ void set_reports(bool on) {
   write_out(s.data(), s.size());
 }
 
-bool has_cap(const char* name) {
-  const char* cap = tigetstr(name);
-  return cap && cap != reinterpret_cast<const char*>(-1) && *cap;
-}
-
 // Without colours (asked for, or the terminal has none) no colour sequence
 // reaches the terminal. A terminal has colours as curses counts them: a
 // number of colours and of pairs, and a way to set them.
 void set_up_colors(bool color) {
   d.depth = ColorDepth::kNone;
   d.booking = false;
-  const int colors = tigetnum("colors"), pairs = tigetnum("pairs");
-  const bool settable = (has_cap("setaf") && has_cap("setab")) || (has_cap("setf") && has_cap("setb"));
-  if (!color || colors <= 0 || pairs <= 0 || !settable) return;
+  const int colors = number_of("colors"), pairs = number_of("pairs");
+  if (!color || colors <= 0 || pairs <= 0 || !sets_colors()) return;
   d.booking = books_pairs(colors, pairs);
   if (d.booking) {
     d.depth = ColorDepth::kSixteen;
@@ -212,6 +206,7 @@ void move_to(int row, int col) {
   d.out += best;
   d.at_row = row;
   d.at_col = col;
+  d.wrap_row = -1;
 }
 
 Look look_of_cell(const Cell& c) {
@@ -229,46 +224,103 @@ void write_glyph(const Cell& c, const Look& look) {
   else d.out.append(bytes, n);
 }
 
-// Every cell is written, a blank one too, never erased (no clear to the end
-// of the line, no erase of characters): some terminals keep an erased cell
-// apart from a written one (tmux under TERM=xterm-256color does, whatever it
-// claims of erasing in colour), so that a screen drawn again whole, after a
-// resize, would not come back exactly as the updates had left it.
+// Whether the terminal shows a cell erased with this look set as the look's
+// blank: not in reverse video, and in the background colour where there are
+// colours.
+bool erases_as(const Look& look) {
+  return !look.reverse && (d.depth == ColorDepth::kNone || d.seq.erase_in_color);
+}
+
+short erase_background(const Look& look) { return d.depth == ColorDepth::kNone ? kOwnBackground : look.bg; }
+
+// Beyond the model the cells keep the normal colours the terminal is cleared in, white on
+// black.
+Erasing erasing() {
+  Erasing e;
+  e.whole = !d.seq.clear_to_end.empty();
+  e.to_end = e.whole && d.term_cols == kScreenCols;
+  e.chars = e.whole && d.seq.erases_chars;
+  e.beyond = d.depth == ColorDepth::kNone ? kOwnBackground : look_of_cell(Cell{' ', 0x07}).bg;
+  return e;
+}
+
+// What the terminal is to hold in each cell of a row: a function of the
+// model alone (platform/term_rows.h).
+void target_row(int row, Held* target) {
+  Wanted cells[kScreenCols];
+  for (int col = 0; col < kScreenCols; ++col) {
+    const Cell& c = screen_cell(col, row);
+    const Look look = look_of_cell(c);
+    const bool blank = look.blank || c.ch == ' ';
+    cells[col] = Wanted{c.ch, c.attr, blank, blank && erases_as(look), erase_background(look), look.reverse};
+  }
+  held_row(cells, kScreenCols, erasing(), target);
+}
+
+// The attributes to erase in a background with: the terminal's own when they
+// do, else only the background changed.
+void set_erase_pen(short bg) {
+  if (d.pen_known && !d.pen.reverse && (d.depth == ColorDepth::kNone || d.pen.bg == bg)) return;
+  Look look = d.pen_known ? d.pen : look_of(0x07, d.depth);
+  look.reverse = false;
+  if (d.depth != ColorDepth::kNone) look.bg = bg;
+  set_pen(look);
+}
+
+void erase_cells(int row, const Step& step) {
+  move_to(row, step.col);
+  set_erase_pen(step.bg);
+  d.out += step.kind == Step::kEraseToEnd ? d.seq.clear_to_end : with_number("ech", step.count);
+}
 
 // Unchanged cells cheaper to write again than to move over.
 constexpr int kRewriteAtMost = 4;
 
-void draw_row(int row) {
-  const bool last_line = row == d.term_lines - 1;
-  int col = 0;
-  while (col < kScreenCols) {
-    const Cell& c = screen_cell(col, row);
-    Cell& was = d.shown[row][col];
-    if (d.shown_known && c.ch == was.ch && c.attr == was.attr) {
-      ++col;
-      continue;
+// Sends a step; false for the cell the terminal would scroll for, which is not written.
+bool write_cell(int row, int col, const Held* target) {
+  const Cell c{target[col].ch, target[col].attr};
+  const Look look = look_of_cell(c);
+  // A cell the terminal would scroll for: its last one, without the late wrap.
+  if (row == d.term_lines - 1 && col == d.term_cols - 1 && d.seq.wraps && !d.seq.wraps_late) return false;
+  // Past the last column of the row above, the cursor writes the next
+  // character at the start of this row.
+  if (col == 0 && row > 0 && d.wrap_row == row - 1) {
+    d.at_row = row;
+    d.at_col = 0;
+  }
+  // A short run of unchanged written cells of the same look is written again.
+  if (d.at_row == row && d.at_col >= 0 && d.at_col < col && col - d.at_col <= kRewriteAtMost && d.pen_known) {
+    bool cheap = true;
+    for (int k = d.at_col; k < col && cheap; ++k)
+      cheap = target[k].kind == Held::kWritten && same_pen(look_of_cell(Cell{target[k].ch, target[k].attr}), d.pen);
+    if (cheap)
+      for (int k = d.at_col; k < col; ++k) {
+        const Cell same{target[k].ch, target[k].attr};
+        write_glyph(same, look_of_cell(same));
+      }
+    if (cheap) d.at_col = col;
+  }
+  move_to(row, col);
+  set_pen(look);
+  write_glyph(c, look);
+  d.wrap_row = -1;
+  if (col + 1 < d.term_cols) {
+    d.at_col = col + 1;
+    return true;
+  }
+  d.at_row = d.at_col = -1;  // past the last column the cursor waits to wrap
+  if (d.seq.wraps && d.seq.wraps_late && row < d.term_lines - 1) d.wrap_row = row;
+  return true;
+}
+
+void draw_row(int row, const Held* target) {
+  for (const Step& step : row_steps(d.shown[row], d.written[row], target, kScreenCols, erasing())) {
+    if (step.kind == Step::kWrite) {
+      if (!write_cell(row, step.col, target)) continue;
+    } else {
+      erase_cells(row, step);
     }
-    const Look look = look_of_cell(c);
-    // A cell the terminal would scroll for: its last one, without the late wrap.
-    if (last_line && col == d.term_cols - 1 && d.seq.wraps && !d.seq.wraps_late) return;
-    // A short run of unchanged cells of the same look is written again.
-    if (d.at_row == row && d.at_col < col && col - d.at_col <= kRewriteAtMost && d.pen_known) {
-      bool cheap = true;
-      for (int k = d.at_col; k < col && cheap; ++k) cheap = same_pen(look_of_cell(screen_cell(k, row)), d.pen);
-      if (cheap)
-        for (int k = d.at_col; k < col; ++k) {
-          const Cell& same = screen_cell(k, row);
-          write_glyph(same, look_of_cell(same));
-        }
-      if (cheap) d.at_col = col;
-    }
-    move_to(row, col);
-    set_pen(look);
-    write_glyph(c, look);
-    was = c;
-    ++col;
-    d.at_col = col < d.term_cols ? col : -1;  // past the last column the cursor waits to wrap
-    if (d.at_col < 0) d.at_row = -1;
+    held_after(step, target, kScreenCols, d.shown[row], d.written[row]);
   }
 }
 
@@ -277,26 +329,11 @@ void flush_out() {
   d.out.clear();
 }
 
-// The terminal's own sequence for `name` (a terminfo capability), if it has one.
-void put_cap(const char* name) {
-  const char* cap = tigetstr(name);
-  if (cap && cap != reinterpret_cast<const char*>(-1)) d.out += without_padding(cap);
-}
-
 // The terminal's attributes and colours its normal ones.
 void plain_pen() {
-  if (d.pen_known && !d.pen.bold && !d.pen.reverse && d.pen.fg < 0) return;
   d.out += d.seq.plain;
-  d.pen = Look{};
-  d.pen.fg = d.pen.bg = -1;  // the terminal's own colours, which no look has
-  d.pen_known = true;
-}
-
-// The terminal cleared, in its own colours, and its cursor at the top left.
-void clear_terminal() {
-  plain_pen();
-  put_cap("clear");
-  d.at_row = d.at_col = 0;
+  d.pen = look_of(0x07, ColorDepth::kNone);
+  d.pen_known = d.depth == ColorDepth::kNone;  // in colour the terminal's own colours are no look
 }
 
 // The line modes the screen runs in: every key raw for the program to read
@@ -317,13 +354,18 @@ void set_modes(const termios& modes) {
   if (d.have_modes) tcsetattr(0, TCSANOW, &modes);
 }
 
+void forget_cursor() {
+  d.at_row = d.at_col = -1;
+  d.wrap_row = -1;
+}
+
 // The terminal's screen for full-screen programs, with the cursor shown.
 void take_terminal() {
   set_modes(d.screen_modes);
-  put_cap("smcup");
-  put_cap("cnorm");
+  d.out += d.seq.full_screen;
+  d.out += d.seq.cursor_shown;
   d.pen_known = false;
-  d.at_row = d.at_col = -1;
+  forget_cursor();
   flush_out();
 }
 
@@ -336,14 +378,16 @@ bool terminal_too_small() { return too_small(d.term_cols, d.term_lines); }
 int rows_shown() { return d.term_lines < kScreenRows ? d.term_lines : kScreenRows; }
 
 void draw_notice() {
-  clear_terminal();
-  const Look look = look_of_cell(Cell{' ', 0x07});
-  set_pen(look);
+  plain_pen();
+  d.out += d.seq.clear;
+  d.at_row = d.at_col = 0;
+  d.wrap_row = -1;
+  set_pen(look_of_cell(Cell{' ', 0x07}));
   const std::vector<std::string> text = small_notice(d.term_cols, d.term_lines);
   for (size_t i = 0; i < text.size(); ++i) {
     move_to(static_cast<int>(i), 0);
     d.out += text[i];
-    d.at_row = d.at_col = -1;
+    forget_cursor();
   }
   plain_pen();
   move_to(text.empty() ? 0 : static_cast<int>(text.size()) - 1, 0);
@@ -360,8 +404,67 @@ void take_size() {
     d.term_cols = ws.ws_col;
     return;
   }
-  if (tigetnum("lines") > 0) d.term_lines = tigetnum("lines");
-  if (tigetnum("cols") > 0) d.term_cols = tigetnum("cols");
+  if (number_of("lines") > 0) d.term_lines = number_of("lines");
+  if (number_of("cols") > 0) d.term_cols = number_of("cols");
+}
+
+// A terminal larger than the model cleared in the normal colours, white on
+// black, which the cells beyond the model keep: erased in them where the
+// terminal erases in colour, else cleared and written blank in them.
+void clear_in_normal_colors() {
+  const Look normal = look_of_cell(Cell{' ', 0x07});
+  if (d.depth == ColorDepth::kNone || d.seq.erase_in_color) {
+    if (d.depth == ColorDepth::kNone) plain_pen();
+    else set_pen(normal);
+    d.out += d.seq.clear;
+    d.at_row = d.at_col = 0;
+    return;
+  }
+  plain_pen();
+  d.out += d.seq.clear;
+  d.at_row = d.at_col = 0;
+  set_pen(normal);
+  for (int row = 0; row < d.term_lines; ++row) {
+    const int from = row < rows_shown() ? kScreenCols : 0;
+    if (from >= d.term_cols) continue;
+    move_to(row, from);
+    int to = d.term_cols;
+    // The last cell of the terminal scrolls it, without the late wrap.
+    if (row == d.term_lines - 1 && d.seq.wraps && !d.seq.wraps_late) --to;
+    d.out.append(static_cast<size_t>(to - from), ' ');
+    forget_cursor();
+  }
+}
+
+// The terminal cleared before a full drawing. Where the model fills it the
+// screen clears it itself and knows every cell erased: in the background
+// most cells are to be held erased in where the terminal erases in colour,
+// else with no colour set (in the terminal's own colours, whatever it
+// claims). A larger terminal is cleared in its normal colours, white on
+// black, which the cells beyond the model keep (clear_in_normal_colors),
+// and every cell of the model drawn again.
+void clear_terminal(const Held (*target)[kScreenCols], int rows) {
+  const bool own = d.term_cols == kScreenCols && d.term_lines <= kScreenRows && !d.seq.clear.empty();
+  if (!own) clear_in_normal_colors();
+  for (auto& row : d.shown)
+    for (Held& cell : row) cell = Held{};
+  for (int& width : d.written) width = 0;
+  if (!own) return;
+  short bg = kOwnBackground;
+  if (d.depth != ColorDepth::kNone && d.seq.erase_in_color)
+    bg = most_erased_background(&target[0][0], rows * kScreenCols, kOwnBackground);
+  if (bg == kOwnBackground) {
+    d.out += d.seq.plain;
+    d.pen = look_of(0x07, ColorDepth::kNone);
+    d.pen_known = d.depth == ColorDepth::kNone;  // in colour the terminal's own colours are no look
+  } else {
+    set_erase_pen(bg);
+  }
+  d.out += d.seq.clear;
+  d.at_row = d.at_col = 0;
+  d.wrap_row = -1;
+  for (int row = 0; row < rows; ++row)
+    for (Held& cell : d.shown[row]) cell = erased_in(bg);
 }
 
 void draw_all_again() {
@@ -377,8 +480,7 @@ bool open_screen(const ScreenModes& modes) {
     resume_screen();
     return true;
   }
-  int err = 0;
-  if (setupterm(nullptr, 1, &err) != OK) return false;
+  if (!load_description()) return false;
   d.made = true;
   d.have_modes = tcgetattr(0, &d.shell_modes) == 0;
   d.screen_modes = screen_modes_of(d.shell_modes);
@@ -405,11 +507,11 @@ void close_screen() {
   set_reports(false);
   plain_pen();
   move_to(d.term_lines - 1, 0);
-  put_cap("rmcup");
-  put_cap("cnorm");
+  d.out += d.seq.normal_screen;
+  d.out += d.seq.cursor_shown;
   flush_out();
   d.pen_known = false;
-  d.at_row = d.at_col = -1;
+  forget_cursor();
   set_modes(d.shell_modes);
   d.open = false;
 }
@@ -437,19 +539,13 @@ void draw_screen() {
   const int ccol = focus_col(), crow = focus_row();
   if (!d.stale && !d.notice && version == d.version && ccol == d.cursor_col && crow == d.cursor_row)
     return;
-  if (d.stale || d.notice) {
-    clear_terminal();
-    // Cleared in the terminal's own colours, which need not be white on
-    // black, and some terminals keep a cleared cell apart from a written
-    // one: every cell is written, so that the terminal holds each cell as
-    // the model has it, whatever it showed before.
-    d.shown_known = false;
-  }
   const int rows = rows_shown();
-  for (int row = 0; row < rows; ++row) draw_row(row);
+  Held target[kScreenRows][kScreenCols];
+  for (int row = 0; row < rows; ++row) target_row(row, target[row]);
+  if (d.stale || d.notice) clear_terminal(target, rows);
+  for (int row = 0; row < rows; ++row) draw_row(row, target[row]);
   move_to(crow < rows ? crow : rows - 1, ccol);
   flush_out();
-  d.shown_known = true;
   d.stale = false;
   d.notice = false;
   d.version = version;

@@ -13,7 +13,7 @@ struct ScreenModes {
   bool color = true;     // colours where the terminal has them (else none at all)
 };
 
-// Takes the terminal over: ncursesw on standard input and output, keys left
+// Takes the terminal over (its terminfo entry, standard input and output), keys left
 // raw for the program to read itself, in these modes, and bracketed paste
 // where the terminal offers it (platform/term_probe.h). False when the
 // terminal cannot be started.

@@ -1,15 +1,17 @@
 # While the terminal is too small the notice stands in place of the screen
 # and nothing typed or clicked acts on what it hides; made large enough
 # again, the terminal shows the screen exactly as it was, every cell and
-# colour: on the menu, every screen, the help, the search and the F10 box.
+# colour: on the menu, every screen, the help, the search and the F10 box,
+# and on a terminal larger than the screen.
 source "$(dirname "$0")/lib.bash"
 
 upgraded_board
 
 as_before() { screen_colours | cmp -s - "$WORK/before"; }
 # hidden_and_back WHAT: shrinks the terminal, sends keys and a click that
-# would act on WHAT (Y and Esc among them), and grows it again: the screen
-# as it was.
+# would act on WHAT (Y and Esc among them), and grows it again (to
+# $COLS_BACK x $ROWS_BACK): the screen as it was.
+COLS_BACK=80 ROWS_BACK=25
 hidden_and_back() {
   screen_colours >"$WORK/before"
   tm resize-window -t t -x 80 -y 20
@@ -19,7 +21,7 @@ hidden_and_back() {
   click 40 24
   input_read
   wait_for "This terminal has 80 x 20."
-  tm resize-window -t t -x 80 -y 25
+  tm resize-window -t t -x "$COLS_BACK" -y "$ROWS_BACK"
   wait_until "$HANG" "$1 not back as it was" as_before
 }
 
@@ -87,4 +89,20 @@ round_on() {
 for term in xterm-256color tmux-256color; do
   round_on "$term"
 done
+
+# A terminal wider and taller than the screen: the cells beyond it too, after
+# highlights that moved on the menu and on screen A.
+COLS_BACK=100 ROWS_BACK=30
+run_editor 100 30 TERM=xterm-256color
+wait_for "Security Attributes"
+keys Down Down
+hidden_and_back "the menu on 100 x 30"
+keys A
+wait_line 1 "File Pathnames"
+keys Down Down Up
+hidden_and_back "screen A on 100 x 30"
+keys Escape
+wait_for "Press ESC or Right Button to Exit"
+keys Escape
+wait_for "exit=1"
 echo "ok: size notice"

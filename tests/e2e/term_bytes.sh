@@ -1,5 +1,6 @@
-# What the screen sends: each screen's first frame and a Down on it, on three
-# kinds of terminal, at most the bytes it sends today (a regression fails);
+# What the screen sends: each screen's first frame and a Down on it, on four
+# kinds of terminal (two that erase in colour, two that do not), at most the
+# bytes it sends today (a regression fails);
 # a Down on the main menu of xterm within 90 bytes, with no reset of the
 # attributes after the update and one sequence for each change of colour.
 source "$(dirname "$0")/lib.bash"
@@ -8,21 +9,24 @@ make_board
 cd "$BOARD" || fail "no board"
 # terminal | screen | keys that open it | most bytes of its first frame | of a Down
 limits=(
-  "xterm-256color|main menu||2609|83"
-  "xterm-256color|file paths|a|2093|110"
-  "xterm-256color|global switches|b|2171|116"
-  "xterm-256color|public/private|c|2159|120"
-  "xterm-256color|room colours|cm|1868|120"
-  "xterm-256color|club rooms|d|2247|122"
-  "xterm-256color|security|e|2001|118"
-  "linux|main menu||2566|87"
-  "linux|file paths|a|2138|114"
-  "linux|global switches|b|2252|116"
-  "linux|public/private|c|2244|124"
-  "linux|security|e|2051|122"
-  "screen|main menu||4773|87"
-  "screen|global switches|b|2252|116"
-  "screen|security|e|2051|122"
+  "xterm-256color|main menu||418|83"
+  "xterm-256color|file paths|a|509|40"
+  "xterm-256color|global switches|b|974|41"
+  "xterm-256color|public/private|c|1016|55"
+  "xterm-256color|room colours|cm|554|48"
+  "xterm-256color|club rooms|d|1090|55"
+  "xterm-256color|security|e|673|55"
+  "linux|main menu||375|87"
+  "linux|file paths|a|538|41"
+  "linux|global switches|b|1055|41"
+  "linux|public/private|c|1101|56"
+  "linux|security|e|723|56"
+  "screen|main menu||2418|87"
+  "screen|global switches|b|2124|116"
+  "screen|security|e|1942|122"
+  "tmux-256color|main menu||2412|83"
+  "tmux-256color|global switches|b|2043|116"
+  "tmux-256color|security|e|1892|118"
 )
 for entry in "${limits[@]}"; do
   IFS='|' read -r term name open most_frame most_move <<<"$entry"
