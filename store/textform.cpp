@@ -88,16 +88,48 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 
-// Every section a key may stand in: each dotted beginning of a key.
-const std::set<std::string, std::less<>>& Sections() {
-  static const std::set<std::string, std::less<>> sections = [] {
-    std::set<std::string, std::less<>> all{std::string(kUnusedSection)};
-    for (const Setting& s : Settings())
+// Every section a key may stand in: each dotted beginning of a key, in
+// order. The table keeps the keys of a record together, so a beginning the
+// key before has as well is not taken again, and the few left are sorted.
+const std::vector<std::string_view>& Sections() {
+  static const std::vector<std::string_view> sections = [] {
+    std::vector<std::string_view> all{kUnusedSection};
+    std::string_view before;
+    for (const Setting& s : Settings()) {
       for (size_t dot = s.key.find('.'); dot != std::string_view::npos; dot = s.key.find('.', dot + 1))
-        all.emplace(s.key.substr(0, dot));
+        if (before.substr(0, dot + 1) != s.key.substr(0, dot + 1)) all.push_back(s.key.substr(0, dot));
+      before = s.key;
+    }
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
     return all;
   }();
   return sections;
+}
+
+// Whether a name in lower case is a section.
+bool KnownSection(std::string_view lower) {
+  return std::binary_search(Sections().begin(), Sections().end(), lower);
+}
+
+// "NAME:LINE", where a line of a text is.
+std::string LineWhere(const std::string& name, int number) {
+  char digits[16];
+  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, number);
+  std::string where;
+  where.reserve(name.size() + 1 + static_cast<size_t>(end - digits));
+  where.append(name).append(1, ':').append(digits, end);
+  return where;
+}
+
+// The full key of a key line: its section's name, a dot and the key in lower case.
+std::string FullKey(std::string_view section, std::string_view name) {
+  std::string key;
+  key.reserve(section.size() + 1 + name.size());
+  key.append(section);
+  if (!section.empty()) key += '.';
+  for (char c : name) key += LowerAtoZ(c);
+  return key;
 }
 
 // The version line, when the first line is one, must name this version.
@@ -111,48 +143,71 @@ std::string VersionTrouble(std::string_view line) {
          std::to_string(kTextFormVersion);
 }
 
+// Where a text is being read: the section the lines are in, and whether it is one.
+struct TextPlace {
+  const std::string& name;
+  int number = 0;
+  std::string section;
+  bool known = true;
+};
+
 // What one line of a text holds. Returns an error, or "" (then a section line
-// sets `section`, a key line adds to `list`).
-std::string ReadLine(std::string_view line, int number, const std::string& where, std::string& section,
-                     bool& known, std::vector<Assignment>& list) {
+// sets the section, a key line adds to `list`).
+std::string ReadLine(std::string_view line, TextPlace& at, std::vector<Assignment>& list) {
   line = Trimmed(line);
   if (line.empty()) return "";
-  if (line[0] == ';' || line[0] == '#') return number == 1 ? VersionTrouble(line) : "";
+  if (line[0] == ';' || line[0] == '#') return at.number == 1 ? VersionTrouble(line) : "";
   if (line[0] == '[') {
-    known = false;
+    at.known = false;
     if (line.back() != ']') return "a section line is \"[name]\"";
-    section = LowerCase(Trimmed(line.substr(1, line.size() - 2)));
-    known = Sections().count(section) != 0;
-    return known ? "" : "unknown section [" + section + "]";
+    const std::string_view name = Trimmed(line.substr(1, line.size() - 2));
+    at.section.assign(name.size(), ' ');
+    std::transform(name.begin(), name.end(), at.section.begin(), LowerAtoZ);
+    at.known = KnownSection(at.section);
+    return at.known ? "" : "unknown section [" + at.section + "]";
   }
   const size_t equals = line.find('=');
   if (equals == std::string_view::npos) return "not a [section] line nor a \"key = value\" line";
-  const std::string key = LowerCase(Trimmed(line.substr(0, equals)));
+  const std::string_view key = Trimmed(line.substr(0, equals));
   if (key.empty()) return "no key before \"=\"";
-  if (known) list.push_back({where, section.empty() ? key : section + "." + key, std::string(Trimmed(line.substr(equals + 1)))});
+  if (at.known)
+    list.push_back({LineWhere(at.name, at.number), FullKey(at.section, key), std::string(Trimmed(line.substr(equals + 1)))});
   return "";
 }
 
 // --- Applying ---------------------------------------------------------------------
 
 // What the assignments gave so far: keys and the byte ranges of hex lines.
+// Each "where" points into the assignments applied.
 struct Given {
-  std::unordered_map<std::string, std::string> keys;  // key: where
-  std::map<long, std::pair<long, std::string>> ranges;  // first byte: end, where
+  // Where each key of the table was given, by the setting's place in it; a
+  // key written otherwise ("unused.512" for "unused.0512") in `other_keys`.
+  std::vector<const std::string*> table_keys = std::vector<const std::string*>(Settings().size(), nullptr);
+  std::unordered_map<std::string_view, const std::string*> other_keys;
+  std::map<long, std::pair<long, const std::string*>> ranges;  // first byte: end, where
   long length = -1;
   std::vector<std::pair<long, std::vector<uint8_t>>> past;  // bytes past 4095
   // The access records whose levels were given: the minimum's setting, where
   // the last of them was given, and whether one was given as stored bytes.
-  std::map<const Setting*, std::pair<std::string, bool>> levels;
+  std::map<const Setting*, std::pair<const std::string*, bool>> levels;
 };
+
+// Where a key was given first: null the first time, when it is now taken as given.
+const std::string* GivenBefore(const Assignment& a, const Setting* s, Given& given) {
+  const std::string*& first = s && s->key == a.key ? given.table_keys[static_cast<size_t>(s - &Settings().front())]
+                                                   : given.other_keys[a.key];
+  if (first) return first;
+  first = &a.where;
+  return nullptr;
+}
 
 // The earlier hex line whose bytes overlap [from, to), or null.
 const std::string* Overlapping(const Given& given, long from, long to) {
   auto next = given.ranges.lower_bound(from);
-  if (next != given.ranges.end() && next->first < to) return &next->second.second;
+  if (next != given.ranges.end() && next->first < to) return next->second.second;
   if (next == given.ranges.begin()) return nullptr;
   const auto before = std::prev(next);
-  return before->second.first > from ? &before->second.second : nullptr;
+  return before->second.first > from ? before->second.second : nullptr;
 }
 
 std::string ApplyLength(const Assignment& a, Given& given) {
@@ -172,7 +227,7 @@ std::string ApplyHex(const Assignment& a, long offset, std::vector<uint8_t>& fil
   if (const std::string* earlier = Overlapping(given, offset, end))
     return "bytes " + std::to_string(offset) + "-" + std::to_string(end - 1) + " are given twice (also at " +
            *earlier + ")";
-  given.ranges[offset] = {end, a.where};
+  given.ranges[offset] = {end, &a.where};
   if (offset >= kCfgFileSize) {
     given.past.emplace_back(offset, std::move(bytes));
     return "";
@@ -191,30 +246,39 @@ std::string ApplyUnused(const Assignment& a, std::vector<uint8_t>& file, Given& 
   return ApplyHex(a, offset, file, given);
 }
 
-std::string ApplySetting(const Assignment& a, std::vector<uint8_t>& file, Given& given) {
-  const Setting* s = FindSetting(a.key);
+// Whether a value as written is the door's bytes as they are: printable
+// ASCII, not in quotes.
+bool PlainValue(std::string_view text) {
+  return (text.empty() || text.front() != '"') &&
+         std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+std::string ApplySetting(const Assignment& a, const Setting* s, std::vector<uint8_t>& file, Given& given) {
   if (!s) return "unknown key " + a.key;
-  std::string typed, value, error;
-  if (!TypedAsDoorBytes(a.value, typed, error)) return a.key + ": " + error;
-  if (!Unquoted(typed, value))
-    return a.key + ": a quoted value ends with \" and escapes only \\\", \\\\ and \\xNN";
+  std::string typed, unquoted, error;
+  if (!PlainValue(a.value)) {
+    if (!TypedAsDoorBytes(a.value, typed, error)) return a.key + ": " + error;
+    if (!Unquoted(typed, unquoted))
+      return a.key + ": a quoted value ends with \" and escapes only \\\", \\\\ and \\xNN";
+  }
+  const std::string_view value = PlainValue(a.value) ? std::string_view(a.value) : std::string_view(unquoted);
   if (std::string error = PutValue(*s, value, file); !error.empty()) return a.key + ": " + error;
   if (s->kind == Kind::kLevel) {
     const long record = s->offset - (s->offset - kAccessOffset) % static_cast<long>(kAccessRecordSize);
     auto& [where, exact] = given.levels[SettingAt(record + static_cast<long>(field::acc::minlevel))];
-    where = a.where;
+    where = &a.where;
     exact = exact || GivenExactly(value);
   }
   return "";
 }
 
 std::string Apply(const Assignment& a, std::vector<uint8_t>& file, Given& given) {
-  const auto [first, fresh] = given.keys.emplace(a.key, a.where);
-  if (!fresh) return a.key + " is given twice (first at " + first->second + ")";
+  const Setting* s = FindSetting(a.key);
+  if (const std::string* first = GivenBefore(a, s, given)) return a.key + " is given twice (first at " + *first + ")";
   const std::string_view key = a.key;
   const bool unused = key.substr(0, kUnusedSection.size()) == kUnusedSection && key.size() > kUnusedSection.size() &&
                       key[kUnusedSection.size()] == '.';
-  return unused ? ApplyUnused(a, file, given) : ApplySetting(a, file, given);
+  return unused ? ApplyUnused(a, file, given) : ApplySetting(a, s, file, given);
 }
 
 // A level range the text turned upside down (unless it gave the bytes as stored).
@@ -223,7 +287,7 @@ void CheckLevelOrder(const Given& given, const std::vector<uint8_t>& file, std::
     const Setting* maximum = SettingAt(minimum->offset + minimum->length);
     const auto level = [&](const Setting* l) { return static_cast<int16_t>(GetLE16(file.data() + l->offset)); };
     if (given_at.second || level(minimum) <= level(maximum)) continue;
-    errors.push_back(given_at.first + ": " + std::string(minimum->key) + " " + ValueText(*minimum, file) +
+    errors.push_back(*given_at.first + ": " + std::string(minimum->key) + " " + ValueText(*minimum, file) +
                      " is above " + std::string(maximum->key) + " " + ValueText(*maximum, file));
   }
 }
@@ -233,7 +297,7 @@ void TakeBeyond(const Given& given, std::vector<uint8_t>& file, std::vector<std:
   if (given.length >= 0) file.resize(static_cast<size_t>(given.length), 0);
   for (const auto& [offset, bytes] : given.past) {
     if (offset + static_cast<long>(bytes.size()) > static_cast<long>(file.size())) {
-      errors.push_back(given.ranges.at(offset).second + ": these bytes lie past the length, " +
+      errors.push_back(*given.ranges.at(offset).second + ": these bytes lie past the length, " +
                        std::to_string(file.size()));
       continue;
     }
@@ -283,7 +347,7 @@ bool KeyUnder(std::string_view key, std::string_view name) {
          (key.size() > name.size() && key.substr(0, name.size()) == name && key[name.size()] == '.');
 }
 
-bool IsSection(std::string_view name) { return Sections().count(LowerCase(name)) != 0; }
+bool IsSection(std::string_view name) { return KnownSection(LowerCase(name)); }
 
 std::string SectionText(const std::vector<uint8_t>& file, std::string_view section) {
   const std::string lower = LowerCase(section);
@@ -314,17 +378,15 @@ std::string NotTextTrouble(std::string_view text) {
 std::vector<Assignment> ReadTextForm(std::string_view text, const std::string& name, std::vector<std::string>& errors) {
   text = WithoutByteOrderMark(text);
   std::vector<Assignment> list;
-  std::string section;
-  bool known = true;
-  int number = 0;
-  while (!text.empty() || number == 0) {
+  TextPlace at{name, 0, {}, true};
+  while (!text.empty() || at.number == 0) {
     const size_t end = std::min(text.find('\n'), text.size());
     std::string_view line = text.substr(0, end);
     text.remove_prefix(std::min(end + 1, text.size()));
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    const std::string where = name + ":" + std::to_string(++number);
-    if (std::string error = ReadLine(line, number, where, section, known, list); !error.empty())
-      errors.push_back(where + ": " + error);
+    ++at.number;
+    if (std::string error = ReadLine(line, at, list); !error.empty())
+      errors.push_back(LineWhere(name, at.number) + ": " + error);
   }
   return list;
 }
