@@ -36,6 +36,8 @@ using Layers = std::vector<std::vector<Assignment>>;
 // Applies the layers to file bytes; when any has errors (or errors were
 // given before), the bytes stay as they were.
 void ApplyLayers(const Layers& layers, std::vector<uint8_t>& file, std::vector<std::string>& errors) {
+  // One layer leaves the bytes alone by itself when it has errors.
+  if (layers.size() == 1) return ApplyAssignments(layers.front(), file, errors);
   std::vector<uint8_t> work = file;
   for (const std::vector<Assignment>& list : layers) ApplyAssignments(list, work, errors);
   if (errors.empty()) file = std::move(work);
@@ -109,11 +111,14 @@ int ApplyToCfg(const CommandLine& c, const GivenLayers& given, std::vector<std::
   if (c.dryrun) return ShowPlan(c, cfg, plan.bytes);
   // The same assignments again, onto the file as another writer may have
   // left it meanwhile: what they do not name stays as that writer made it.
+  // A file under the lock as it was read gives what the plan holds: the
+  // same assignments on the same bytes give the same bytes and no error.
   std::vector<std::string> late;
   const int code = SaveAndReport(
       c, cfg.name,
       [&](std::vector<uint8_t>& bytes) {
-        ApplyLayers(layers, bytes, late);
+        if (bytes == cfg.image) bytes = plan.bytes;
+        else ApplyLayers(layers, bytes, late);
         return late.empty() ? std::string() : std::string(kGivenHasErrors);
       },
       late);

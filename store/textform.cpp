@@ -190,7 +190,19 @@ struct Given {
   // The access records whose levels were given: the minimum's setting, where
   // the last of them was given, and whether one was given as stored bytes.
   std::map<const Setting*, std::pair<const std::string*, bool>> levels;
+  size_t next = 0;  // the place in the table after the key found last
 };
+
+// The setting or unused range of a key. A text gives its keys in the
+// table's order, as the export writes them, so the one after the key found
+// last is tried first: the table holds each key once, so a key written as
+// it has it is that setting.
+const Setting* SettingOf(std::string_view key, Given& given) {
+  const auto& table = Settings();
+  const Setting* s = given.next < table.size() && table[given.next].key == key ? &table[given.next] : FindSetting(key);
+  if (s) given.next = static_cast<size_t>(s - &table.front()) + 1;
+  return s;
+}
 
 // Where a key was given first: null the first time, when it is now taken as given.
 const std::string* GivenBefore(const Assignment& a, const Setting* s, Given& given) {
@@ -273,7 +285,7 @@ std::string ApplySetting(const Assignment& a, const Setting* s, std::vector<uint
 }
 
 std::string Apply(const Assignment& a, std::vector<uint8_t>& file, Given& given) {
-  const Setting* s = FindSetting(a.key);
+  const Setting* s = SettingOf(a.key, given);
   if (const std::string* first = GivenBefore(a, s, given)) return a.key + " is given twice (first at " + *first + ")";
   const std::string_view key = a.key;
   const bool unused = key.substr(0, kUnusedSection.size()) == kUnusedSection && key.size() > kUnusedSection.size() &&

@@ -133,12 +133,18 @@ size_t GreyAt(std::string_view text) {
 // the first "grey" of each spelt "gray", as the colours' names have it.
 bool SameWord(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
+  size_t at = 0;
+  while (at < a.size() && LowerAtoZ(a[at]) == LowerAtoZ(b[at])) ++at;
+  if (at == a.size()) return true;
+  // Else only an "e" against an "a" may be a "grey" against a "gray".
+  if (std::min(LowerAtoZ(a[at]), LowerAtoZ(b[at])) != 'a' || std::max(LowerAtoZ(a[at]), LowerAtoZ(b[at])) != 'e')
+    return false;
   const size_t grey_a = GreyAt(a), grey_b = GreyAt(b);
   const auto letter = [](std::string_view text, size_t grey, size_t at) {
     return grey != std::string_view::npos && at == grey + 2 ? 'a' : LowerAtoZ(text[at]);
   };
-  for (size_t at = 0; at < a.size(); ++at)
-    if (letter(a, grey_a, at) != letter(b, grey_b, at)) return false;
+  for (size_t k = 0; k < a.size(); ++k)
+    if (letter(a, grey_a, k) != letter(b, grey_b, k)) return false;
   return true;
 }
 
