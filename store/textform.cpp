@@ -116,19 +116,16 @@ bool KnownSection(std::string_view lower) {
 std::string LineWhere(const std::string& name, int number) {
   char digits[16];
   const auto [end, error] = std::to_chars(digits, digits + sizeof digits, number);
-  std::string where;
-  where.reserve(name.size() + 1 + static_cast<size_t>(end - digits));
-  where.append(name).append(1, ':').append(digits, end);
+  std::string where(name.size() + 1 + static_cast<size_t>(end - digits), ':');
+  std::copy(digits, end, std::copy(name.begin(), name.end(), where.begin()) + 1);
   return where;
 }
 
 // The full key of a key line: its section's name, a dot and the key in lower case.
 std::string FullKey(std::string_view section, std::string_view name) {
-  std::string key;
-  key.reserve(section.size() + 1 + name.size());
-  key.append(section);
-  if (!section.empty()) key += '.';
-  for (char c : name) key += LowerAtoZ(c);
+  std::string key(section.size() + (section.empty() ? 0 : 1) + name.size(), '.');
+  std::transform(name.begin(), name.end(), std::copy(section.begin(), section.end(), key.begin()) + (section.empty() ? 0 : 1),
+                 LowerAtoZ);
   return key;
 }
 
@@ -187,11 +184,16 @@ struct Given {
   std::map<long, std::pair<long, const std::string*>> ranges;  // first byte: end, where
   long length = -1;
   std::vector<std::pair<long, std::vector<uint8_t>>> past;  // bytes past 4095
-  // The access records whose levels were given: the minimum's setting, where
-  // the last of them was given, and whether one was given as stored bytes.
-  std::map<const Setting*, std::pair<const std::string*, bool>> levels;
+  // The access records whose levels were given, by the place of the
+  // minimum's setting: where the last of them was given, and whether one
+  // was given as stored bytes.
+  std::vector<std::pair<const std::string*, bool>> levels =
+      std::vector<std::pair<const std::string*, bool>>(Settings().size(), {nullptr, false});
   size_t next = 0;  // the place in the table after the key found last
+  std::vector<uint8_t> hex;  // the bytes of the hex line read last
 };
+
+size_t PlaceOf(const Setting* s) { return static_cast<size_t>(s - &Settings().front()); }
 
 // The setting or unused range of a key. A text gives its keys in the
 // table's order, as the export writes them, so the one after the key found
@@ -200,14 +202,13 @@ struct Given {
 const Setting* SettingOf(std::string_view key, Given& given) {
   const auto& table = Settings();
   const Setting* s = given.next < table.size() && table[given.next].key == key ? &table[given.next] : FindSetting(key);
-  if (s) given.next = static_cast<size_t>(s - &table.front()) + 1;
+  if (s) given.next = PlaceOf(s) + 1;
   return s;
 }
 
 // Where a key was given first: null the first time, when it is now taken as given.
 const std::string* GivenBefore(const Assignment& a, const Setting* s, Given& given) {
-  const std::string*& first = s && s->key == a.key ? given.table_keys[static_cast<size_t>(s - &Settings().front())]
-                                                   : given.other_keys[a.key];
+  const std::string*& first = s && s->key == a.key ? given.table_keys[PlaceOf(s)] : given.other_keys[a.key];
   if (first) return first;
   first = &a.where;
   return nullptr;
@@ -233,7 +234,7 @@ std::string ApplyLength(const Assignment& a, Given& given) {
 }
 
 std::string ApplyHex(const Assignment& a, long offset, std::vector<uint8_t>& file, Given& given) {
-  std::vector<uint8_t> bytes;
+  std::vector<uint8_t>& bytes = given.hex;
   if (!HexBytes(a.value, bytes)) return "\"" + a.value + "\" is no run of hex bytes (\"00 1f\", \"00*20\")";
   const long end = offset + static_cast<long>(bytes.size());
   if (const std::string* earlier = Overlapping(given, offset, end))
@@ -267,17 +268,18 @@ bool PlainValue(std::string_view text) {
 
 std::string ApplySetting(const Assignment& a, const Setting* s, std::vector<uint8_t>& file, Given& given) {
   if (!s) return "unknown key " + a.key;
+  const bool plain = PlainValue(a.value);
   std::string typed, unquoted, error;
-  if (!PlainValue(a.value)) {
+  if (!plain) {
     if (!TypedAsDoorBytes(a.value, typed, error)) return a.key + ": " + error;
     if (!Unquoted(typed, unquoted))
       return a.key + ": a quoted value ends with \" and escapes only \\\", \\\\ and \\xNN";
   }
-  const std::string_view value = PlainValue(a.value) ? std::string_view(a.value) : std::string_view(unquoted);
+  const std::string_view value = plain ? std::string_view(a.value) : std::string_view(unquoted);
   if (std::string error = PutValue(*s, value, file); !error.empty()) return a.key + ": " + error;
   if (s->kind == Kind::kLevel) {
     const long record = s->offset - (s->offset - kAccessOffset) % static_cast<long>(kAccessRecordSize);
-    auto& [where, exact] = given.levels[SettingAt(record + static_cast<long>(field::acc::minlevel))];
+    auto& [where, exact] = given.levels[PlaceOf(SettingAt(record + static_cast<long>(field::acc::minlevel)))];
     where = &a.where;
     exact = exact || GivenExactly(value);
   }
@@ -295,7 +297,10 @@ std::string Apply(const Assignment& a, std::vector<uint8_t>& file, Given& given)
 
 // A level range the text turned upside down (unless it gave the bytes as stored).
 void CheckLevelOrder(const Given& given, const std::vector<uint8_t>& file, std::vector<std::string>& errors) {
-  for (const auto& [minimum, given_at] : given.levels) {
+  for (size_t place = 0; place < given.levels.size(); ++place) {
+    const auto& given_at = given.levels[place];
+    if (!given_at.first) continue;
+    const Setting* minimum = &Settings()[place];
     const Setting* maximum = SettingAt(minimum->offset + minimum->length);
     const auto level = [&](const Setting* l) { return static_cast<int16_t>(GetLE16(file.data() + l->offset)); };
     if (given_at.second || level(minimum) <= level(maximum)) continue;
@@ -390,6 +395,9 @@ std::string NotTextTrouble(std::string_view text) {
 std::vector<Assignment> ReadTextForm(std::string_view text, const std::string& name, std::vector<std::string>& errors) {
   text = WithoutByteOrderMark(text);
   std::vector<Assignment> list;
+  // Room for as many assignments as an export holds, never for more than
+  // the text has lines of at least "k=" and its line end.
+  list.reserve(std::min(Settings().size() * 3 / 2, (text.size() + 1) / 3));
   TextPlace at{name, 0, {}, true};
   while (!text.empty() || at.number == 0) {
     const size_t end = std::min(text.find('\n'), text.size());
