@@ -174,6 +174,14 @@ std::string ReadLine(std::string_view line, TextPlace& at, std::vector<Assignmen
 
 // --- Applying ---------------------------------------------------------------------
 
+// An access record whose levels were given: the minimum's setting, where
+// the last of them was given, and whether one was given as stored bytes.
+struct LevelsGiven {
+  const Setting* minimum;
+  const std::string* where;
+  bool exact;
+};
+
 // What the assignments gave so far: keys and the byte ranges of hex lines.
 // Each "where" points into the assignments applied.
 struct Given {
@@ -184,11 +192,8 @@ struct Given {
   std::map<long, std::pair<long, const std::string*>> ranges;  // first byte: end, where
   long length = -1;
   std::vector<std::pair<long, std::vector<uint8_t>>> past;  // bytes past 4095
-  // The access records whose levels were given, by the place of the
-  // minimum's setting: where the last of them was given, and whether one
-  // was given as stored bytes.
-  std::vector<std::pair<const std::string*, bool>> levels =
-      std::vector<std::pair<const std::string*, bool>>(Settings().size(), {nullptr, false});
+  // The access records whose levels were given.
+  std::vector<LevelsGiven> levels;
   size_t next = 0;  // the place in the table after the key found last
   std::vector<uint8_t> hex;  // the bytes of the hex line read last
 };
@@ -279,9 +284,12 @@ std::string ApplySetting(const Assignment& a, const Setting* s, std::vector<uint
   if (std::string error = PutValue(*s, value, file); !error.empty()) return a.key + ": " + error;
   if (s->kind == Kind::kLevel) {
     const long record = s->offset - (s->offset - kAccessOffset) % static_cast<long>(kAccessRecordSize);
-    auto& [where, exact] = given.levels[PlaceOf(SettingAt(record + static_cast<long>(field::acc::minlevel)))];
-    where = &a.where;
-    exact = exact || GivenExactly(value);
+    const Setting* minimum = SettingAt(record + static_cast<long>(field::acc::minlevel));
+    auto levels = std::find_if(given.levels.begin(), given.levels.end(),
+                               [&](const LevelsGiven& l) { return l.minimum == minimum; });
+    if (levels == given.levels.end()) levels = given.levels.insert(levels, {minimum, nullptr, false});
+    levels->where = &a.where;
+    levels->exact = levels->exact || GivenExactly(value);
   }
   return "";
 }
@@ -297,14 +305,15 @@ std::string Apply(const Assignment& a, std::vector<uint8_t>& file, Given& given)
 
 // A level range the text turned upside down (unless it gave the bytes as stored).
 void CheckLevelOrder(const Given& given, const std::vector<uint8_t>& file, std::vector<std::string>& errors) {
-  for (size_t place = 0; place < given.levels.size(); ++place) {
-    const auto& given_at = given.levels[place];
-    if (!given_at.first) continue;
-    const Setting* minimum = &Settings()[place];
+  // In the table's order.
+  std::vector<LevelsGiven> levels = given.levels;
+  std::sort(levels.begin(), levels.end(),
+            [](const LevelsGiven& a, const LevelsGiven& b) { return std::less<>()(a.minimum, b.minimum); });
+  for (const auto& [minimum, where, exact] : levels) {
     const Setting* maximum = SettingAt(minimum->offset + minimum->length);
     const auto level = [&](const Setting* l) { return static_cast<int16_t>(GetLE16(file.data() + l->offset)); };
-    if (given_at.second || level(minimum) <= level(maximum)) continue;
-    errors.push_back(*given_at.first + ": " + std::string(minimum->key) + " " + ValueText(*minimum, file) +
+    if (exact || level(minimum) <= level(maximum)) continue;
+    errors.push_back(*where + ": " + std::string(minimum->key) + " " + ValueText(*minimum, file) +
                      " is above " + std::string(maximum->key) + " " + ValueText(*maximum, file));
   }
 }
