@@ -200,20 +200,23 @@ struct Given {
 
 size_t PlaceOf(const Setting* s) { return static_cast<size_t>(s - &Settings().front()); }
 
-// The setting or unused range of a key. A text gives its keys in the
-// table's order, as the export writes them, so the one after the key found
-// last is tried first: the table holds each key once, so a key written as
-// it has it is that setting.
-const Setting* SettingOf(std::string_view key, Given& given) {
+// The setting or unused range of a key, and whether the key is written as
+// the table has it. A text gives its keys in the table's order, as the
+// export writes them, so the one after the key found last is tried first:
+// the table holds each key once, so a key written as it has it is that setting.
+const Setting* SettingOf(std::string_view key, Given& given, bool& as_in_table) {
   const auto& table = Settings();
-  const Setting* s = given.next < table.size() && table[given.next].key == key ? &table[given.next] : FindSetting(key);
-  if (s) given.next = PlaceOf(s) + 1;
+  as_in_table = given.next < table.size() && table[given.next].key == key;
+  const Setting* s = as_in_table ? &table[given.next] : FindSetting(key);
+  if (!s) return nullptr;
+  as_in_table = as_in_table || s->key == key;
+  given.next = PlaceOf(s) + 1;
   return s;
 }
 
 // Where a key was given first: null the first time, when it is now taken as given.
-const std::string* GivenBefore(const Assignment& a, const Setting* s, Given& given) {
-  const std::string*& first = s && s->key == a.key ? given.table_keys[PlaceOf(s)] : given.other_keys[a.key];
+const std::string* GivenBefore(const Assignment& a, const Setting* s, bool as_in_table, Given& given) {
+  const std::string*& first = as_in_table ? given.table_keys[PlaceOf(s)] : given.other_keys[a.key];
   if (first) return first;
   first = &a.where;
   return nullptr;
@@ -295,8 +298,9 @@ std::string ApplySetting(const Assignment& a, const Setting* s, std::vector<uint
 }
 
 std::string Apply(const Assignment& a, std::vector<uint8_t>& file, Given& given) {
-  const Setting* s = SettingOf(a.key, given);
-  if (const std::string* first = GivenBefore(a, s, given)) return a.key + " is given twice (first at " + *first + ")";
+  bool as_in_table = false;
+  const Setting* s = SettingOf(a.key, given, as_in_table);
+  if (const std::string* first = GivenBefore(a, s, as_in_table, given)) return a.key + " is given twice (first at " + *first + ")";
   const std::string_view key = a.key;
   const bool unused = key.substr(0, kUnusedSection.size()) == kUnusedSection && key.size() > kUnusedSection.size() &&
                       key[kUnusedSection.size()] == '.';
