@@ -112,15 +112,6 @@ bool KnownSection(std::string_view lower) {
   return std::binary_search(Sections().begin(), Sections().end(), lower);
 }
 
-// "NAME:LINE", where a line of a text is.
-std::string LineWhere(const std::string& name, int number) {
-  char digits[16];
-  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, number);
-  std::string where(name.size() + 1 + static_cast<size_t>(end - digits), ':');
-  std::copy(digits, end, std::copy(name.begin(), name.end(), where.begin()) + 1);
-  return where;
-}
-
 // The full key of a key line: its section's name, a dot and the key in lower case.
 std::string FullKey(std::string_view section, std::string_view name) {
   std::string key(section.size() + (section.empty() ? 0 : 1) + name.size(), '.');
@@ -142,7 +133,7 @@ std::string VersionTrouble(std::string_view line) {
 
 // Where a text is being read: the section the lines are in, and whether it is one.
 struct TextPlace {
-  const std::string& name;
+  std::shared_ptr<const std::string> name;
   int number = 0;
   std::string section;
   bool known = true;
@@ -168,7 +159,7 @@ std::string ReadLine(std::string_view line, TextPlace& at, std::vector<Assignmen
   const std::string_view key = Trimmed(line.substr(0, equals));
   if (key.empty()) return "no key before \"=\"";
   if (at.known)
-    list.push_back({LineWhere(at.name, at.number), FullKey(at.section, key), std::string(Trimmed(line.substr(equals + 1)))});
+    list.push_back({GivenAt(at.name, at.number), FullKey(at.section, key), std::string(Trimmed(line.substr(equals + 1)))});
   return "";
 }
 
@@ -178,7 +169,7 @@ std::string ReadLine(std::string_view line, TextPlace& at, std::vector<Assignmen
 // the last of them was given, and whether one was given as stored bytes.
 struct LevelsGiven {
   const Setting* minimum;
-  const std::string* where;
+  const GivenAt* where;
   bool exact;
 };
 
@@ -187,9 +178,9 @@ struct LevelsGiven {
 struct Given {
   // Where each key of the table was given, by the setting's place in it; a
   // key written otherwise ("unused.512" for "unused.0512") in `other_keys`.
-  std::vector<const std::string*> table_keys = std::vector<const std::string*>(Settings().size(), nullptr);
-  std::unordered_map<std::string_view, const std::string*> other_keys;
-  std::map<long, std::pair<long, const std::string*>> ranges;  // first byte: end, where
+  std::vector<const GivenAt*> table_keys = std::vector<const GivenAt*>(Settings().size(), nullptr);
+  std::unordered_map<std::string_view, const GivenAt*> other_keys;
+  std::map<long, std::pair<long, const GivenAt*>> ranges;  // first byte: end, where
   long length = -1;
   std::vector<std::pair<long, std::vector<uint8_t>>> past;  // bytes past 4095
   // The access records whose levels were given.
@@ -215,15 +206,15 @@ const Setting* SettingOf(std::string_view key, Given& given, bool& as_in_table) 
 }
 
 // Where a key was given first: null the first time, when it is now taken as given.
-const std::string* GivenBefore(const Assignment& a, const Setting* s, bool as_in_table, Given& given) {
-  const std::string*& first = as_in_table ? given.table_keys[PlaceOf(s)] : given.other_keys[a.key];
+const GivenAt* GivenBefore(const Assignment& a, const Setting* s, bool as_in_table, Given& given) {
+  const GivenAt*& first = as_in_table ? given.table_keys[PlaceOf(s)] : given.other_keys[a.key];
   if (first) return first;
   first = &a.where;
   return nullptr;
 }
 
 // The earlier hex line whose bytes overlap [from, to), or null.
-const std::string* Overlapping(const Given& given, long from, long to) {
+const GivenAt* Overlapping(const Given& given, long from, long to) {
   auto next = given.ranges.lower_bound(from);
   if (next != given.ranges.end() && next->first < to) return next->second.second;
   if (next == given.ranges.begin()) return nullptr;
@@ -245,9 +236,9 @@ std::string ApplyHex(const Assignment& a, long offset, std::vector<uint8_t>& fil
   std::vector<uint8_t>& bytes = given.hex;
   if (!HexBytes(a.value, bytes)) return "\"" + a.value + "\" is no run of hex bytes (\"00 1f\", \"00*20\")";
   const long end = offset + static_cast<long>(bytes.size());
-  if (const std::string* earlier = Overlapping(given, offset, end))
+  if (const GivenAt* earlier = Overlapping(given, offset, end))
     return "bytes " + std::to_string(offset) + "-" + std::to_string(end - 1) + " are given twice (also at " +
-           *earlier + ")";
+           WhereText(*earlier) + ")";
   given.ranges[offset] = {end, &a.where};
   if (offset >= kCfgFileSize) {
     given.past.emplace_back(offset, std::move(bytes));
@@ -300,7 +291,8 @@ std::string ApplySetting(const Assignment& a, const Setting* s, std::vector<uint
 std::string Apply(const Assignment& a, std::vector<uint8_t>& file, Given& given) {
   bool as_in_table = false;
   const Setting* s = SettingOf(a.key, given, as_in_table);
-  if (const std::string* first = GivenBefore(a, s, as_in_table, given)) return a.key + " is given twice (first at " + *first + ")";
+  if (const GivenAt* first = GivenBefore(a, s, as_in_table, given))
+    return a.key + " is given twice (first at " + WhereText(*first) + ")";
   const std::string_view key = a.key;
   const bool unused = key.substr(0, kUnusedSection.size()) == kUnusedSection && key.size() > kUnusedSection.size() &&
                       key[kUnusedSection.size()] == '.';
@@ -317,7 +309,7 @@ void CheckLevelOrder(const Given& given, const std::vector<uint8_t>& file, std::
     const Setting* maximum = SettingAt(minimum->offset + minimum->length);
     const auto level = [&](const Setting* l) { return static_cast<int16_t>(GetLE16(file.data() + l->offset)); };
     if (exact || level(minimum) <= level(maximum)) continue;
-    errors.push_back(*where + ": " + std::string(minimum->key) + " " + ValueText(*minimum, file) +
+    errors.push_back(WhereText(*where) + ": " + std::string(minimum->key) + " " + ValueText(*minimum, file) +
                      " is above " + std::string(maximum->key) + " " + ValueText(*maximum, file));
   }
 }
@@ -327,7 +319,7 @@ void TakeBeyond(const Given& given, std::vector<uint8_t>& file, std::vector<std:
   if (given.length >= 0) file.resize(static_cast<size_t>(given.length), 0);
   for (const auto& [offset, bytes] : given.past) {
     if (offset + static_cast<long>(bytes.size()) > static_cast<long>(file.size())) {
-      errors.push_back(*given.ranges.at(offset).second + ": these bytes lie past the length, " +
+      errors.push_back(WhereText(*given.ranges.at(offset).second) + ": these bytes lie past the length, " +
                        std::to_string(file.size()));
       continue;
     }
@@ -372,6 +364,10 @@ std::string_view WithoutByteOrderMark(std::string_view text) {
   return text;
 }
 
+std::string WhereText(const GivenAt& at) {
+  return at.line == 0 ? *at.name : *at.name + ":" + std::to_string(at.line);
+}
+
 bool KeyUnder(std::string_view key, std::string_view name) {
   return name.empty() || key == name ||
          (key.size() > name.size() && key.substr(0, name.size()) == name && key[name.size()] == '.');
@@ -411,7 +407,7 @@ std::vector<Assignment> ReadTextForm(std::string_view text, const std::string& n
   // Room for as many assignments as an export holds, never for more than
   // the text has lines of at least "k=" and its line end.
   list.reserve(std::min(Settings().size() * 3 / 2, (text.size() + 1) / 3));
-  TextPlace at{name, 0, {}, true};
+  TextPlace at{std::make_shared<const std::string>(name), 0, {}, true};
   while (!text.empty() || at.number == 0) {
     const size_t end = std::min(text.find('\n'), text.size());
     std::string_view line = text.substr(0, end);
@@ -419,7 +415,7 @@ std::vector<Assignment> ReadTextForm(std::string_view text, const std::string& n
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     ++at.number;
     if (std::string error = ReadLine(line, at, list); !error.empty())
-      errors.push_back(LineWhere(name, at.number) + ": " + error);
+      errors.push_back(WhereText(GivenAt(at.name, at.number)) + ": " + error);
   }
   return list;
 }
@@ -444,7 +440,7 @@ void ApplyAssignments(const std::vector<Assignment>& list, std::vector<uint8_t>&
   std::vector<uint8_t> work = file;
   Given given;
   for (const Assignment& a : list)
-    if (std::string error = Apply(a, work, given); !error.empty()) errors.push_back(a.where + ": " + error);
+    if (std::string error = Apply(a, work, given); !error.empty()) errors.push_back(WhereText(a.where) + ": " + error);
   CheckLevelOrder(given, work, errors);
   TakeBeyond(given, work, errors);
   if (errors.empty()) file = std::move(work);
