@@ -314,17 +314,18 @@ void CheckLevelOrder(const Given& given, const std::vector<uint8_t>& file, std::
   }
 }
 
-// The length and the bytes past 4095 a text gave.
-void TakeBeyond(const Given& given, std::vector<uint8_t>& file, std::vector<std::string>& errors) {
-  if (given.length >= 0) file.resize(static_cast<size_t>(given.length), 0);
-  for (const auto& [offset, bytes] : given.past) {
-    if (offset + static_cast<long>(bytes.size()) > static_cast<long>(file.size())) {
+// The bytes past 4095 a text gave that lie past the length the file is to have.
+void CheckBeyond(const Given& given, size_t length, std::vector<std::string>& errors) {
+  for (const auto& [offset, bytes] : given.past)
+    if (static_cast<size_t>(offset) + bytes.size() > length)
       errors.push_back(WhereText(*given.ranges.at(offset).second) + ": these bytes lie past the length, " +
-                       std::to_string(file.size()));
-      continue;
-    }
-    std::copy(bytes.begin(), bytes.end(), file.begin() + offset);
-  }
+                       std::to_string(length));
+}
+
+// The length and the bytes past 4095 a text gave.
+void TakeBeyond(const Given& given, size_t length, std::vector<uint8_t>& file) {
+  file.resize(length, 0);
+  for (const auto& [offset, bytes] : given.past) std::copy(bytes.begin(), bytes.end(), file.begin() + offset);
 }
 
 }  // namespace
@@ -437,13 +438,18 @@ std::vector<Assignment> ReadSetArguments(const std::vector<std::string>& args, s
 
 void ApplyAssignments(const std::vector<Assignment>& list, std::vector<uint8_t>& file,
                       std::vector<std::string>& errors) {
-  std::vector<uint8_t> work = file;
+  // Every setting and unused range lies in bytes 0-4095: they are worked
+  // on in a copy of those alone, and what lies past them is taken at the end.
+  std::vector<uint8_t> work(file.begin(), file.begin() + kCfgFileSize);
   Given given;
   for (const Assignment& a : list)
     if (std::string error = Apply(a, work, given); !error.empty()) errors.push_back(WhereText(a.where) + ": " + error);
   CheckLevelOrder(given, work, errors);
-  TakeBeyond(given, work, errors);
-  if (errors.empty()) file = std::move(work);
+  const size_t length = given.length >= 0 ? static_cast<size_t>(given.length) : file.size();
+  CheckBeyond(given, length, errors);
+  if (!errors.empty()) return;
+  std::copy(work.begin(), work.end(), file.begin());
+  TakeBeyond(given, length, file);
 }
 
 }  // namespace yako
