@@ -180,19 +180,21 @@ bool Unquoted(std::string_view text, std::string& value) {
 }
 
 std::string HexText(const uint8_t* bytes, size_t n) {
+  constexpr char kDigits[] = "0123456789abcdef";
   std::string out;
   for (size_t i = 0; i < n;) {
     size_t run = 1;
     while (i + run < n && bytes[i + run] == bytes[i]) ++run;
-    char token[24];
+    if (!out.empty()) out += ' ';
+    out += kDigits[bytes[i] >> 4];
+    out += kDigits[bytes[i] & 0xF];
     if (run >= 4) {
-      std::snprintf(token, sizeof token, "%02x*%zu", bytes[i], run);
+      char count[24];
+      out += '*';
+      out.append(count, std::to_chars(count, count + sizeof count, run).ptr);
     } else {
-      std::snprintf(token, sizeof token, "%02x", bytes[i]);
       run = 1;
     }
-    if (!out.empty()) out += ' ';
-    out += token;
     i += run;
   }
   return out;
