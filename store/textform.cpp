@@ -33,27 +33,28 @@ std::string_view SectionOf(std::string_view key) { return key.substr(0, key.rfin
 std::string_view NameOf(std::string_view key) { return key.substr(key.rfind('.') + 1); }
 
 // "C Public/Private Prefs, Public Room "C", line K: Allow whispering?"
-std::string WhereShown(const Setting& s) {
-  if (s.menu == 0) return std::string(s.title) + "; no screen shows it";
-  std::string text = std::string(1, s.menu) + " " + std::string(ScreenTitle(s.menu));
-  if (!s.record.empty()) text += ", " + std::string(s.record);
-  text += ", line " + std::string(1, s.row);
-  if (s.subrow) text += ", then line " + std::string(1, s.subrow);
-  return text + ": " + std::string(s.title);
+void PutWhereShown(const Setting& s, std::string& out) {
+  if (s.menu == 0) {
+    out.append(s.title).append("; no screen shows it");
+    return;
+  }
+  out.append(1, s.menu).append(" ").append(ScreenTitle(s.menu));
+  if (!s.record.empty()) out.append(", ").append(s.record);
+  out.append(", line ").append(1, s.row);
+  if (s.subrow) out.append(", then line ").append(1, s.subrow);
+  out.append(": ").append(s.title);
 }
 
 // The hex lines of bytes [from, to): one line when they are all alike,
 // otherwise 16 bytes a line.
-std::string HexLines(const std::vector<uint8_t>& file, long from, long to) {
+void PutHexLines(const std::vector<uint8_t>& file, long from, long to, std::string& out) {
   const uint8_t* bytes = file.data();
   const bool alike = std::all_of(bytes + from, bytes + to, [&](uint8_t b) { return b == bytes[from]; });
   const long step = alike ? to - from : static_cast<long>(kBytesPerLine);
-  std::string out;
   for (long at = from; at < to; at += step) {
     const long end = std::min(to, at + step);
-    out += OffsetDigits(at) + " = " + HexText(bytes + at, static_cast<size_t>(end - at)) + "\n";
+    out.append(OffsetDigits(at)).append(" = ").append(HexText(bytes + at, static_cast<size_t>(end - at))).append("\n");
   }
-  return out;
 }
 
 std::string RangeComment(long from, long to, std::string_view what) {
@@ -69,13 +70,14 @@ std::string UnusedText(const std::vector<uint8_t>& file) {
   for (const Setting& s : Settings()) {
     if (s.kind != Kind::kUnused) continue;
     out += RangeComment(s.offset, s.offset + s.length, s.record.empty() ? s.title : "in " + std::string(s.record));
-    out += HexLines(file, s.offset, s.offset + s.length);
+    PutHexLines(file, s.offset, s.offset + s.length, out);
   }
   const long length = static_cast<long>(file.size());
   out += "; The file's length in bytes; the door reads bytes 0-4095 only. A text without\n";
   out += "; it leaves a file's own length and bytes past 4095 as they are.\n";
   out += std::string(NameOf(kLengthKey)) + " = " + std::to_string(length) + "\n";
-  return length > kCfgFileSize ? out + HexLines(file, kCfgFileSize, length) : out;
+  if (length > kCfgFileSize) PutHexLines(file, kCfgFileSize, length, out);
+  return out;
 }
 
 // --- Reading --------------------------------------------------------------------
@@ -340,12 +342,14 @@ std::string SettingsText(const std::vector<uint8_t>& file, std::string_view sect
     if (s.kind == Kind::kUnused || !KeyUnder(s.key, section)) continue;
     if (SectionOf(s.key) != current) {
       current = SectionOf(s.key);
-      out += "\n[" + std::string(current) + "]\n";
+      out.append("\n[").append(current).append("]\n");
     }
-    out += "; " + WhereShown(s) + "\n";
+    out.append("; ");
+    PutWhereShown(s, out);
+    out.append("\n");
     if (s.kind == Kind::kCount) out += "; 0: the editor sets it from CONFIG.SL2's highest node when it reads the file\n";
     if (const std::string fault = StoredFault(s, file); !fault.empty()) out += "; note: " + fault + "\n";
-    out += std::string(NameOf(s.key)) + " = " + Quoted(ExactValueText(s, file)) + "\n";
+    out.append(NameOf(s.key)).append(" = ").append(Quoted(ExactValueText(s, file))).append("\n");
   }
   return out;
 }
@@ -356,7 +360,9 @@ std::string ExportText(const std::vector<uint8_t>& file, const std::vector<std::
   std::string out = std::string(kVersionLine) + std::to_string(kTextFormVersion) + "\n";
   for (const std::string& note : notes) out += "; " + note + "\n";
   out += "; On import every key may be left out: only the keys given change.\n";
-  return out + SettingsText(file, "") + UnusedText(file);
+  out += SettingsText(file, "");
+  out += UnusedText(file);
+  return out;
 }
 
 std::string_view WithoutByteOrderMark(std::string_view text) {
