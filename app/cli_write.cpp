@@ -11,6 +11,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/json.h"
@@ -94,7 +95,8 @@ int ShowPlan(const CommandLine& c, const CfgBytes& cfg, const std::vector<uint8_
 
 namespace {
 
-// What was given, made once YAKO.CFG and its CONFIG.SL2 are read.
+// What was given, made once YAKO.CFG and its CONFIG.SL2 are read: it is
+// asked for once.
 using GivenLayers = std::function<Layers()>;
 
 int ApplyToCfg(const CommandLine& c, const GivenLayers& given, std::vector<std::string> errors) {
@@ -143,7 +145,7 @@ int ImportMode(const CommandLine& c) {
     const std::string name = file == "-" ? "standard input" : file;
     layers.push_back(ReadGivenForm(text, name, errors));
   }
-  return ApplyToCfg(c, [&] { return layers; }, errors);
+  return ApplyToCfg(c, [&] { return std::move(layers); }, errors);
 }
 
 int SetMode(const CommandLine& c) {

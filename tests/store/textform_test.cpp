@@ -331,7 +331,9 @@ TEST_F(TextImport, EverySectionOfTheExportIsKnownInAnyCase) {
                            "unused.0230", "public.", ".public", "public..room_a", "paths.chat"}) {
     EXPECT_FALSE(IsSection(name)) << name;
     errors.clear();
-    ReadTextForm("[" + std::string(name) + "]\nkey = 1\n", "t.ini", errors);
+    std::string text = "[";
+    text.append(name).append("]\nkey = 1\n");
+    ReadTextForm(text, "t.ini", errors);
     EXPECT_EQ(errors.size(), 1u) << name;
   }
 }
