@@ -90,20 +90,23 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 
-// Every section a key may stand in: each dotted beginning of a key, in
-// order. The table keeps the keys of a record together, so a beginning the
-// key before has as well is not taken again, and the few left are sorted.
+// Every section a key may stand in: each dotted beginning of a key. The
+// table keeps the keys of a record together, so only a key whose section
+// is not the one before adds it, and of its beginnings those the section
+// before lacks: a short list, a name or two at a time.
 const std::vector<std::string_view>& Sections() {
   static const std::vector<std::string_view> sections = [] {
     std::vector<std::string_view> all{kUnusedSection};
     std::string_view before;
     for (const Setting& s : Settings()) {
-      for (size_t dot = s.key.find('.'); dot != std::string_view::npos; dot = s.key.find('.', dot + 1))
-        if (before.substr(0, dot + 1) != s.key.substr(0, dot + 1)) all.push_back(s.key.substr(0, dot));
-      before = s.key;
+      const size_t last = s.key.rfind('.');
+      if (last == std::string_view::npos || s.key.substr(0, last) == before) continue;
+      const std::string_view section = s.key.substr(0, last);
+      for (size_t dot = section.find('.'); dot != std::string_view::npos; dot = section.find('.', dot + 1))
+        if (before.substr(0, dot + 1) != section.substr(0, dot + 1)) all.push_back(section.substr(0, dot));
+      all.push_back(section);
+      before = section;
     }
-    std::sort(all.begin(), all.end());
-    all.erase(std::unique(all.begin(), all.end()), all.end());
     return all;
   }();
   return sections;
@@ -111,7 +114,7 @@ const std::vector<std::string_view>& Sections() {
 
 // Whether a name in lower case is a section.
 bool KnownSection(std::string_view lower) {
-  return std::binary_search(Sections().begin(), Sections().end(), lower);
+  return std::find(Sections().begin(), Sections().end(), lower) != Sections().end();
 }
 
 // The full key of a key line: its section's name, a dot and the key in lower case.
