@@ -11,6 +11,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/json.h"
@@ -36,6 +37,8 @@ using Layers = std::vector<std::vector<Assignment>>;
 // Applies the layers to file bytes; when any has errors (or errors were
 // given before), the bytes stay as they were.
 void ApplyLayers(const Layers& layers, std::vector<uint8_t>& file, std::vector<std::string>& errors) {
+  // One layer leaves the bytes alone by itself when it has errors.
+  if (layers.size() == 1) return ApplyAssignments(layers.front(), file, errors);
   std::vector<uint8_t> work = file;
   for (const std::vector<Assignment>& list : layers) ApplyAssignments(list, work, errors);
   if (errors.empty()) file = std::move(work);
@@ -92,7 +95,8 @@ int ShowPlan(const CommandLine& c, const CfgBytes& cfg, const std::vector<uint8_
 
 namespace {
 
-// What was given, made once YAKO.CFG and its CONFIG.SL2 are read.
+// What was given, made once YAKO.CFG and its CONFIG.SL2 are read: it is
+// asked for once.
 using GivenLayers = std::function<Layers()>;
 
 int ApplyToCfg(const CommandLine& c, const GivenLayers& given, std::vector<std::string> errors) {
@@ -109,11 +113,14 @@ int ApplyToCfg(const CommandLine& c, const GivenLayers& given, std::vector<std::
   if (c.dryrun) return ShowPlan(c, cfg, plan.bytes);
   // The same assignments again, onto the file as another writer may have
   // left it meanwhile: what they do not name stays as that writer made it.
+  // A file under the lock as it was read gives what the plan holds: the
+  // same assignments on the same bytes give the same bytes and no error.
   std::vector<std::string> late;
   const int code = SaveAndReport(
       c, cfg.name,
       [&](std::vector<uint8_t>& bytes) {
-        ApplyLayers(layers, bytes, late);
+        if (bytes == cfg.image) bytes = plan.bytes;
+        else ApplyLayers(layers, bytes, late);
         return late.empty() ? std::string() : std::string(kGivenHasErrors);
       },
       late);
@@ -138,7 +145,7 @@ int ImportMode(const CommandLine& c) {
     const std::string name = file == "-" ? "standard input" : file;
     layers.push_back(ReadGivenForm(text, name, errors));
   }
-  return ApplyToCfg(c, [&] { return layers; }, errors);
+  return ApplyToCfg(c, [&] { return std::move(layers); }, errors);
 }
 
 int SetMode(const CommandLine& c) {

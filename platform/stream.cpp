@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -36,8 +37,9 @@ bool wait_readable(int fd) {
 }
 
 // Opens a path for reading without ever blocking in open(): a FIFO opens at
-// once whether or not a writer is there. Returns the handle or -1 (errno set).
-int open_for_reading(const std::string& native, bool& fifo) {
+// once whether or not a writer is there. Returns the handle or -1 (errno
+// set); `size` is a regular file's length, else 0.
+int open_for_reading(const std::string& native, bool& fifo, size_t& size) {
   const int fd = open(native.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return -1;
   struct stat st;
@@ -53,25 +55,35 @@ int open_for_reading(const std::string& native, bool& fifo) {
     return -1;
   }
   fifo = S_ISFIFO(st.st_mode);
+  size = S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) : 0;
   // A FIFO stays non-blocking for the first read, which tells whether a writer is there.
   if (!fifo) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
 
 // Reads to the end. A FIFO opened here is non-blocking: its first read gives
-// 0 when no process has it open for writing.
-std::string read_all(int fd, bool fifo, size_t limit, std::string& text) {
-  char buffer[65536];
+// 0 when no process has it open for writing. The bytes are read into the
+// text itself, so that they are in memory once: a regular file's `size`
+// bytes and one more at the first read, which its end then follows.
+std::string read_all(int fd, bool fifo, size_t limit, size_t size, std::string& text) {
+  constexpr size_t kChunk = 16384;  // asked for at a time from a stream
   bool first = true;
   for (;;) {
-    const ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0 && errno == EAGAIN) {
+    const size_t had = text.size();
+    const size_t room = text.capacity() - had;
+    const size_t expected = size > had ? std::min(size, limit) - had + 1 : 0;
+    const size_t want = size == 0 || room == 0 ? std::max(kChunk, expected) : std::max(room, expected);
+    text.resize(had + want);
+    const ssize_t got = read(fd, text.data() + had, want);
+    const int error = errno;
+    text.resize(had + (got > 0 ? static_cast<size_t>(got) : 0));
+    if (got < 0 && error == EINTR) continue;
+    if (got < 0 && error == EAGAIN) {
       if (!wait_readable(fd)) return reason(errno);
       first = false;
       continue;
     }
-    if (got < 0) return reason(errno);
+    if (got < 0) return reason(error);
     if (got == 0 && first && fifo) {
       // A writer started just before may not have opened its end yet: a
       // moment's grace, never an open-ended wait.
@@ -82,8 +94,7 @@ std::string read_all(int fd, bool fifo, size_t limit, std::string& text) {
     }
     if (got == 0) return "";
     first = false;
-    if (text.size() + static_cast<size_t>(got) > limit) return "longer than " + std::to_string(limit) + " bytes";
-    text.append(buffer, static_cast<size_t>(got));
+    if (text.size() > limit) return "longer than " + std::to_string(limit) + " bytes";
   }
 }
 
@@ -91,11 +102,12 @@ std::string read_all(int fd, bool fifo, size_t limit, std::string& text) {
 
 std::string read_stream(const std::string& hostpath, size_t limit, std::string& text) {
   text.clear();
-  if (hostpath == "-") return read_all(kStandardInput, false, limit, text);
+  if (hostpath == "-") return read_all(kStandardInput, false, limit, 0, text);
   bool fifo = false;
-  const int fd = open_for_reading(native_of(hostpath), fifo);
+  size_t size = 0;
+  const int fd = open_for_reading(native_of(hostpath), fifo, size);
   if (fd < 0) return reason(errno);
-  std::string trouble = read_all(fd, fifo, limit, text);
+  std::string trouble = read_all(fd, fifo, limit, size, text);
   close(fd);
   if (!trouble.empty()) text.clear();
   return trouble;

@@ -72,6 +72,7 @@ bool SettingDiffers(const Setting& s, const std::vector<uint8_t>& before, const 
 }
 
 std::vector<std::string> DiffLines(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after) {
+  if (before == after) return {};  // the same length and bytes: no setting differs
   const std::vector<uint8_t> a = Padded(before), b = Padded(after);
   std::vector<std::string> lines;
   for (const Setting& s : Settings())

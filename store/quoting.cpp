@@ -180,19 +180,21 @@ bool Unquoted(std::string_view text, std::string& value) {
 }
 
 std::string HexText(const uint8_t* bytes, size_t n) {
+  constexpr char kDigits[] = "0123456789abcdef";
   std::string out;
   for (size_t i = 0; i < n;) {
     size_t run = 1;
     while (i + run < n && bytes[i + run] == bytes[i]) ++run;
-    char token[24];
+    if (!out.empty()) out += ' ';
+    out += kDigits[bytes[i] >> 4];
+    out += kDigits[bytes[i] & 0xF];
     if (run >= 4) {
-      std::snprintf(token, sizeof token, "%02x*%zu", bytes[i], run);
+      char count[24];
+      out += '*';
+      out.append(count, std::to_chars(count, count + sizeof count, run).ptr);
     } else {
-      std::snprintf(token, sizeof token, "%02x", bytes[i]);
       run = 1;
     }
-    if (!out.empty()) out += ' ';
-    out += token;
     i += run;
   }
   return out;
@@ -201,11 +203,15 @@ std::string HexText(const uint8_t* bytes, size_t n) {
 bool HexBytes(std::string_view text, std::vector<uint8_t>& bytes) {
   constexpr size_t kMostBytes = 1 << 20;
   bytes.clear();
+  bytes.reserve(std::min(text.size() / 3 + 1, kMostBytes));  // "00 " a byte, unless runs are given
   size_t i = 0;
+  const auto digit = [](char c) {
+    return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+  };
   auto hex = [&](size_t at, unsigned& v) {
-    return at + 2 <= text.size() && std::isxdigit(static_cast<unsigned char>(text[at])) &&
-           std::isxdigit(static_cast<unsigned char>(text[at + 1])) &&
-           std::from_chars(text.data() + at, text.data() + at + 2, v, 16).ec == std::errc();
+    if (at + 2 > text.size() || digit(text[at]) < 0 || digit(text[at + 1]) < 0) return false;
+    v = static_cast<unsigned>(digit(text[at]) * 16 + digit(text[at + 1]));
+    return true;
   };
   while (i < text.size()) {
     if (text[i] == ' ' || text[i] == '\t') {

@@ -33,27 +33,28 @@ std::string_view SectionOf(std::string_view key) { return key.substr(0, key.rfin
 std::string_view NameOf(std::string_view key) { return key.substr(key.rfind('.') + 1); }
 
 // "C Public/Private Prefs, Public Room "C", line K: Allow whispering?"
-std::string WhereShown(const Setting& s) {
-  if (s.menu == 0) return std::string(s.title) + "; no screen shows it";
-  std::string text = std::string(1, s.menu) + " " + std::string(ScreenTitle(s.menu));
-  if (!s.record.empty()) text += ", " + std::string(s.record);
-  text += ", line " + std::string(1, s.row);
-  if (s.subrow) text += ", then line " + std::string(1, s.subrow);
-  return text + ": " + std::string(s.title);
+void PutWhereShown(const Setting& s, std::string& out) {
+  if (s.menu == 0) {
+    out.append(s.title).append("; no screen shows it");
+    return;
+  }
+  out.append(1, s.menu).append(" ").append(ScreenTitle(s.menu));
+  if (!s.record.empty()) out.append(", ").append(s.record);
+  out.append(", line ").append(1, s.row);
+  if (s.subrow) out.append(", then line ").append(1, s.subrow);
+  out.append(": ").append(s.title);
 }
 
 // The hex lines of bytes [from, to): one line when they are all alike,
 // otherwise 16 bytes a line.
-std::string HexLines(const std::vector<uint8_t>& file, long from, long to) {
+void PutHexLines(const std::vector<uint8_t>& file, long from, long to, std::string& out) {
   const uint8_t* bytes = file.data();
   const bool alike = std::all_of(bytes + from, bytes + to, [&](uint8_t b) { return b == bytes[from]; });
   const long step = alike ? to - from : static_cast<long>(kBytesPerLine);
-  std::string out;
   for (long at = from; at < to; at += step) {
     const long end = std::min(to, at + step);
-    out += OffsetDigits(at) + " = " + HexText(bytes + at, static_cast<size_t>(end - at)) + "\n";
+    out.append(OffsetDigits(at)).append(" = ").append(HexText(bytes + at, static_cast<size_t>(end - at))).append("\n");
   }
-  return out;
 }
 
 std::string RangeComment(long from, long to, std::string_view what) {
@@ -69,13 +70,14 @@ std::string UnusedText(const std::vector<uint8_t>& file) {
   for (const Setting& s : Settings()) {
     if (s.kind != Kind::kUnused) continue;
     out += RangeComment(s.offset, s.offset + s.length, s.record.empty() ? s.title : "in " + std::string(s.record));
-    out += HexLines(file, s.offset, s.offset + s.length);
+    PutHexLines(file, s.offset, s.offset + s.length, out);
   }
   const long length = static_cast<long>(file.size());
   out += "; The file's length in bytes; the door reads bytes 0-4095 only. A text without\n";
   out += "; it leaves a file's own length and bytes past 4095 as they are.\n";
   out += std::string(NameOf(kLengthKey)) + " = " + std::to_string(length) + "\n";
-  return length > kCfgFileSize ? out + HexLines(file, kCfgFileSize, length) : out;
+  if (length > kCfgFileSize) PutHexLines(file, kCfgFileSize, length, out);
+  return out;
 }
 
 // --- Reading --------------------------------------------------------------------
@@ -88,16 +90,39 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 
-// Every section a key may stand in: each dotted beginning of a key.
-const std::set<std::string, std::less<>>& Sections() {
-  static const std::set<std::string, std::less<>> sections = [] {
-    std::set<std::string, std::less<>> all{std::string(kUnusedSection)};
-    for (const Setting& s : Settings())
-      for (size_t dot = s.key.find('.'); dot != std::string_view::npos; dot = s.key.find('.', dot + 1))
-        all.emplace(s.key.substr(0, dot));
+// Every section a key may stand in: each dotted beginning of a key. The
+// table keeps the keys of a record together, so only a key whose section
+// is not the one before adds it, and of its beginnings those the section
+// before lacks: a short list, a name or two at a time.
+const std::vector<std::string_view>& Sections() {
+  static const std::vector<std::string_view> sections = [] {
+    std::vector<std::string_view> all{kUnusedSection};
+    std::string_view before;
+    for (const Setting& s : Settings()) {
+      const size_t last = s.key.rfind('.');
+      if (last == std::string_view::npos || s.key.substr(0, last) == before) continue;
+      const std::string_view section = s.key.substr(0, last);
+      for (size_t dot = section.find('.'); dot != std::string_view::npos; dot = section.find('.', dot + 1))
+        if (before.substr(0, dot + 1) != section.substr(0, dot + 1)) all.push_back(section.substr(0, dot));
+      all.push_back(section);
+      before = section;
+    }
     return all;
   }();
   return sections;
+}
+
+// Whether a name in lower case is a section.
+bool KnownSection(std::string_view lower) {
+  return std::find(Sections().begin(), Sections().end(), lower) != Sections().end();
+}
+
+// The full key of a key line: its section's name, a dot and the key in lower case.
+std::string FullKey(std::string_view section, std::string_view name) {
+  std::string key(section.size() + (section.empty() ? 0 : 1) + name.size(), '.');
+  std::transform(name.begin(), name.end(), std::copy(section.begin(), section.end(), key.begin()) + (section.empty() ? 0 : 1),
+                 LowerAtoZ);
+  return key;
 }
 
 // The version line, when the first line is one, must name this version.
@@ -111,48 +136,95 @@ std::string VersionTrouble(std::string_view line) {
          std::to_string(kTextFormVersion);
 }
 
+// Where a text is being read: the section the lines are in, and whether it is one.
+struct TextPlace {
+  std::shared_ptr<const std::string> name;
+  int number = 0;
+  std::string section;
+  bool known = true;
+};
+
 // What one line of a text holds. Returns an error, or "" (then a section line
-// sets `section`, a key line adds to `list`).
-std::string ReadLine(std::string_view line, int number, const std::string& where, std::string& section,
-                     bool& known, std::vector<Assignment>& list) {
+// sets the section, a key line adds to `list`).
+std::string ReadLine(std::string_view line, TextPlace& at, std::vector<Assignment>& list) {
   line = Trimmed(line);
   if (line.empty()) return "";
-  if (line[0] == ';' || line[0] == '#') return number == 1 ? VersionTrouble(line) : "";
+  if (line[0] == ';' || line[0] == '#') return at.number == 1 ? VersionTrouble(line) : "";
   if (line[0] == '[') {
-    known = false;
+    at.known = false;
     if (line.back() != ']') return "a section line is \"[name]\"";
-    section = LowerCase(Trimmed(line.substr(1, line.size() - 2)));
-    known = Sections().count(section) != 0;
-    return known ? "" : "unknown section [" + section + "]";
+    const std::string_view name = Trimmed(line.substr(1, line.size() - 2));
+    at.section.assign(name.size(), ' ');
+    std::transform(name.begin(), name.end(), at.section.begin(), LowerAtoZ);
+    at.known = KnownSection(at.section);
+    return at.known ? "" : "unknown section [" + at.section + "]";
   }
   const size_t equals = line.find('=');
   if (equals == std::string_view::npos) return "not a [section] line nor a \"key = value\" line";
-  const std::string key = LowerCase(Trimmed(line.substr(0, equals)));
+  const std::string_view key = Trimmed(line.substr(0, equals));
   if (key.empty()) return "no key before \"=\"";
-  if (known) list.push_back({where, section.empty() ? key : section + "." + key, std::string(Trimmed(line.substr(equals + 1)))});
+  if (at.known)
+    list.push_back({GivenAt(at.name, at.number), FullKey(at.section, key), std::string(Trimmed(line.substr(equals + 1)))});
   return "";
 }
 
 // --- Applying ---------------------------------------------------------------------
 
-// What the assignments gave so far: keys and the byte ranges of hex lines.
-struct Given {
-  std::unordered_map<std::string, std::string> keys;  // key: where
-  std::map<long, std::pair<long, std::string>> ranges;  // first byte: end, where
-  long length = -1;
-  std::vector<std::pair<long, std::vector<uint8_t>>> past;  // bytes past 4095
-  // The access records whose levels were given: the minimum's setting, where
-  // the last of them was given, and whether one was given as stored bytes.
-  std::map<const Setting*, std::pair<std::string, bool>> levels;
+// An access record whose levels were given: the minimum's setting, where
+// the last of them was given, and whether one was given as stored bytes.
+struct LevelsGiven {
+  const Setting* minimum;
+  const GivenAt* where;
+  bool exact;
 };
 
+// What the assignments gave so far: keys and the byte ranges of hex lines.
+// Each "where" points into the assignments applied.
+struct Given {
+  // Where each key of the table was given, by the setting's place in it; a
+  // key written otherwise ("unused.512" for "unused.0512") in `other_keys`.
+  std::vector<const GivenAt*> table_keys = std::vector<const GivenAt*>(Settings().size(), nullptr);
+  std::unordered_map<std::string_view, const GivenAt*> other_keys;
+  std::map<long, std::pair<long, const GivenAt*>> ranges;  // first byte: end, where
+  long length = -1;
+  std::vector<std::pair<long, std::vector<uint8_t>>> past;  // bytes past 4095
+  // The access records whose levels were given.
+  std::vector<LevelsGiven> levels;
+  size_t next = 0;  // the place in the table after the key found last
+  std::vector<uint8_t> hex;  // the bytes of the hex line read last
+};
+
+size_t PlaceOf(const Setting* s) { return static_cast<size_t>(s - &Settings().front()); }
+
+// The setting or unused range of a key, and whether the key is written as
+// the table has it. A text gives its keys in the table's order, as the
+// export writes them, so the one after the key found last is tried first:
+// the table holds each key once, so a key written as it has it is that setting.
+const Setting* SettingOf(std::string_view key, Given& given, bool& as_in_table) {
+  const auto& table = Settings();
+  as_in_table = given.next < table.size() && table[given.next].key == key;
+  const Setting* s = as_in_table ? &table[given.next] : FindSetting(key);
+  if (!s) return nullptr;
+  as_in_table = as_in_table || s->key == key;
+  given.next = PlaceOf(s) + 1;
+  return s;
+}
+
+// Where a key was given first: null the first time, when it is now taken as given.
+const GivenAt* GivenBefore(const Assignment& a, const Setting* s, bool as_in_table, Given& given) {
+  const GivenAt*& first = as_in_table ? given.table_keys[PlaceOf(s)] : given.other_keys[a.key];
+  if (first) return first;
+  first = &a.where;
+  return nullptr;
+}
+
 // The earlier hex line whose bytes overlap [from, to), or null.
-const std::string* Overlapping(const Given& given, long from, long to) {
+const GivenAt* Overlapping(const Given& given, long from, long to) {
   auto next = given.ranges.lower_bound(from);
-  if (next != given.ranges.end() && next->first < to) return &next->second.second;
+  if (next != given.ranges.end() && next->first < to) return next->second.second;
   if (next == given.ranges.begin()) return nullptr;
   const auto before = std::prev(next);
-  return before->second.first > from ? &before->second.second : nullptr;
+  return before->second.first > from ? before->second.second : nullptr;
 }
 
 std::string ApplyLength(const Assignment& a, Given& given) {
@@ -166,13 +238,13 @@ std::string ApplyLength(const Assignment& a, Given& given) {
 }
 
 std::string ApplyHex(const Assignment& a, long offset, std::vector<uint8_t>& file, Given& given) {
-  std::vector<uint8_t> bytes;
+  std::vector<uint8_t>& bytes = given.hex;
   if (!HexBytes(a.value, bytes)) return "\"" + a.value + "\" is no run of hex bytes (\"00 1f\", \"00*20\")";
   const long end = offset + static_cast<long>(bytes.size());
-  if (const std::string* earlier = Overlapping(given, offset, end))
+  if (const GivenAt* earlier = Overlapping(given, offset, end))
     return "bytes " + std::to_string(offset) + "-" + std::to_string(end - 1) + " are given twice (also at " +
-           *earlier + ")";
-  given.ranges[offset] = {end, a.where};
+           WhereText(*earlier) + ")";
+  given.ranges[offset] = {end, &a.where};
   if (offset >= kCfgFileSize) {
     given.past.emplace_back(offset, std::move(bytes));
     return "";
@@ -191,54 +263,74 @@ std::string ApplyUnused(const Assignment& a, std::vector<uint8_t>& file, Given& 
   return ApplyHex(a, offset, file, given);
 }
 
-std::string ApplySetting(const Assignment& a, std::vector<uint8_t>& file, Given& given) {
-  const Setting* s = FindSetting(a.key);
+// Whether a value as written is the door's bytes as they are: printable
+// ASCII, not in quotes.
+bool PlainValue(std::string_view text) {
+  return (text.empty() || text.front() != '"') &&
+         std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+std::string ApplySetting(const Assignment& a, const Setting* s, std::vector<uint8_t>& file, Given& given) {
   if (!s) return "unknown key " + a.key;
-  std::string typed, value, error;
-  if (!TypedAsDoorBytes(a.value, typed, error)) return a.key + ": " + error;
-  if (!Unquoted(typed, value))
-    return a.key + ": a quoted value ends with \" and escapes only \\\", \\\\ and \\xNN";
+  const bool plain = PlainValue(a.value);
+  std::string typed, unquoted, error;
+  if (!plain) {
+    if (!TypedAsDoorBytes(a.value, typed, error)) return a.key + ": " + error;
+    if (!Unquoted(typed, unquoted))
+      return a.key + ": a quoted value ends with \" and escapes only \\\", \\\\ and \\xNN";
+  }
+  const std::string_view value = plain ? std::string_view(a.value) : std::string_view(unquoted);
   if (std::string error = PutValue(*s, value, file); !error.empty()) return a.key + ": " + error;
   if (s->kind == Kind::kLevel) {
     const long record = s->offset - (s->offset - kAccessOffset) % static_cast<long>(kAccessRecordSize);
-    auto& [where, exact] = given.levels[SettingAt(record + static_cast<long>(field::acc::minlevel))];
-    where = a.where;
-    exact = exact || GivenExactly(value);
+    const Setting* minimum = SettingAt(record + static_cast<long>(field::acc::minlevel));
+    auto levels = std::find_if(given.levels.begin(), given.levels.end(),
+                               [&](const LevelsGiven& l) { return l.minimum == minimum; });
+    if (levels == given.levels.end()) levels = given.levels.insert(levels, {minimum, nullptr, false});
+    levels->where = &a.where;
+    levels->exact = levels->exact || GivenExactly(value);
   }
   return "";
 }
 
 std::string Apply(const Assignment& a, std::vector<uint8_t>& file, Given& given) {
-  const auto [first, fresh] = given.keys.emplace(a.key, a.where);
-  if (!fresh) return a.key + " is given twice (first at " + first->second + ")";
+  bool as_in_table = false;
+  const Setting* s = SettingOf(a.key, given, as_in_table);
+  if (const GivenAt* first = GivenBefore(a, s, as_in_table, given))
+    return a.key + " is given twice (first at " + WhereText(*first) + ")";
   const std::string_view key = a.key;
   const bool unused = key.substr(0, kUnusedSection.size()) == kUnusedSection && key.size() > kUnusedSection.size() &&
                       key[kUnusedSection.size()] == '.';
-  return unused ? ApplyUnused(a, file, given) : ApplySetting(a, file, given);
+  return unused ? ApplyUnused(a, file, given) : ApplySetting(a, s, file, given);
 }
 
 // A level range the text turned upside down (unless it gave the bytes as stored).
 void CheckLevelOrder(const Given& given, const std::vector<uint8_t>& file, std::vector<std::string>& errors) {
-  for (const auto& [minimum, given_at] : given.levels) {
+  // In the table's order.
+  std::vector<LevelsGiven> levels = given.levels;
+  std::sort(levels.begin(), levels.end(),
+            [](const LevelsGiven& a, const LevelsGiven& b) { return std::less<>()(a.minimum, b.minimum); });
+  for (const auto& [minimum, where, exact] : levels) {
     const Setting* maximum = SettingAt(minimum->offset + minimum->length);
     const auto level = [&](const Setting* l) { return static_cast<int16_t>(GetLE16(file.data() + l->offset)); };
-    if (given_at.second || level(minimum) <= level(maximum)) continue;
-    errors.push_back(given_at.first + ": " + std::string(minimum->key) + " " + ValueText(*minimum, file) +
+    if (exact || level(minimum) <= level(maximum)) continue;
+    errors.push_back(WhereText(*where) + ": " + std::string(minimum->key) + " " + ValueText(*minimum, file) +
                      " is above " + std::string(maximum->key) + " " + ValueText(*maximum, file));
   }
 }
 
+// The bytes past 4095 a text gave that lie past the length the file is to have.
+void CheckBeyond(const Given& given, size_t length, std::vector<std::string>& errors) {
+  for (const auto& [offset, bytes] : given.past)
+    if (static_cast<size_t>(offset) + bytes.size() > length)
+      errors.push_back(WhereText(*given.ranges.at(offset).second) + ": these bytes lie past the length, " +
+                       std::to_string(length));
+}
+
 // The length and the bytes past 4095 a text gave.
-void TakeBeyond(const Given& given, std::vector<uint8_t>& file, std::vector<std::string>& errors) {
-  if (given.length >= 0) file.resize(static_cast<size_t>(given.length), 0);
-  for (const auto& [offset, bytes] : given.past) {
-    if (offset + static_cast<long>(bytes.size()) > static_cast<long>(file.size())) {
-      errors.push_back(given.ranges.at(offset).second + ": these bytes lie past the length, " +
-                       std::to_string(file.size()));
-      continue;
-    }
-    std::copy(bytes.begin(), bytes.end(), file.begin() + offset);
-  }
+void TakeBeyond(const Given& given, size_t length, std::vector<uint8_t>& file) {
+  file.resize(length, 0);
+  for (const auto& [offset, bytes] : given.past) std::copy(bytes.begin(), bytes.end(), file.begin() + offset);
 }
 
 }  // namespace
@@ -253,12 +345,14 @@ std::string SettingsText(const std::vector<uint8_t>& file, std::string_view sect
     if (s.kind == Kind::kUnused || !KeyUnder(s.key, section)) continue;
     if (SectionOf(s.key) != current) {
       current = SectionOf(s.key);
-      out += "\n[" + std::string(current) + "]\n";
+      out.append("\n[").append(current).append("]\n");
     }
-    out += "; " + WhereShown(s) + "\n";
+    out.append("; ");
+    PutWhereShown(s, out);
+    out.append("\n");
     if (s.kind == Kind::kCount) out += "; 0: the editor sets it from CONFIG.SL2's highest node when it reads the file\n";
     if (const std::string fault = StoredFault(s, file); !fault.empty()) out += "; note: " + fault + "\n";
-    out += std::string(NameOf(s.key)) + " = " + Quoted(ExactValueText(s, file)) + "\n";
+    out.append(NameOf(s.key)).append(" = ").append(Quoted(ExactValueText(s, file))).append("\n");
   }
   return out;
 }
@@ -269,7 +363,9 @@ std::string ExportText(const std::vector<uint8_t>& file, const std::vector<std::
   std::string out = std::string(kVersionLine) + std::to_string(kTextFormVersion) + "\n";
   for (const std::string& note : notes) out += "; " + note + "\n";
   out += "; On import every key may be left out: only the keys given change.\n";
-  return out + SettingsText(file, "") + UnusedText(file);
+  out += SettingsText(file, "");
+  out += UnusedText(file);
+  return out;
 }
 
 std::string_view WithoutByteOrderMark(std::string_view text) {
@@ -278,12 +374,16 @@ std::string_view WithoutByteOrderMark(std::string_view text) {
   return text;
 }
 
+std::string WhereText(const GivenAt& at) {
+  return at.line == 0 ? *at.name : *at.name + ":" + std::to_string(at.line);
+}
+
 bool KeyUnder(std::string_view key, std::string_view name) {
   return name.empty() || key == name ||
          (key.size() > name.size() && key.substr(0, name.size()) == name && key[name.size()] == '.');
 }
 
-bool IsSection(std::string_view name) { return Sections().count(LowerCase(name)) != 0; }
+bool IsSection(std::string_view name) { return KnownSection(LowerCase(name)); }
 
 std::string SectionText(const std::vector<uint8_t>& file, std::string_view section) {
   const std::string lower = LowerCase(section);
@@ -314,17 +414,18 @@ std::string NotTextTrouble(std::string_view text) {
 std::vector<Assignment> ReadTextForm(std::string_view text, const std::string& name, std::vector<std::string>& errors) {
   text = WithoutByteOrderMark(text);
   std::vector<Assignment> list;
-  std::string section;
-  bool known = true;
-  int number = 0;
-  while (!text.empty() || number == 0) {
+  // Room for as many assignments as an export holds, never for more than
+  // the text has lines of at least "k=" and its line end.
+  list.reserve(std::min(Settings().size() * 3 / 2, (text.size() + 1) / 3));
+  TextPlace at{std::make_shared<const std::string>(name), 0, {}, true};
+  while (!text.empty() || at.number == 0) {
     const size_t end = std::min(text.find('\n'), text.size());
     std::string_view line = text.substr(0, end);
     text.remove_prefix(std::min(end + 1, text.size()));
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    const std::string where = name + ":" + std::to_string(++number);
-    if (std::string error = ReadLine(line, number, where, section, known, list); !error.empty())
-      errors.push_back(where + ": " + error);
+    ++at.number;
+    if (std::string error = ReadLine(line, at, list); !error.empty())
+      errors.push_back(WhereText(GivenAt(at.name, at.number)) + ": " + error);
   }
   return list;
 }
@@ -346,13 +447,18 @@ std::vector<Assignment> ReadSetArguments(const std::vector<std::string>& args, s
 
 void ApplyAssignments(const std::vector<Assignment>& list, std::vector<uint8_t>& file,
                       std::vector<std::string>& errors) {
-  std::vector<uint8_t> work = file;
+  // Every setting and unused range lies in bytes 0-4095: they are worked
+  // on in a copy of those alone, and what lies past them is taken at the end.
+  std::vector<uint8_t> work(file.begin(), file.begin() + kCfgFileSize);
   Given given;
   for (const Assignment& a : list)
-    if (std::string error = Apply(a, work, given); !error.empty()) errors.push_back(a.where + ": " + error);
+    if (std::string error = Apply(a, work, given); !error.empty()) errors.push_back(WhereText(a.where) + ": " + error);
   CheckLevelOrder(given, work, errors);
-  TakeBeyond(given, work, errors);
-  if (errors.empty()) file = std::move(work);
+  const size_t length = given.length >= 0 ? static_cast<size_t>(given.length) : file.size();
+  CheckBeyond(given, length, errors);
+  if (!errors.empty()) return;
+  std::copy(work.begin(), work.end(), file.begin());
+  TakeBeyond(given, length, file);
 }
 
 }  // namespace yako

@@ -5,6 +5,7 @@
 // applying a text, or --set's "KEY=VALUE" arguments, to them.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,10 +34,21 @@ bool IsTextForm(const std::vector<uint8_t>& bytes);
 // comment line after the version line.
 std::string ExportText(const std::vector<uint8_t>& file, const std::vector<std::string>& notes);
 
+// Where an assignment was given: a line of a text, whose name all its lines
+// share ("NAME:LINE"), or a place told in words of its own ("--set ARG").
+struct GivenAt {
+  GivenAt(std::string text) : name(std::make_shared<const std::string>(std::move(text))) {}
+  GivenAt(std::shared_ptr<const std::string> text_name, int text_line) : name(std::move(text_name)), line(text_line) {}
+  std::shared_ptr<const std::string> name;
+  int line = 0;  // 0: the name tells it all
+};
+// "NAME:LINE", or the name.
+std::string WhereText(const GivenAt& at);
+
 // One "key = value" of a text or of --set: the full key in lower case, the
-// value as written, and where it was given ("NAME:LINE" or "--set ARG").
+// value as written, and where it was given.
 struct Assignment {
-  std::string where;
+  GivenAt where;
   std::string key;
   std::string value;
 };

@@ -91,7 +91,9 @@ std::string PutPath(const Setting&, std::string_view text, uint8_t* at) {
   const size_t most = kPathWidth + (text.back() == '\\' ? 1 : 0);
   if (text.size() > most)
     return "a path has at most " + std::to_string(kPathWidth) + " characters before its trailing backslash";
-  StoreDirectory(reinterpret_cast<char*>(at), std::string(text).c_str());
+  char given[kPathWidth + 2] = {};  // the longest path taken, its backslash and a zero
+  std::copy(text.begin(), text.end(), given);
+  StoreDirectory(reinterpret_cast<char*>(at), given);
   return "";
 }
 
@@ -119,17 +121,37 @@ std::string PutFileName(const Setting&, std::string_view text, uint8_t* at) {
   return "";
 }
 
-// A word as it is compared: "grey" spelt "gray", as the colours' names have it.
-std::string ComparedWord(std::string_view text) {
-  std::string word = LowerCase(text);
-  if (const size_t grey = word.find("grey"); grey != std::string::npos) word[grey + 2] = 'a';
-  return word;
+// Where the first "grey" of a text begins, in any case, or npos.
+size_t GreyAt(std::string_view text) {
+  constexpr std::string_view kGrey = "grey";
+  for (size_t at = 0; at + kGrey.size() <= text.size(); ++at)
+    if (EqualNoCase(text.substr(at, kGrey.size()), kGrey)) return at;
+  return std::string_view::npos;
+}
+
+// Whether two words are the same as words are compared: in any case, and
+// the first "grey" of each spelt "gray", as the colours' names have it.
+bool SameWord(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  size_t at = 0;
+  while (at < a.size() && LowerAtoZ(a[at]) == LowerAtoZ(b[at])) ++at;
+  if (at == a.size()) return true;
+  // Else only an "e" against an "a" may be a "grey" against a "gray".
+  if (std::min(LowerAtoZ(a[at]), LowerAtoZ(b[at])) != 'a' || std::max(LowerAtoZ(a[at]), LowerAtoZ(b[at])) != 'e')
+    return false;
+  const size_t grey_a = GreyAt(a), grey_b = GreyAt(b);
+  const auto letter = [](std::string_view text, size_t grey, size_t at) {
+    return grey != std::string_view::npos && at == grey + 2 ? 'a' : LowerAtoZ(text[at]);
+  };
+  for (size_t k = 0; k < a.size(); ++k)
+    if (letter(a, grey_a, k) != letter(b, grey_b, k)) return false;
+  return true;
 }
 
 // The value a word or a number for it stands for; -1 when none.
 int WordIndex(const WordList& words, std::string_view text) {
   for (int k = 0; k < words.count; ++k)
-    if (ComparedWord(text) == ComparedWord(words.word[k])) return k;
+    if (SameWord(text, words.word[k])) return k;
   long number = 0;
   if (!NumberOf(text, number)) return -1;
   const long value = words.numbered ? number - 1 : number;
@@ -278,10 +300,26 @@ static_assert(EachKindInItsPlace());
 const KindRules& RulesOf(const Setting& s) { return kRules[static_cast<size_t>(s.kind)]; }
 std::string ShownAt(const Setting& s, const uint8_t* at) { return RulesOf(s).shown(s, at); }
 
+// Room for the bytes of one setting: in place for all but the long unused
+// ranges, so that a value is tried without asking for memory.
+class SettingBytes {
+ public:
+  explicit SettingBytes(const Setting& s) : size_(static_cast<size_t>(s.length)) {
+    if (size_ > sizeof inside_) outside_.resize(size_);
+  }
+  uint8_t* data() { return size_ > sizeof inside_ ? outside_.data() : inside_; }
+  size_t size() const { return size_; }
+
+ private:
+  size_t size_;
+  uint8_t inside_[64] = {};
+  std::vector<uint8_t> outside_;
+};
+
 // The bytes a value given as text stands for, put onto a clean slot: the
 // whole of the setting's bytes, nothing of what they held before.
-std::string CleanBytes(const Setting& s, std::string_view text, std::vector<uint8_t>& bytes) {
-  bytes.assign(static_cast<size_t>(s.length), 0);
+std::string CleanBytes(const Setting& s, std::string_view text, SettingBytes& bytes) {
+  std::fill_n(bytes.data(), bytes.size(), 0);
   if (std::string trouble = ControlTrouble(text); !trouble.empty()) return trouble;
   return RulesOf(s).put(s, text, bytes.data());
 }
@@ -345,21 +383,27 @@ std::string ExactValueText(const Setting& s, const std::vector<uint8_t>& file) {
   const std::string shown = ValueText(s, file);
   if (s.kind == Kind::kUnused) return shown;
   const uint8_t* at = file.data() + s.offset;
-  const auto gives_these_bytes = [&](const std::string& text) {
-    std::vector<uint8_t> clean;
-    return CleanBytes(s, text, clean).empty() && std::equal(clean.begin(), clean.end(), at);
+  const auto gives_these_bytes = [&](std::string_view text) {
+    SettingBytes clean(s);
+    return CleanBytes(s, text, clean).empty() && std::equal(clean.data(), clean.data() + clean.size(), at);
   };
   if (s.kind == Kind::kLevel && !LevelFault(s, at).empty()) return BracedHex(at, static_cast<size_t>(s.length));
+  if (gives_these_bytes(shown)) return shown;
   // An empty path slot, as a new file has it, shows as ".\" but is given as "".
-  for (const std::string& text : {shown, std::string()})
-    if (gives_these_bytes(text)) return text;
+  if (gives_these_bytes("")) return "";
   return BracedHex(at, static_cast<size_t>(s.length));
 }
 
 std::string PutValue(const Setting& s, std::string_view text, std::vector<uint8_t>& file) {
-  std::vector<uint8_t> bytes;
-  const std::string error = IsExactForm(text) ? ExactBytes(s, text, bytes) : CleanBytes(s, text, bytes);
-  if (error.empty()) std::copy(bytes.begin(), bytes.end(), file.begin() + s.offset);
+  if (IsExactForm(text)) {
+    std::vector<uint8_t> bytes;
+    const std::string error = ExactBytes(s, text, bytes);
+    if (error.empty()) std::copy(bytes.begin(), bytes.end(), file.begin() + s.offset);
+    return error;
+  }
+  SettingBytes bytes(s);
+  const std::string error = CleanBytes(s, text, bytes);
+  if (error.empty()) std::copy(bytes.data(), bytes.data() + bytes.size(), file.begin() + s.offset);
   return error;
 }
 

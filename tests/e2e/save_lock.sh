@@ -129,4 +129,24 @@ let_go "$holder"
 grep -qF "YAKO.CFG not saved: another process holds its save lock" "$WORK/err" ||
   fail "--set does not say why: $(cat "$WORK/err")"
 cmp -s "$CFG" "$WORK/before.cfg" || fail "--set wrote without the lock"
-echo "ok: save lock: the editor waits, Esc keeps the settings aside, --set gives up after 10 s"
+# 6. A text mode that waited for the lock applies what it was given onto the
+# file as the holder left it: what the holder wrote meanwhile stays, and the
+# report names only what the text mode changed.
+cp "$WORK/before.cfg" "$WORK/other.cfg"
+"$BUILD/yakocfg" --cfg "$WORK/other.cfg" --set 'paths.chat=C:\OTHER\' switches.debug=No >/dev/null ||
+  fail "the holder's file was not made"
+cp "$WORK/before.cfg" "$CFG"
+(cd "$BOARD" && "$BUILD/yakocfg" -D. --set switches.debug=No >/dev/null) || fail "--set before the wait failed"
+lockfile=$(stat -c %i "$DATA/YAKOCFG.LCK")
+waits_for_lock() { grep -qE -- "-> OFDLCK .*:$lockfile " /proc/locks; }
+hold
+(cd "$BOARD" && exec "$BUILD/yakocfg" -D. --set switches.debug=Yes >"$WORK/out" 2>"$WORK/err") & setter=$!
+wait_until "$HANG" "--set does not wait for the lock: $(cat "$WORK/err")" waits_for_lock
+cp "$WORK/other.cfg" "$CFG"
+let_go "$holder"
+wait "$setter" || fail "--set after the wait ended with $?: $(cat "$WORK/err")"
+[ "$(cd "$BOARD" && "$BUILD/yakocfg" -D. --get paths.chat switches.debug)" = 'C:\OTHER\
+Yes' ] || fail "--set did not apply onto the holder's file: $(cd "$BOARD" && "$BUILD/yakocfg" -D. --get paths.chat switches.debug)"
+grep -qx "switches.debug: No -> Yes" "$WORK/out" && ! grep -q "paths.chat" "$WORK/out" ||
+  fail "the report is not of the file as the holder left it: $(cat "$WORK/out")"
+echo "ok: save lock: the editor waits, Esc keeps the settings aside, --set gives up after 10 s and applies onto what the holder wrote"

@@ -1,6 +1,8 @@
 // "YAKO.CFG" as text: the round trip of every kind of file the editor
 // accepts, and importing texts (partial, in other case, with numbers, with
 // every kind of error) onto file bytes.
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -301,6 +303,61 @@ TEST_F(TextImport, EveryErrorIsReportedAtOnceAndNothingChanges) {
     EXPECT_EQ(FirstDifference(Applied(c.text, start, errors), start), "");
     EXPECT_EQ(errors, c.errors);
   }
+}
+
+// Every section the export writes, and each dotted beginning of one, is a
+// section in any case, to --reset and --get as to a text; names that only
+// look like one are not.
+TEST_F(TextImport, EverySectionOfTheExportIsKnownInAnyCase) {
+  const std::string text = ExportText(Lengthened({}), {});
+  std::vector<std::string> sections;
+  for (size_t at = text.find("\n["); at != std::string::npos; at = text.find("\n[", at + 1))
+    sections.push_back(text.substr(at + 2, text.find(']', at) - at - 2));
+  ASSERT_GT(sections.size(), 50u);
+  std::string upper_text;
+  for (const std::string& section : sections) {
+    std::string upper = section;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    upper_text += "[" + upper + "]\n";
+    EXPECT_TRUE(IsSection(section)) << section;
+    EXPECT_TRUE(IsSection(upper)) << upper;
+    for (size_t dot = section.find('.'); dot != std::string::npos; dot = section.find('.', dot + 1))
+      EXPECT_TRUE(IsSection(section.substr(0, dot))) << section.substr(0, dot);
+  }
+  std::vector<std::string> errors;
+  EXPECT_TRUE(ReadTextForm(upper_text, "t.ini", errors).empty());
+  EXPECT_EQ(errors, std::vector<std::string>{});
+  for (const char* name : {"", "nowhere", "publi", "public.room", "public.room_k", "public.room_a.allow_whisper",
+                           "unused.0230", "public.", ".public", "public..room_a", "paths.chat"}) {
+    EXPECT_FALSE(IsSection(name)) << name;
+    errors.clear();
+    std::string text = "[";
+    text.append(name).append("]\nkey = 1\n");
+    ReadTextForm(text, "t.ini", errors);
+    EXPECT_EQ(errors.size(), 1u) << name;
+  }
+}
+
+// A text's keys are taken in any order, and a key given again after others
+// is found given twice.
+TEST_F(TextImport, KeysInAnyOrderAreTakenAndARepeatIsFound) {
+  const Bytes file = OutOfRangeFile();
+  std::vector<std::string> errors;
+  std::vector<Assignment> list = ReadTextForm(ExportText(file, {}), "export", errors);
+  ASSERT_EQ(errors, std::vector<std::string>{});
+  std::reverse(list.begin(), list.end());
+  Bytes got = Lengthened({});
+  ApplyAssignments(list, got, errors);
+  EXPECT_EQ(errors, std::vector<std::string>{});
+  EXPECT_EQ(FirstDifference(got, file), "");
+
+  const Assignment again = list[list.size() / 2];
+  list.push_back(again);
+  got = Lengthened({});
+  ApplyAssignments(list, got, errors);
+  EXPECT_EQ(errors, std::vector<std::string>{WhereText(again.where) + ": " + again.key + " is given twice (first at " +
+                                             WhereText(again.where) + ")"});
+  EXPECT_EQ(FirstDifference(got, Lengthened({})), "");
 }
 
 TEST_F(TextImport, SetArgumentsFollowTheSameRules) {
