@@ -38,6 +38,12 @@ wait_for "codes: 34  last: 137"
 keys k
 expect_codes 35 "$want 27 137 75"
 
+# The keys a terminal's line modes take for themselves (interrupt, stop,
+# quit, flow control, literal next, discard) and a carriage return come
+# through as typed: the full screen leaves every key to the program.
+keys C-c C-z 'C-\' C-s C-q C-v C-o C-m
+expect_codes 43 "$want 27 137 75 3 26 28 19 17 22 15 13"
+
 # ESCDELAY sets the wait after an Esc. A cursor key whose bytes arrive in two
 # writes within it is still one key: the second write follows once the
 # program has read the first and waits, well within the longest wait (10 s).
