@@ -214,6 +214,10 @@ Look look_of_cell(const Cell& c) {
   return ink_of(c.attr, pair);
 }
 
+// The normal colours, light grey on black: the notice's, and those a larger
+// terminal is cleared in beyond the model.
+Look normal_look() { return look_of_cell(Cell{' ', 0x07}); }
+
 
 void write_glyph(const Cell& c, const Look& look) {
   const wchar_t w = look.blank ? L' ' : d.glyph[c.ch];
@@ -240,7 +244,7 @@ Erasing erasing() {
   e.whole = !d.seq.clear_to_end.empty();
   e.to_end = e.whole && d.term_cols == kScreenCols;
   e.chars = e.whole && d.seq.erases_chars;
-  e.beyond = d.depth == ColorDepth::kNone ? kOwnBackground : look_of_cell(Cell{' ', 0x07}).bg;
+  e.beyond = d.depth == ColorDepth::kNone ? kOwnBackground : normal_look().bg;
   return e;
 }
 
@@ -336,6 +340,13 @@ void plain_pen() {
   d.pen_known = d.depth == ColorDepth::kNone;  // in colour the terminal's own colours are no look
 }
 
+// The terminal cleared with the pen as it is, its cursor at the top left.
+void send_clear() {
+  d.out += d.seq.clear;
+  d.at_row = d.at_col = 0;
+  d.wrap_row = -1;
+}
+
 // The line modes the screen runs in: every key raw for the program to read
 // itself (platform/keyboard.cpp decodes them), nothing echoed, no line end
 // translated either way, characters beyond ASCII whole (no stripping of the
@@ -379,10 +390,8 @@ int rows_shown() { return d.term_lines < kScreenRows ? d.term_lines : kScreenRow
 
 void draw_notice() {
   plain_pen();
-  d.out += d.seq.clear;
-  d.at_row = d.at_col = 0;
-  d.wrap_row = -1;
-  set_pen(look_of_cell(Cell{' ', 0x07}));
+  send_clear();
+  set_pen(normal_look());
   const std::vector<std::string> text = small_notice(d.term_cols, d.term_lines);
   for (size_t i = 0; i < text.size(); ++i) {
     move_to(static_cast<int>(i), 0);
@@ -412,17 +421,15 @@ void take_size() {
 // black, which the cells beyond the model keep: erased in them where the
 // terminal erases in colour, else cleared and written blank in them.
 void clear_in_normal_colors() {
-  const Look normal = look_of_cell(Cell{' ', 0x07});
+  const Look normal = normal_look();
   if (d.depth == ColorDepth::kNone || d.seq.erase_in_color) {
     if (d.depth == ColorDepth::kNone) plain_pen();
     else set_pen(normal);
-    d.out += d.seq.clear;
-    d.at_row = d.at_col = 0;
+    send_clear();
     return;
   }
   plain_pen();
-  d.out += d.seq.clear;
-  d.at_row = d.at_col = 0;
+  send_clear();
   set_pen(normal);
   for (int row = 0; row < d.term_lines; ++row) {
     const int from = row < rows_shown() ? kScreenCols : 0;
@@ -453,16 +460,9 @@ void clear_terminal(const Held (*target)[kScreenCols], int rows) {
   short bg = kOwnBackground;
   if (d.depth != ColorDepth::kNone && d.seq.erase_in_color)
     bg = most_erased_background(&target[0][0], rows * kScreenCols, kOwnBackground);
-  if (bg == kOwnBackground) {
-    d.out += d.seq.plain;
-    d.pen = look_of(0x07, ColorDepth::kNone);
-    d.pen_known = d.depth == ColorDepth::kNone;  // in colour the terminal's own colours are no look
-  } else {
-    set_erase_pen(bg);
-  }
-  d.out += d.seq.clear;
-  d.at_row = d.at_col = 0;
-  d.wrap_row = -1;
+  if (bg == kOwnBackground) plain_pen();
+  else set_erase_pen(bg);
+  send_clear();
   for (int row = 0; row < rows; ++row)
     for (Held& cell : d.shown[row]) cell = erased_in(bg);
 }
